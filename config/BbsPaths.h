@@ -1,0 +1,68 @@
+// The BBS system directory and the fields of the host's CONFIG.PRO that the
+// system uses. Paths are returned as whole strings: a long Linux path is
+// never cut.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/FileServices.h"
+
+namespace qv {
+
+// The first 2000 bytes of CONFIG.PRO, of which four NUL-terminated text
+// fields are used.
+class ConfigBlock {
+public:
+    static constexpr std::size_t kSize = 2000;
+    static constexpr std::size_t kDisplayFileDirectory = 117;  // ends with a backslash
+    static constexpr std::size_t kUserBaseDirectory = 239;
+    static constexpr std::size_t kEditor = 361;
+    static constexpr std::size_t kSignatureDirectory = 1287;  // ends with a backslash
+
+    std::array<std::uint8_t, kSize> bytes{};
+
+    // The text at offset, up to its NUL or the end of the block.
+    std::string field(std::size_t offset) const;
+    // Writes value and a NUL at offset, the value cut to maxChars characters;
+    // nothing beyond offset + maxChars changes.
+    void setField(std::size_t offset, std::string_view value, std::size_t maxChars);
+};
+
+class BbsPaths {
+public:
+    // systemDirectory: PROBOARD (console, qelutil) or the host's text
+    // (extension); none when it is not known, and then no system file opens.
+    BbsPaths(FileServices& files, std::optional<std::string> systemDirectory);
+
+    FileServices& files() const { return files_; }
+    const std::optional<std::string>& systemDirectory() const { return systemDirectory_; }
+
+    // The system directory, a backslash and the name ("%s\%s").
+    std::string systemPath(std::string_view fileName) const;
+    // systemPath(name) opened in mode, or null.
+    std::unique_ptr<Stream> openSystemFile(std::string_view fileName,
+                                           const std::string& mode) const;
+    // CONFIG.PRO's first 2000 bytes; none when it is missing, unreadable or
+    // shorter than 2000 bytes.
+    std::optional<ConfigBlock> readConfigBlock() const;
+    // The user-base directory of CONFIG.PRO, a backslash and the name; none
+    // when CONFIG.PRO cannot be read.
+    std::optional<std::string> userBasePath(std::string_view fileName) const;
+    std::unique_ptr<Stream> openUserBaseFile(std::string_view fileName,
+                                             const std::string& mode) const;
+    // Copies userBasePath(name) to the same path with the extension ".BAK";
+    // 0 or -1.
+    int backupUserBaseFile(std::string_view fileName) const;
+
+private:
+    FileServices& files_;
+    std::optional<std::string> systemDirectory_;
+};
+
+}  // namespace qv

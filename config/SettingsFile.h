@@ -1,0 +1,53 @@
+// SettingsFile: reads and updates MERIDEX.INI, one section per module. Every
+// operation is one complete pass over the file; nothing is cached.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/FileServices.h"
+
+namespace qv {
+
+// How a value is trimmed: the module trims only tabs and line feeds at both
+// ends (a space after "=" belongs to the value); the utility trims all white
+// space.
+enum class ValueTrim { kModule, kUtility };
+
+class SettingsFile {
+public:
+    SettingsFile(FileServices& files, ValueTrim trim);
+
+    // Each returns 0 on success and -1 on failure. An empty section means no
+    // section: the key is looked for from the top of the file.
+
+    // destination := defaultText (when given), then the key's value when the
+    // key is found. 0 only when the key was found.
+    int readString(const std::string& path, std::string_view section, std::string_view key,
+                   std::string& destination,
+                   std::optional<std::string_view> defaultText = std::nullopt);
+    // destination := defaultValue, then the value as a decimal number cut to
+    // 16 bits.
+    int readInt(const std::string& path, std::string_view section, std::string_view key,
+                std::int16_t& destination, std::int16_t defaultValue);
+    int readLong(const std::string& path, std::string_view section, std::string_view key,
+                 std::int32_t& destination, std::int32_t defaultValue);
+    // "True"/"1..." gives 1, "False"/"0..." gives 0; any other value gives -1
+    // and keeps the default.
+    int readBool(const std::string& path, std::string_view section, std::string_view key,
+                 std::uint8_t& destination, std::uint8_t defaultValue);
+    // Puts the line key=value into the section, replacing the file through a
+    // complete copy moved into place with rename. Without a value the key's
+    // line is removed (or the key written alone when absent). -1 and the file
+    // unchanged on any failure.
+    int writeString(const std::string& path, std::string_view section, std::string_view key,
+                    std::optional<std::string_view> value);
+
+private:
+    FileServices& files_;
+    ValueTrim trim_;
+};
+
+}  // namespace qv

@@ -1,0 +1,105 @@
+// The file half of HostServices: streams and directory services as DOS and
+// the C run-time library of the host give them. qelutil and the console build
+// use the local binding (host/local); the extension binds the host's slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// DOS file attribute bits, as the directory search reports and takes them.
+namespace attr {
+constexpr std::uint8_t kReadOnly = 0x01;
+constexpr std::uint8_t kHidden = 0x02;
+constexpr std::uint8_t kSystem = 0x04;
+constexpr std::uint8_t kVolume = 0x08;
+constexpr std::uint8_t kDirectory = 0x10;
+constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attr
+
+enum class SeekFrom { kStart, kCurrent, kEnd };
+
+// An open file stream. Binary streams pass bytes unchanged; text streams
+// write CR LF for each LF, read CR LF as LF and end at a 1Ah byte, as DOS
+// text mode does. Destroying a stream closes it without reporting.
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    // Reads up to size bytes; returns how many were read (short at the end
+    // of the file or on an error).
+    virtual std::size_t read(void* buffer, std::size_t size) = 0;
+    // Writes size bytes; returns how many were written.
+    virtual std::size_t write(const void* buffer, std::size_t size) = 0;
+    // fgets: reads characters into line (replacing its content) until a LF,
+    // which is kept, or until maxChars characters were read. Returns false
+    // when nothing could be read (end of file or error).
+    virtual bool gets(std::string& line, std::size_t maxChars) = 0;
+    // fputs: writes text; returns false on a write error.
+    virtual bool puts(std::string_view text) = 0;
+    // Returns 0 on success, -1 when the position cannot be reached.
+    virtual int seek(std::int64_t offset, SeekFrom from) = 0;
+    // The position, or -1.
+    virtual std::int64_t tell() = 0;
+    // true once a read met the end of the file.
+    virtual bool eof() const = 0;
+    // true once a read or write failed.
+    virtual bool error() const = 0;
+    // Flushes and closes; 0, or -1 when a buffered write or the close failed.
+    // Further calls do nothing and return 0.
+    virtual int close() = 0;
+};
+
+// One entry found by a directory search.
+struct DirEntry {
+    std::string name;           // the name as stored (on Linux: as spelled on disk)
+    std::uint8_t attributes = 0;
+    std::uint16_t dosTime = 0;  // DOS time word: hours<<11 | minutes<<5 | seconds/2
+    std::uint16_t dosDate = 0;  // DOS date word: (year-1980)<<9 | month<<5 | day
+    std::uint32_t size = 0;
+};
+
+// A running find first/next search.
+class DirectorySearch {
+public:
+    virtual ~DirectorySearch() = default;
+    // The next matching entry; false when there is none left.
+    virtual bool next(DirEntry& entry) = 0;
+};
+
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+
+    // fopen: mode as in C ("rb", "wt", "r+b", "at", "w+" ...; without "b"
+    // or with "t" the stream is a text stream). Null when the file cannot be
+    // opened.
+    virtual std::unique_ptr<Stream> open(const std::string& path, const std::string& mode) = 0;
+
+    // Find first: the entries matching the DOS pattern (the last path
+    // component may hold * and ?) whose attributes fit the mask, as DOS
+    // selects them. Null when nothing matches.
+    virtual std::unique_ptr<DirectorySearch> findFirst(const std::string& pattern,
+                                                       std::uint8_t attributeMask,
+                                                       DirEntry& first) = 0;
+
+    // Each returns 0 on success, -1 on failure.
+    virtual int remove(const std::string& path) = 0;
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int getAttributes(const std::string& path, std::uint8_t& attributes) = 0;
+    virtual int setAttributes(const std::string& path, std::uint8_t attributes) = 0;
+    // access(path, mode): mode 0 existence, 2 write, 4 read, 6 both.
+    virtual int access(const std::string& path, int mode) = 0;
+
+    // getenv: the value, or none when the variable is not set.
+    virtual std::optional<std::string> getEnv(const std::string& name) = 0;
+    // time(): seconds since 1970.
+    virtual std::uint32_t time() = 0;
+};
+
+}  // namespace qv

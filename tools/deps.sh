@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs, with apt-get, whatever the build and the tests need that is
+# missing; does nothing when all is there. "deps.sh bench" adds what the
+# benchmarks need.
+set -e
+need="cmake g++ make libgtest-dev libgmock-dev tmux"
+[ "$1" = bench ] && need="$need libvterm-dev pkg-config"
+missing=""
+for p in $need; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q $missing
