@@ -1,0 +1,44 @@
+// DOS file attributes on the Linux file system.
+//
+// - read-only: the owner may not write the file (its owner write bit is
+//   clear). Setting it clears every write bit; clearing it gives the owner
+//   write permission back.
+// - hidden: the name begins with "." (except the entries "." and "..").
+// - system: never set; volume label: never set.
+// - directory: a directory.
+// - archive: a regular file.
+// Only read-only can be changed; the other bits follow from the file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+namespace dosattr {
+constexpr std::uint8_t kReadOnly = 0x01;
+constexpr std::uint8_t kHidden = 0x02;
+constexpr std::uint8_t kSystem = 0x04;
+constexpr std::uint8_t kVolume = 0x08;
+constexpr std::uint8_t kDirectory = 0x10;
+constexpr std::uint8_t kArchive = 0x20;
+}  // namespace dosattr
+
+// The attributes of a file with that status and name (its last component).
+std::uint8_t dosAttributesOf(const struct stat& status, std::string_view name);
+
+// The attributes of the file at a Linux path; 0, or -1 when it cannot be
+// examined.
+int readDosAttributes(const std::string& linuxPath, std::uint8_t& attributes);
+
+// Sets or clears read-only as attributes says; the other bits are ignored.
+// 0, or -1 when the file cannot be examined or its permissions changed.
+int writeDosAttributes(const std::string& linuxPath, std::uint8_t attributes);
+
+// The last component of a Linux path.
+std::string_view lastComponentOf(std::string_view linuxPath);
+
+}  // namespace qv

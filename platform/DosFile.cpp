@@ -1,0 +1,249 @@
+#include "platform/DosFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/DosAttributes.h"
+#include "platform/DosPath.h"
+
+namespace qv {
+namespace {
+
+int openFlags(const FileAccess& access) {
+    int flags = O_CLOEXEC;
+    if (access.read && access.write) {
+        flags |= O_RDWR;
+    } else if (access.write) {
+        flags |= O_WRONLY;
+    } else {
+        flags |= O_RDONLY;
+    }
+    if (access.append) {
+        flags |= O_APPEND;
+    }
+    if (access.create) {
+        flags |= O_CREAT;
+    }
+    if (access.truncate) {
+        flags |= O_TRUNC;
+    }
+    return flags;
+}
+
+bool isDirectory(int descriptor) {
+    struct stat status;
+    return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isReadOnlyFile(const std::string& linuxPath) {
+    std::uint8_t attributes = 0;
+    return readDosAttributes(linuxPath, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAccess& access) {
+    const LastComponent last = access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist;
+    std::optional<std::string> linuxPath = resolveDosPath(dosPath, last);
+    if (!linuxPath || (access.write && isReadOnlyFile(*linuxPath))) {
+        return nullptr;
+    }
+    int descriptor;
+    do {
+        descriptor = ::open(linuxPath->c_str(), openFlags(access), 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    if (isDirectory(descriptor)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<DosFile>(new DosFile(descriptor, access.append));
+}
+
+DosFile::DosFile(int descriptor, bool append)
+    : descriptor_(descriptor), append_(append), buffer_(kBufferSize) {}
+
+DosFile::~DosFile() {
+    close();
+}
+
+bool DosFile::fill() {
+    readBegin_ = 0;
+    readEnd_ = 0;
+    for (;;) {
+        const ssize_t got = ::read(descriptor_, buffer_.data(), buffer_.size());
+        if (got > 0) {
+            readEnd_ = std::size_t(got);
+            return true;
+        }
+        if (got == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        if (errno != EINTR) {
+            failed_ = true;
+            return false;
+        }
+    }
+}
+
+int DosFile::peekByte() {
+    if (readBegin_ < readEnd_) {
+        return buffer_[readBegin_];
+    }
+    if (descriptor_ < 0 || flush() != 0 || !fill()) {
+        return -1;
+    }
+    return buffer_[readBegin_];
+}
+
+std::size_t DosFile::read(void* buffer, std::size_t size) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    if (descriptor_ < 0 || flush() != 0) {
+        return 0;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        if (readBegin_ == readEnd_) {
+            if (size - done >= buffer_.size()) {
+                const ssize_t got = ::read(descriptor_, out + done, size - done);
+                if (got > 0) {
+                    done += std::size_t(got);
+                    continue;
+                }
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got == 0) {
+                    atEnd_ = true;
+                } else {
+                    failed_ = true;
+                }
+                break;
+            }
+            if (!fill()) {
+                break;
+            }
+        }
+        const std::size_t take = std::min(size - done, readEnd_ - readBegin_);
+        std::memcpy(out + done, buffer_.data() + readBegin_, take);
+        readBegin_ += take;
+        done += take;
+    }
+    return done;
+}
+
+bool DosFile::writeAll(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(descriptor_, data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            failed_ = true;
+            writeLost_ = true;
+            return false;
+        }
+        data += put;
+        size -= std::size_t(put);
+    }
+    return true;
+}
+
+// Bytes read ahead but not consumed are given back to the file, so that the
+// next write lands at the logical position.
+bool DosFile::dropReadAhead() {
+    const std::size_t unread = readEnd_ - readBegin_;
+    readBegin_ = 0;
+    readEnd_ = 0;
+    if (unread == 0 || append_) {
+        return true;
+    }
+    if (::lseek(descriptor_, -off_t(unread), SEEK_CUR) < 0) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+std::size_t DosFile::write(const void* buffer, std::size_t size) {
+    if (descriptor_ < 0 || !dropReadAhead()) {
+        return 0;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    if (pending_ + size > buffer_.size()) {
+        if (flush() != 0) {
+            return 0;
+        }
+        if (size >= buffer_.size()) {
+            return writeAll(in, size) ? size : 0;
+        }
+    }
+    std::memcpy(buffer_.data() + pending_, in, size);
+    pending_ += size;
+    return size;
+}
+
+int DosFile::flush() {
+    if (pending_ == 0) {
+        return 0;
+    }
+    const std::size_t size = pending_;
+    pending_ = 0;
+    return writeAll(buffer_.data(), size) ? 0 : -1;
+}
+
+std::int64_t DosFile::tell() {
+    if (descriptor_ < 0 || flush() != 0) {
+        return -1;
+    }
+    const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (position < 0) {
+        return -1;
+    }
+    return std::int64_t(position) - std::int64_t(readEnd_ - readBegin_);
+}
+
+int DosFile::seek(std::int64_t offset, FilePosition from) {
+    if (descriptor_ < 0 || flush() != 0) {
+        return -1;
+    }
+    std::int64_t base = 0;
+    if (from == FilePosition::kCurrent) {
+        base = tell();
+    } else if (from == FilePosition::kEnd) {
+        struct stat status;
+        if (::fstat(descriptor_, &status) != 0) {
+            return -1;
+        }
+        base = status.st_size;
+    }
+    if (base < 0 || (offset < 0 && base + offset < 0)) {
+        return -1;
+    }
+    if (::lseek(descriptor_, off_t(base + offset), SEEK_SET) < 0) {
+        return -1;
+    }
+    readBegin_ = 0;
+    readEnd_ = 0;
+    atEnd_ = false;
+    return 0;
+}
+
+int DosFile::close() {
+    if (descriptor_ < 0) {
+        return 0;
+    }
+    const int flushed = flush();
+    const int closed = ::close(descriptor_);
+    descriptor_ = -1;
+    return (flushed == 0 && closed == 0 && !writeLost_) ? 0 : -1;
+}
+
+}  // namespace qv

@@ -1,0 +1,94 @@
+// A buffered file on the Linux file system, opened by its DOS path: the
+// byte layer under the streams of the local file binding. One buffer serves
+// reading and writing in turn, so that a stream never makes a system call
+// per byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// How a file is opened (the access part of a C fopen mode).
+struct FileAccess {
+    bool read = false;
+    bool write = false;
+    bool append = false;    // every write goes to the end of the file
+    bool create = false;    // a missing file is made
+    bool truncate = false;  // an existing file is emptied
+};
+
+enum class FilePosition { kStart, kCurrent, kEnd };
+
+class DosFile {
+  public:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    // Opens the file that dosPath names (resolved as a DOS path; the last
+    // component may be new when access.create is set). Null when the path
+    // cannot be resolved, the file cannot be opened, it is a directory, or it
+    // is to be written and carries the read-only attribute (as DOS refuses
+    // it, whoever runs the program).
+    static std::unique_ptr<DosFile> open(const std::string& dosPath, const FileAccess& access);
+
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    // Reads up to size bytes; returns how many were read.
+    std::size_t read(void* buffer, std::size_t size);
+    // The next byte (0 to 255) without consuming it, or -1 at the end of the
+    // file or on an error.
+    int peekByte();
+    // The next byte (0 to 255), or -1 at the end of the file or on an error.
+    int getByte() {
+        if (readBegin_ < readEnd_) {
+            return buffer_[readBegin_++];
+        }
+        const int next = peekByte();
+        if (next >= 0) {
+            ++readBegin_;
+        }
+        return next;
+    }
+    // Writes size bytes; returns how many were taken (all, unless an
+    // earlier flush failed).
+    std::size_t write(const void* buffer, std::size_t size);
+    // Writes out buffered bytes; 0, or -1 when a write failed.
+    int flush();
+    // Moves to offset from the given place; 0, or -1 when the position would
+    // be negative or the buffered writes cannot be written out.
+    int seek(std::int64_t offset, FilePosition from);
+    // The position, or -1.
+    std::int64_t tell();
+    // Flushes and closes; 0, or -1 when the flush or the close failed, or an
+    // earlier write was lost. Further calls return 0.
+    int close();
+
+    bool atEnd() const { return atEnd_; }
+    bool failed() const { return failed_; }
+    // Clears the end-of-file mark (a seek does the same).
+    void clearEnd() { atEnd_ = false; }
+
+  private:
+    DosFile(int descriptor, bool append);
+
+    bool fill();
+    bool dropReadAhead();
+    bool writeAll(const std::uint8_t* data, std::size_t size);
+
+    int descriptor_;
+    bool append_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t readBegin_ = 0;  // unread bytes are buffer_[readBegin_, readEnd_)
+    std::size_t readEnd_ = 0;
+    std::size_t pending_ = 0;  // bytes waiting to be written: buffer_[0, pending_)
+    bool atEnd_ = false;
+    bool failed_ = false;
+    bool writeLost_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,157 @@
+#include "platform/DosPath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace qv {
+namespace {
+
+bool isSeparator(char ch) {
+    return ch == '\\' || ch == '/';
+}
+
+bool isAsciiLetter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+char upperAscii(char ch) {
+    return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+}
+
+char lowerAscii(char ch) {
+    return (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperAscii(a[i]) != upperAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> splitComponents(std::string_view rest) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = start;
+        while (end < rest.size() && !isSeparator(rest[end])) {
+            ++end;
+        }
+        if (end > start) {
+            components.emplace_back(rest.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return components;
+}
+
+}  // namespace
+
+std::string joinLinuxPath(const std::string& a, std::string_view b) {
+    if (a.empty()) {
+        return std::string(b);
+    }
+    std::string joined = a;
+    if (joined.back() != '/') {
+        joined += '/';
+    }
+    joined += b;
+    return joined;
+}
+
+std::optional<std::string> dosDriveDirectory(char letter) {
+    if (!isAsciiLetter(letter)) {
+        return std::nullopt;
+    }
+    for (char spelled : {upperAscii(letter), lowerAscii(letter)}) {
+        std::string name = "DOSDRIVE_";
+        name += spelled;
+        const char* value = std::getenv(name.c_str());
+        if (value != nullptr && *value != '\0') {
+            return std::string(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DosPathParts> splitDosPath(std::string_view path) {
+    DosPathParts parts;
+    if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
+        std::optional<std::string> drive = dosDriveDirectory(path[0]);
+        if (!drive) {
+            return std::nullopt;
+        }
+        parts.root = *drive;
+        path.remove_prefix(2);
+    } else if (!path.empty() && isSeparator(path[0])) {
+        parts.root = "/";
+    }
+    parts.components = splitComponents(path);
+    return parts;
+}
+
+std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name) {
+    const std::string listed = directory.empty() ? std::string(".") : directory;
+    if (exists(joinLinuxPath(listed, name))) {
+        return std::string(name);
+    }
+    DIR* dir = ::opendir(listed.c_str());
+    if (dir == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (equalIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+            best = std::string(candidate);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::optional<std::string> resolveDosPath(std::string_view path, LastComponent last) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::optional<DosPathParts> parts = splitDosPath(path);
+    if (!parts) {
+        return std::nullopt;
+    }
+    std::string current = parts->root;
+    const std::size_t count = parts->components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& component = parts->components[i];
+        if (component == "." || component == "..") {
+            current = joinLinuxPath(current, component);
+            continue;
+        }
+        std::optional<std::string> found = findEntryIgnoringCase(current, component);
+        if (found) {
+            current = joinLinuxPath(current, *found);
+        } else if (i + 1 == count && last == LastComponent::kMayBeNew) {
+            current = joinLinuxPath(current, component);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (current.empty()) {
+        return std::string(".");
+    }
+    return current;
+}
+
+}  // namespace qv

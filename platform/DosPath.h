@@ -1,0 +1,52 @@
+// DOS path names on the Linux file system. Both "\" and "/" separate
+// components and a run of separators counts as one; a drive letter "X:" names
+// the directory in the environment variable DOSDRIVE_X. DOS names have no
+// case, and files copied from a DOS disk often arrive in lower case, so a
+// component that does not exist as spelled is looked up ignoring case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// What the last component of a path must be.
+enum class LastComponent {
+    kMustExist,  // an existing file or directory (open for reading, delete, ...)
+    kMayBeNew,   // a file that may be created: an existing match, else as spelled
+};
+
+// A DOS path taken apart: where it starts ("/" for an absolute path, the
+// drive's directory, or empty for a relative path) and its components, with
+// empty ones dropped.
+struct DosPathParts {
+    std::string root;
+    std::vector<std::string> components;
+};
+
+// The directory that drive letter (either case) maps to: DOSDRIVE_X with the
+// letter in upper case, else in lower case. None when neither is set or the
+// value is empty.
+std::optional<std::string> dosDriveDirectory(char letter);
+
+// Splits path; none when it names a drive that is not mapped.
+std::optional<DosPathParts> splitDosPath(std::string_view path);
+
+// The entry of directory that name stands for: name itself when it exists as
+// spelled, else the smallest (by byte order) of the entries equal to it
+// ignoring ASCII case. None when there is none or directory cannot be read.
+std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name);
+
+// The Linux path that a DOS path names. Every directory component must exist
+// (found ignoring case); the last one is resolved as last says. None when the
+// path is empty, names an unmapped drive, or a component cannot be found.
+std::optional<std::string> resolveDosPath(std::string_view path,
+                                          LastComponent last = LastComponent::kMustExist);
+
+// "a" joined to "b" with one "/" between them (b alone when a is empty).
+std::string joinLinuxPath(const std::string& a, std::string_view b);
+
+}  // namespace qv
