@@ -124,6 +124,11 @@ void RecordingHost::writeChar(std::uint8_t ch) {
             return;
         case '\a':
             return;
+        case '\t':
+            do {
+                writeChar(' ');
+            } while ((column_ - 1) % 8 != 0);
+            return;
         default:
             screen_.at(column_, row_) = Cell{ch, colour_};
             ++cellsWritten_;

@@ -8,7 +8,8 @@
 //   right, wrapping to column 1 of the next row after column 80; below row 25
 //   the screen scrolls up one row and the new row is blank in attribute 07h.
 //   CR moves to column 1, LF one row down in the same column, BS one column
-//   left (not past column 1), BEL does nothing; every other byte is drawn.
+//   left (not past column 1), TAB writes spaces up to the next tab stop (columns
+//   9, 17, ...), BEL does nothing; every other byte is drawn.
 // - writeText writes each byte as writeChar does, except that LF moves to
 //   column 1 of the next row, as "\n" does in the host's formatted write.
 // - clearToEndOfLine fills from the cursor to column 80 with spaces in the
