@@ -1,0 +1,89 @@
+// Helpers shared by the container tests: items are single letters, so a
+// container's content reads as a word, and the ring links are checked node
+// by node.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classlib/ItemList.h"
+#include "classlib/ItemStack.h"
+
+namespace qv::test {
+
+// Letters that serve as items; an item pointer points at its letter.
+struct Letters {
+    char text[27] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    void* operator[](char letter) { return &text[letter - 'A']; }
+};
+
+inline char letterOf(const void* item) {
+    return item == nullptr ? '-' : *static_cast<const char*>(item);
+}
+
+// The items from the first to the last, walked with a cursor so that the
+// container's own position stays as it is.
+inline std::string orderOf(ItemList& list) {
+    std::string order;
+    ListCursor cursor(list, 1);
+    if (list.count() > 0) {
+        do {
+            order += letterOf(cursor.item());
+        } while (cursor.next());
+    }
+    return order;
+}
+
+inline std::string orderOf(ItemStack& stack) {
+    std::string order;
+    StackCursor cursor(stack, 1);
+    if (stack.count() > 0) {
+        do {
+            order += letterOf(cursor.item());
+        } while (cursor.next());
+    }
+    return order;
+}
+
+// The ring holds exactly count nodes, both directions agree, and current
+// sits at index.
+inline void expectRing(const ItemList& list) {
+    if (list.count() == 0) {
+        EXPECT_EQ(list.head(), nullptr);
+        EXPECT_EQ(list.current(), nullptr);
+        EXPECT_EQ(list.index(), 0);
+        return;
+    }
+    const ListNode* node = list.head();
+    for (std::int32_t position = 1; position <= list.count(); ++position) {
+        EXPECT_EQ(node->next->prev, node) << "at position " << position;
+        if (position == list.index()) {
+            EXPECT_EQ(node, list.current()) << "current is not at index " << list.index();
+        }
+        node = node->next;
+    }
+    EXPECT_EQ(node, list.head()) << "the ring does not close after count nodes";
+}
+
+inline void expectRing(const ItemStack& stack) {
+    if (stack.count() == 0) {
+        EXPECT_EQ(stack.tail(), nullptr);
+        EXPECT_EQ(stack.current(), nullptr);
+        EXPECT_EQ(stack.index(), 0);
+        return;
+    }
+    const StackNode* node = stack.tail()->next;
+    for (std::int32_t position = 1; position <= stack.count(); ++position) {
+        if (position == stack.index()) {
+            EXPECT_EQ(node, stack.current()) << "current is not at index " << stack.index();
+        }
+        if (position == stack.count()) {
+            EXPECT_EQ(node, stack.tail()) << "the last node is not the tail";
+        }
+        node = node->next;
+    }
+    EXPECT_EQ(node, stack.tail()->next) << "the ring does not close after count nodes";
+}
+
+}  // namespace qv::test
