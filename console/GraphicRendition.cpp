@@ -1,0 +1,68 @@
+#include "console/GraphicRendition.h"
+
+#include <array>
+
+namespace qv {
+
+namespace {
+
+// ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white)
+// to PC colour numbers: the red and blue bits swap.
+constexpr std::array<std::uint8_t, 8> kColourMap = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::uint8_t kForeground = 0x07;
+constexpr std::uint8_t kBright = 0x08;
+constexpr std::uint8_t kBackground = 0x70;
+constexpr std::uint8_t kBlink = 0x80;
+
+std::uint8_t withForeground(std::uint8_t attribute, int colour) {
+    return static_cast<std::uint8_t>((attribute & ~kForeground) | colour);
+}
+
+std::uint8_t withBackground(std::uint8_t attribute, int colour) {
+    return static_cast<std::uint8_t>((attribute & ~kBackground) | colour << 4);
+}
+
+std::uint8_t applyOne(std::uint8_t attribute, int parameter) {
+    const int foreground = attribute & kForeground;
+    const int background = (attribute & kBackground) >> 4;
+    switch (parameter) {
+        case 0:
+            return 0x07;
+        case 1:
+            return attribute | kBright;
+        case 2:
+            return attribute & ~kBright;
+        case 4:
+            return withForeground(attribute, 1);  // underline shows as blue
+        case 5:
+            return attribute | kBlink;
+        case 7:
+            return withBackground(withForeground(attribute, background), foreground);
+        case 8:
+            return withForeground(attribute, background);
+        default:
+            break;
+    }
+    if (parameter >= 30 && parameter <= 37) {
+        return withForeground(attribute, kColourMap[static_cast<std::size_t>(parameter - 30)]);
+    }
+    if (parameter >= 40 && parameter <= 47) {
+        return withBackground(attribute, kColourMap[static_cast<std::size_t>(parameter - 40)]);
+    }
+    return attribute;
+}
+
+}  // namespace
+
+std::uint8_t applyGraphicRendition(std::uint8_t attribute, const SequenceParameters& parameters) {
+    if (parameters.count == 0) {
+        return applyOne(attribute, 0);
+    }
+    for (int i = 0; i < parameters.count; ++i) {
+        attribute = applyOne(attribute, parameters[i]);
+    }
+    return attribute;
+}
+
+}  // namespace qv
