@@ -1,0 +1,34 @@
+// BufferedReader: reads a stream in large chunks and hands it out in the
+// small pieces of a record format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/FileServices.h"
+
+namespace qv {
+
+class BufferedReader {
+  public:
+    explicit BufferedReader(Stream& stream);
+
+    // Copies up to size bytes into destination (null to skip them); returns
+    // how many there were, fewer only at the end of the stream or on an error.
+    std::size_t read(void* destination, std::size_t size);
+    std::size_t skip(std::size_t size) { return read(nullptr, size); }
+    // true once a read of the stream failed.
+    bool error() const { return stream_.error(); }
+
+  private:
+    bool refill();
+
+    Stream& stream_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+// SM setup and uninstall: Vellumar as the host's editor, and the setting it
+// took the place of, kept in MERIDEX.INI.
+#pragma once
+
+#include <ostream>
+
+#include "config/BbsPaths.h"
+
+namespace qv {
+
+// Records the editor setting of CONFIG.PRO as Editor in the section Vellumar
+// of MERIDEX.INI, unless the setting is "@VELLUMAR" already (the earlier
+// record then stays), and only then puts "@VELLUMAR" into CONFIG.PRO. The
+// result goes to out; the exit code is 0, or 1 after a fatal error.
+int setupVellumar(const BbsPaths& paths, std::ostream& out);
+
+// Puts the recorded editor setting back into CONFIG.PRO. Exit code 0, or 1
+// after a fatal error (no record, CONFIG.PRO cannot be updated).
+int uninstallVellumar(const BbsPaths& paths, std::ostream& out);
+
+}  // namespace qv

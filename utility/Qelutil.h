@@ -1,0 +1,20 @@
+// qelutil, the sysop's maintenance utility: banner, command line and the
+// dispatch to the modes LI, SM and TF.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/FileServices.h"
+
+namespace qv {
+
+// Runs the utility with the arguments after the program name. The banner and
+// the per-file errors go to err; usage, help, progress, results and fatal
+// messages to out. Returns the exit code: 0 after a normal run, a usage or
+// help text or an unknown mode word; 1 after a fatal error.
+int runQelutil(const std::vector<std::string>& args, FileServices& files, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace qv

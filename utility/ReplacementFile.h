@@ -1,0 +1,57 @@
+// ReplacementFile: the new content of a file, written under a unique name in
+// the file's own directory and moved over it with rename once complete. A
+// reader on another node thus finds the old file or the new one, never a
+// half-written one, and a failure leaves the old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/FileServices.h"
+
+namespace qv {
+
+// true when path exists and carries the read-only attribute.
+bool isReadOnlyFile(FileServices& files, const std::string& path);
+
+class ReplacementFile {
+  public:
+    // Starts the replacement of target. Null when target exists but is
+    // read-only (it must not change), when no unique name can be made in its
+    // directory or when the new file cannot be created.
+    static std::unique_ptr<ReplacementFile> create(FileServices& files, const std::string& target);
+
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    // Removes the new file unless it was committed.
+    ~ReplacementFile();
+
+    // Appends bytes; false once any write has failed.
+    bool write(const void* data, std::size_t size);
+    // Flushes and closes the new file and renames it to the target. false,
+    // with the new file removed and the target unchanged, when a write, the
+    // close or the rename failed.
+    bool commit();
+    // Closes and removes the new file; the target is unchanged.
+    void discard();
+
+    const std::string& temporaryPath() const { return temporaryPath_; }
+
+  private:
+    ReplacementFile(FileServices& files, std::string target, std::string temporaryPath,
+                    std::unique_ptr<Stream> stream);
+    bool flush();
+
+    FileServices& files_;
+    std::string target_;
+    std::string temporaryPath_;
+    std::unique_ptr<Stream> stream_;
+    std::vector<std::uint8_t> buffer_;
+    bool failed_ = false;
+    bool done_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,103 @@
+#include "utility/SignaturePacker.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "utility/BufferedReader.h"
+#include "utility/LittleEndian.h"
+#include "utility/ReplacementFile.h"
+#include "utility/UserKeySet.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kRecordHeaderSize = 6;
+constexpr std::uint16_t kMaxTextLength = 600;
+
+enum class PackOutcome { kDone, kCorrupted, kReadError };
+
+int fatal(std::ostream& out, const char* message) {
+    out << message;
+    return 1;
+}
+
+// The directory of the signature base, ending with a backslash; empty (the
+// current directory) when CONFIG.PRO cannot be read.
+std::string signatureDirectory(const BbsPaths& paths) {
+    const std::optional<ConfigBlock> config = paths.readConfigBlock();
+    return config ? config->field(ConfigBlock::kSignatureDirectory) : std::string();
+}
+
+// Copies the records of existing users from base to packed, counting the
+// others in deleted. A header cut short ends the pack; a text cut short is
+// copied as far as it goes.
+PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, ReplacementFile& packed,
+                            std::uint32_t& deleted) {
+    std::vector<std::uint8_t> text(UINT16_MAX);
+    std::uint8_t header[kRecordHeaderSize];
+    while (base.read(header, sizeof header) == sizeof header) {
+        const std::uint32_t userKey = readU32(header);
+        const std::uint16_t length = readU16(header + 4);
+        if (userKey == 0 || !users.hasUser(userKey)) {
+            ++deleted;
+            base.skip(length);
+            continue;
+        }
+        if (length > kMaxTextLength) {
+            return PackOutcome::kCorrupted;
+        }
+        packed.write(header, sizeof header);
+        packed.write(text.data(), base.read(text.data(), length));
+    }
+    return base.error() ? PackOutcome::kReadError : PackOutcome::kDone;
+}
+
+}  // namespace
+
+int packSignatures(const BbsPaths& paths, std::ostream& out) {
+    const std::string basePath = signatureDirectory(paths) + "VELLUMAR.SDB";
+    std::unique_ptr<Stream> baseStream = paths.files().open(basePath, "rb");
+    if (!baseStream) {
+        return fatal(out, "\nCould not open the signature file (not found).\n");
+    }
+    std::unique_ptr<Stream> userIndex = paths.openUserBaseFile("USERSIDX.BBS", "rb");
+    if (!userIndex) {
+        return fatal(out, "\nCould not open the userbase index.\n");
+    }
+    UserKeySet users;
+    if (!users.readFrom(*userIndex)) {
+        return fatal(out, "\nCould not read the userbase index.\n");
+    }
+    userIndex->close();
+    if (isReadOnlyFile(paths.files(), basePath)) {
+        return fatal(out, "\nThe signature file is read-only.\n");
+    }
+    std::unique_ptr<ReplacementFile> packed = ReplacementFile::create(paths.files(), basePath);
+    if (!packed) {
+        return fatal(out, "\nCould not create the temp file (unknown error).\n");
+    }
+    out << "Packing the signature base... ";
+    std::uint32_t deleted = 0;
+    BufferedReader base(*baseStream);
+    const PackOutcome outcome = copyKeptRecords(base, users, *packed, deleted);
+    baseStream->close();
+    if (outcome == PackOutcome::kCorrupted) {
+        packed->discard();
+        return fatal(out, "\nThe signature file is corrupted.\n");
+    }
+    if (outcome == PackOutcome::kReadError) {
+        packed->discard();
+        return fatal(out, "\nCould not read the signature file.\n");
+    }
+    if (!packed->commit()) {
+        return fatal(out, "\nCould not write the packed signature file.\n");
+    }
+    out << deleted << " records deleted.\n";
+    return 0;
+}
+
+}  // namespace qv

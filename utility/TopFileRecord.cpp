@@ -1,0 +1,33 @@
+#include "utility/TopFileRecord.h"
+
+#include <algorithm>
+
+#include "utility/LittleEndian.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kNameOffset = 4;
+constexpr std::size_t kDescriptionOffset = 17;
+
+void putText(std::uint8_t* field, std::string_view text, std::size_t maxChars) {
+    const std::size_t length = std::min(text.size(), maxChars);
+    std::copy_n(text.begin(), length, field);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t downloads,
+                                                                 std::uint16_t area,
+                                                                 std::string_view name,
+                                                                 std::string_view description) {
+    std::array<std::uint8_t, kTopFileRecordSize> record{};
+    writeU16(record.data(), downloads);
+    writeU16(record.data() + 2, area);
+    putText(record.data() + kNameOffset, name, kTopFileNameChars);
+    putText(record.data() + kDescriptionOffset, description, kTopFileDescriptionChars);
+    return record;
+}
+
+}  // namespace qv
