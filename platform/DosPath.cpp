@@ -41,6 +41,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> splitComponents(std::string_view rest) {
     std::vector<std::string> components;
     std::size_t start = 0;
@@ -142,7 +147,7 @@ std::optional<std::string> resolveDosPath(std::string_view path, LastComponent l
         std::optional<std::string> found = findEntryIgnoringCase(current, component);
         if (found) {
             current = joinLinuxPath(current, *found);
-        } else if (i + 1 == count && last == LastComponent::kMayBeNew) {
+        } else if (i + 1 == count && last == LastComponent::kMayBeNew && isDirectory(current)) {
             current = joinLinuxPath(current, component);
         } else {
             return std::nullopt;

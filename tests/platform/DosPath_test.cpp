@@ -1,0 +1,124 @@
+// DOS path resolution: separators, drives, and names found ignoring case.
+#include "platform/DosPath.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/platform/DosTempDir.h"
+
+namespace qv {
+namespace {
+
+// A board as it arrives from a DOS disk: directories and files in lower or
+// mixed case, and one directory with three spellings of the same DOS name.
+class DosPathTest : public ::testing::Test {
+  protected:
+    DosPathTest() : drive_("DOSDRIVE_Q", tmp_.path()) {
+        tmp_.makeDir("bbs");
+        tmp_.writeFile("bbs/config.pro", "x");
+        tmp_.writeFile("bbs/Topfiles.asc", "x");
+        tmp_.makeDir("menus");
+        tmp_.writeFile("menus/Menu.txt", "x");
+        tmp_.writeFile("menus/menu.TXT", "x");
+        tmp_.writeFile("menus/MENU.txt", "x");
+    }
+
+    DosTempDir tmp_;
+    ScopedEnv drive_;
+};
+
+struct ResolveCase {
+    const char* dosPath;  // below drive Q:, or "@" for the scratch directory's Linux path
+    LastComponent last;
+    const char* expected;  // relative to the scratch directory; null for none
+};
+
+TEST_F(DosPathTest, ResolvesDosPathsToLinuxPaths) {
+    constexpr auto kExist = LastComponent::kMustExist;
+    constexpr auto kNew = LastComponent::kMayBeNew;
+    const ResolveCase cases[] = {
+        {"Q:\\BBS\\CONFIG.PRO", kExist, "bbs/config.pro"},
+        {"q:/bbs/config.pro", kExist, "bbs/config.pro"},
+        {"Q:\\\\BBS\\\\CONFIG.PRO", kExist, "bbs/config.pro"},  // doubled separators
+        {"Q:/BBS\\/CONFIG.PRO", kExist, "bbs/config.pro"},      // mixed separators
+        {"Q:BBS\\CONFIG.PRO", kExist, "bbs/config.pro"},        // drive-relative
+        {"Q:\\BBS\\", kExist, "bbs"},                           // trailing separator
+        {"Q:\\BBS\\MISSING.TXT", kExist, nullptr},
+        {"Q:\\BBS\\NEW.TXT", kNew, "bbs/NEW.TXT"},            // created as spelled
+        {"Q:\\BBS\\TOPFILES.ASC", kNew, "bbs/Topfiles.asc"},  // existing match reused
+        {"Q:\\NODIR\\NEW.TXT", kNew, nullptr},                // directories must exist
+        {"Q:\\BBS\\CONFIG.PRO\\X", kNew, nullptr},            // a file is no directory
+        {"Q:\\MENUS\\Menu.txt", kExist, "menus/Menu.txt"},    // exact spelling first
+        {"Q:\\MENUS\\MENU.TXT", kExist, "menus/MENU.txt"},    // else smallest match
+        {"Q:\\MENUS\\menu.txt", kNew, "menus/MENU.txt"},
+        {"Q:\\BBS\\..\\MENUS\\menu.TXT", kExist, "bbs/../menus/menu.TXT"},
+        {"R:\\BBS\\CONFIG.PRO", kExist, nullptr},  // drive not mapped
+        {"R:\\NEW.TXT", kNew, nullptr},
+        {"@/BBS/CONFIG.PRO", kExist, "bbs/config.pro"},  // absolute Linux path
+        {"@\\bbs\\Config.Pro", kExist, "bbs/config.pro"},
+    };
+    for (const ResolveCase& c : cases) {
+        std::string dosPath = c.dosPath;
+        if (dosPath[0] == '@') {
+            dosPath = tmp_.path() + dosPath.substr(1);
+        }
+        SCOPED_TRACE(dosPath);
+        std::optional<std::string> resolved = resolveDosPath(dosPath, c.last);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(resolved) << *resolved;
+        } else {
+            ASSERT_TRUE(resolved);
+            EXPECT_EQ(*resolved, tmp_.at(c.expected));
+        }
+    }
+}
+
+TEST_F(DosPathTest, DriveAloneIsItsDirectory) {
+    EXPECT_EQ(resolveDosPath("Q:"), tmp_.path());
+    EXPECT_EQ(resolveDosPath("q:\\"), tmp_.path());
+}
+
+TEST_F(DosPathTest, EmptyPathResolvesToNothing) {
+    EXPECT_FALSE(resolveDosPath(""));
+}
+
+TEST(DosDrive, VariableMayCarryEitherCaseAndMustNotBeEmpty) {
+    ScopedEnv upper("DOSDRIVE_M", std::nullopt);
+    ScopedEnv lower("DOSDRIVE_m", std::string("/lower"));
+    EXPECT_EQ(dosDriveDirectory('M'), "/lower");
+    {
+        ScopedEnv set("DOSDRIVE_M", std::string("/upper"));
+        EXPECT_EQ(dosDriveDirectory('m'), "/upper");  // the upper-case name wins
+    }
+    ScopedEnv empty("DOSDRIVE_m", std::string());
+    EXPECT_FALSE(dosDriveDirectory('M'));
+    EXPECT_FALSE(dosDriveDirectory('1'));
+}
+
+// Restores the working directory at the end of the scope.
+class ScopedWorkingDirectory {
+  public:
+    explicit ScopedWorkingDirectory(const std::string& path) {
+        char* old = ::getcwd(nullptr, 0);
+        if (old != nullptr) {
+            old_ = old;
+            std::free(old);
+        }
+        EXPECT_EQ(::chdir(path.c_str()), 0);
+    }
+    ~ScopedWorkingDirectory() { EXPECT_EQ(::chdir(old_.c_str()), 0); }
+
+  private:
+    std::string old_;
+};
+
+TEST_F(DosPathTest, RelativePathsStartInTheWorkingDirectory) {
+    ScopedWorkingDirectory inside(tmp_.path());
+    EXPECT_EQ(resolveDosPath("BBS\\CONFIG.PRO"), "bbs/config.pro");
+    EXPECT_EQ(resolveDosPath("CONFIG.PRO"), std::nullopt);
+    EXPECT_EQ(resolveDosPath("NEW.TXT", LastComponent::kMayBeNew), "NEW.TXT");
+    EXPECT_EQ(resolveDosPath(".\\bbs\\TOPFILES.ASC"), "./bbs/Topfiles.asc");
+}
+
+}  // namespace
+}  // namespace qv
