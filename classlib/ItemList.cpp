@@ -38,8 +38,13 @@ std::uint16_t ItemList::add(void* item) {
 }
 
 std::uint16_t ItemList::append(void* item) {
+    const Position saved = position();
     last();  // fails on an empty list, where add starts the ring
-    return add(item);
+    if (!add(item)) {
+        restore(saved);  // a failed insertion leaves the position as it was too
+        return 0;
+    }
+    return 1;
 }
 
 std::uint16_t ItemList::prepend(void* item) {
@@ -50,6 +55,15 @@ std::uint16_t ItemList::prepend(void* item) {
     head_ = head_->prev;
     index_ = 1;
     return 1;
+}
+
+ItemList::Position ItemList::position() const {
+    return {current_, index_};
+}
+
+void ItemList::restore(Position saved) {
+    current_ = saved.node;
+    index_ = saved.index;
 }
 
 void ItemList::destroyItem(void* item) {
@@ -140,15 +154,13 @@ void* ItemList::item() const {
 }
 
 void ItemList::forEach(ItemFunction fn, void* arg) {
-    ListNode* savedNode = current_;
-    const std::int32_t savedIndex = index_;
+    const Position saved = position();
     if (first()) {
         do {
             fn(current_->item, arg);
         } while (next());
     }
-    current_ = savedNode;
-    index_ = savedIndex;
+    restore(saved);
 }
 
 std::uint16_t ItemList::search(ItemTest test, void* arg, Move start, Move step) {

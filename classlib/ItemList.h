@@ -94,6 +94,13 @@ class ItemList {
     std::uint16_t owns() const { return owns_; }
 
   private:
+    struct Position {
+        ListNode* node;
+        std::int32_t index;
+    };
+    Position position() const;
+    void restore(Position saved);
+
     using Move = std::uint16_t (ItemList::*)();
     // Runs test from where start puts the position, moving with step.
     std::uint16_t search(ItemTest test, void* arg, Move start, Move step);
