@@ -18,7 +18,7 @@ namespace qv {
 // The first 2000 bytes of CONFIG.PRO, of which four NUL-terminated text
 // fields are used.
 class ConfigBlock {
-public:
+  public:
     static constexpr std::size_t kSize = 2000;
     static constexpr std::size_t kDisplayFileDirectory = 117;  // ends with a backslash
     static constexpr std::size_t kUserBaseDirectory = 239;
@@ -27,15 +27,17 @@ public:
 
     std::array<std::uint8_t, kSize> bytes{};
 
-    // The text at offset, up to its NUL or the end of the block.
+    // The text at offset, up to its NUL or the end of the block; empty for an
+    // offset outside the block.
     std::string field(std::size_t offset) const;
     // Writes value and a NUL at offset, the value cut to maxChars characters;
-    // nothing beyond offset + maxChars changes.
+    // nothing beyond offset + maxChars changes, and nothing outside the block
+    // (the value is cut further so that its NUL fits).
     void setField(std::size_t offset, std::string_view value, std::size_t maxChars);
 };
 
 class BbsPaths {
-public:
+  public:
     // systemDirectory: PROBOARD (console, qelutil) or the host's text
     // (extension); none when it is not known, and then no system file opens.
     BbsPaths(FileServices& files, std::optional<std::string> systemDirectory);
@@ -43,24 +45,31 @@ public:
     FileServices& files() const { return files_; }
     const std::optional<std::string>& systemDirectory() const { return systemDirectory_; }
 
-    // The system directory, a backslash and the name ("%s\%s").
+    // The system directory, a backslash and the name ("%s\%s"); empty when
+    // the system directory is not known (no file opens under an empty path).
     std::string systemPath(std::string_view fileName) const;
-    // systemPath(name) opened in mode, or null.
+    // systemPath(name) opened in mode, or null (always null when the system
+    // directory is not known).
     std::unique_ptr<Stream> openSystemFile(std::string_view fileName,
                                            const std::string& mode) const;
     // CONFIG.PRO's first 2000 bytes; none when it is missing, unreadable or
     // shorter than 2000 bytes.
     std::optional<ConfigBlock> readConfigBlock() const;
+    // Writes the block over the first 2000 bytes of CONFIG.PRO, in place;
+    // 0, or -1 when the file cannot be opened, is shorter than the block
+    // (it is then left as it was) or the write or the close fails.
+    int writeConfigBlock(const ConfigBlock& block) const;
     // The user-base directory of CONFIG.PRO, a backslash and the name; none
     // when CONFIG.PRO cannot be read.
     std::optional<std::string> userBasePath(std::string_view fileName) const;
+    // userBasePath(name) opened in mode, or null.
     std::unique_ptr<Stream> openUserBaseFile(std::string_view fileName,
                                              const std::string& mode) const;
     // Copies userBasePath(name) to the same path with the extension ".BAK";
     // 0 or -1.
     int backupUserBaseFile(std::string_view fileName) const;
 
-private:
+  private:
     FileServices& files_;
     std::optional<std::string> systemDirectory_;
 };

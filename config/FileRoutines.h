@@ -17,8 +17,7 @@ std::string directoryOf(std::string_view path);
 // The source path with its extension (a last dot followed by at most three
 // characters and no separator) replaced by newExtension, or cut off when none
 // is given; otherwise newExtension is appended.
-std::string replaceExtension(std::string_view source,
-                             std::optional<std::string_view> newExtension);
+std::string replaceExtension(std::string_view source, std::optional<std::string_view> newExtension);
 
 // Makes every file matching the pattern writable and deletes it, passing over
 // names that begin with "." and directories. 0, or -1 at the first failure.

@@ -1,0 +1,161 @@
+// Test fixtures of the config tests: a scratch directory whose files are
+// written and read back byte for byte, and a FileServices over the local one
+// whose clock, environment and failures a test sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/local/LocalFileServices.h"
+
+namespace qv::testing {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "qvconfig-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a scratch directory";
+        }
+        path_ = buffer.data();
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+    void write(std::string_view name, std::string_view bytes) const {
+        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string read(std::string_view name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool exists(std::string_view name) const { return fs::exists(file(name)); }
+    void makeDirectory(std::string_view name) const { fs::create_directory(file(name)); }
+    void setReadOnly(std::string_view name) const {
+        fs::permissions(file(name),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    // Sets the modification time, in local time.
+    void setTime(std::string_view name, int year, int month, int day, int hour, int minute,
+                 int second) const {
+        std::tm parts{};
+        parts.tm_year = year - 1900;
+        parts.tm_mon = month - 1;
+        parts.tm_mday = day;
+        parts.tm_hour = hour;
+        parts.tm_min = minute;
+        parts.tm_sec = second;
+        parts.tm_isdst = -1;
+        utimbuf times{};
+        times.actime = times.modtime = std::mktime(&parts);
+        ::utime(file(name).c_str(), &times);
+    }
+    // The names in the directory.
+    std::set<std::string> names() const {
+        std::set<std::string> result;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            result.insert(entry.path().filename().string());
+        }
+        return result;
+    }
+
+  private:
+    std::string path_;
+};
+
+// A stream that fails its writes once a budget of bytes is spent, or fails
+// its close.
+class FailingStream : public Stream {
+  public:
+    FailingStream(std::unique_ptr<Stream> inner, std::size_t writeBudget, bool failClose)
+        : inner_(std::move(inner)), budget_(writeBudget), failClose_(failClose) {}
+
+    std::size_t read(void* buffer, std::size_t size) override { return inner_->read(buffer, size); }
+    std::size_t write(const void* buffer, std::size_t size) override {
+        const std::size_t allowed = size < budget_ ? size : budget_;
+        budget_ -= allowed;
+        return inner_->write(buffer, allowed);
+    }
+    bool gets(std::string& line, std::size_t maxChars) override {
+        return inner_->gets(line, maxChars);
+    }
+    bool puts(std::string_view text) override {
+        return write(text.data(), text.size()) == text.size();
+    }
+    int seek(std::int64_t offset, SeekFrom from) override { return inner_->seek(offset, from); }
+    std::int64_t tell() override { return inner_->tell(); }
+    bool eof() const override { return inner_->eof(); }
+    bool error() const override { return inner_->error(); }
+    int close() override {
+        const int result = inner_->close();
+        return failClose_ ? -1 : result;
+    }
+
+  private:
+    std::unique_ptr<Stream> inner_;
+    std::size_t budget_;
+    bool failClose_;
+};
+
+// LocalFileServices with a settable clock and environment, and failures on
+// request: writes to streams opened for writing stop after writeBudget bytes,
+// their close fails, renames or removes fail.
+class TestFiles : public LocalFileServices {
+  public:
+    std::optional<std::uint32_t> clock;
+    std::map<std::string, std::optional<std::string>> environment;
+    std::size_t writeBudget = SIZE_MAX;
+    bool failWriteClose = false;
+    bool failRename = false;
+    bool failRemove = false;
+
+    std::unique_ptr<Stream> open(const std::string& path, const std::string& mode) override {
+        std::unique_ptr<Stream> stream = LocalFileServices::open(path, mode);
+        const bool writes = mode.find_first_of("wa+") != std::string::npos;
+        if (!stream || !writes || (writeBudget == SIZE_MAX && !failWriteClose)) {
+            return stream;
+        }
+        return std::make_unique<FailingStream>(std::move(stream), writeBudget, failWriteClose);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return failRename ? -1 : LocalFileServices::rename(from, to);
+    }
+    int remove(const std::string& path) override {
+        return failRemove ? -1 : LocalFileServices::remove(path);
+    }
+    std::optional<std::string> getEnv(const std::string& name) override {
+        auto found = environment.find(name);
+        return found != environment.end() ? found->second : LocalFileServices::getEnv(name);
+    }
+    std::uint32_t time() override { return clock ? *clock : LocalFileServices::time(); }
+};
+
+}  // namespace qv::testing
