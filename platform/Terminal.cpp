@@ -1,0 +1,222 @@
+#include "platform/Terminal.h"
+
+#include <errno.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+// What the signal handlers need to put the terminal back. Written only
+// outside the handlers, with the handlers seeing a consistent copy: the
+// active flag is set last and cleared first.
+struct RestoreState {
+    volatile sig_atomic_t active = 0;
+    volatile sig_atomic_t resized = 0;
+    int inputFd = -1;
+    int outputFd = -1;
+    bool rawMode = false;
+    termios saved{};
+    bool fullScreen = false;
+};
+
+RestoreState state;
+
+constexpr std::string_view kEnterFullScreen =
+    "\x1b[?1049h"  // alternate screen, with the cursor saved
+    "\x1b[?1l"     // cursor keys send CSI, not SS3
+    "\x1b>"        // numeric keypad
+    "\x1b[0m\x1b[2J\x1b[H";
+constexpr std::string_view kLeaveFullScreen =
+    "\x1b[0m"       // colours back
+    "\x1b[?25h"     // cursor shown
+    "\x1b[?1049l";  // the screen and cursor from before
+
+constexpr int kRestoringSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Uses only async-signal-safe calls.
+void restoreState() {
+    if (!state.active)
+        return;
+    state.active = 0;
+    if (state.fullScreen)
+        writeAll(state.outputFd, kLeaveFullScreen);
+    if (state.rawMode)
+        tcsetattr(state.inputFd, TCSANOW, &state.saved);
+}
+
+void onRestoringSignal(int signalNumber) {
+    int savedErrno = errno;
+    restoreState();
+    // Let the signal do what it would have done without us.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    state.resized = 1;
+}
+
+void installHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onRestoringSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : kRestoringSignals) sigaction(signalNumber, &action, nullptr);
+    struct sigaction resize {};
+    resize.sa_handler = onResize;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+Terminal::Terminal(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      inputIsTerminal_(isatty(inputFd) == 1),
+      outputIsTerminal_(isatty(outputFd) == 1) {
+    // Even without a terminal a closed pipe must show as a failed write.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+Terminal::~Terminal() {
+    restore();
+}
+
+std::optional<TerminalSize> Terminal::size() const {
+    winsize ws{};
+    if (!outputIsTerminal_ || ioctl(outputFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) {
+        return std::nullopt;
+    }
+    return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+bool Terminal::enterRawMode() {
+    if (!inputIsTerminal_ || state.rawMode)
+        return false;
+    termios saved{};
+    if (tcgetattr(inputFd_, &saved) != 0)
+        return false;
+    termios raw = saved;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    state.active = 0;
+    state.inputFd = inputFd_;
+    state.outputFd = outputFd_;
+    state.saved = saved;
+    state.rawMode = true;
+    state.active = 1;
+    installHandlers();
+    if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) {
+        state.active = 0;
+        state.rawMode = false;
+        return false;
+    }
+    return true;
+}
+
+void Terminal::enterFullScreen() {
+    if (!outputIsTerminal_ || state.fullScreen)
+        return;
+    state.active = 0;
+    state.inputFd = inputFd_;
+    state.outputFd = outputFd_;
+    state.fullScreen = true;
+    state.active = 1;
+    installHandlers();
+    write(kEnterFullScreen);
+}
+
+void Terminal::restore() {
+    restoreState();
+    state.fullScreen = false;
+    state.rawMode = false;
+}
+
+int Terminal::read(int timeoutMilliseconds) {
+    if (bufferStart_ < bufferEnd_)
+        return buffer_[bufferStart_++];
+    if (ended_)
+        return kEnd;
+    pollfd input{inputFd_, POLLIN, 0};
+    int ready = poll(&input, 1, timeoutMilliseconds);
+    if (ready < 0) {
+        if (errno == EINTR)
+            return kTimedOut;  // a signal (a resize): the caller asks again
+        ended_ = true;
+        return kEnd;
+    }
+    if (ready == 0)
+        return kTimedOut;
+    ssize_t n;
+    do {
+        n = ::read(inputFd_, buffer_.data(), buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        // End of input, or the terminal went away (EIO after a hang-up).
+        ended_ = true;
+        return kEnd;
+    }
+    bufferStart_ = 1;
+    bufferEnd_ = static_cast<std::size_t>(n);
+    return buffer_[0];
+}
+
+void Terminal::write(std::string_view bytes) {
+    while (!gone_ && !bytes.empty()) {
+        ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd output{outputFd_, POLLOUT, 0};
+            poll(&output, 1, 100);
+            continue;
+        }
+        if (n <= 0) {
+            gone_ = true;  // EIO, EPIPE: nobody is reading any more
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool Terminal::takeResize() {
+    if (!state.resized)
+        return false;
+    state.resized = 0;
+    return true;
+}
+
+bool Terminal::localeIsUtf8() {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace qv

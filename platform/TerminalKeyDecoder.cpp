@@ -1,0 +1,243 @@
+#include "platform/TerminalKeyDecoder.h"
+
+#include <array>
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kDel = 0x7F;
+constexpr std::uint8_t kBackspace = 0x08;
+
+// PC scan codes of the extended keys.
+namespace scan {
+constexpr std::uint8_t kHome = 0x47;
+constexpr std::uint8_t kUp = 0x48;
+constexpr std::uint8_t kPgUp = 0x49;
+constexpr std::uint8_t kLeft = 0x4B;
+constexpr std::uint8_t kRight = 0x4D;
+constexpr std::uint8_t kEnd = 0x4F;
+constexpr std::uint8_t kDown = 0x50;
+constexpr std::uint8_t kPgDn = 0x51;
+constexpr std::uint8_t kIns = 0x52;
+constexpr std::uint8_t kDel = 0x53;
+}  // namespace scan
+
+struct FinalKey {
+    std::uint8_t final;
+    std::uint8_t scanCode;
+};
+
+// Final bytes of CSI and SS3 that name a cursor key.
+constexpr std::array<FinalKey, 6> kCursorFinals = {{
+    {'A', scan::kUp},
+    {'B', scan::kDown},
+    {'C', scan::kRight},
+    {'D', scan::kLeft},
+    {'H', scan::kHome},
+    {'F', scan::kEnd},
+}};
+
+// CSI n ~, by n (index 0 unused).
+constexpr std::array<std::uint8_t, 9> kTildeKeys = {
+    0,           scan::kHome, scan::kIns,  scan::kDel, scan::kEnd,
+    scan::kPgUp, scan::kPgDn, scan::kHome, scan::kEnd,
+};
+
+struct KeypadKey {
+    std::uint8_t final;
+    std::uint8_t character;
+};
+
+// The keypad in application mode (SS3 final byte and the character it stands for).
+constexpr std::array<KeypadKey, 18> kKeypadFinals = {{
+    {'p', '0'},
+    {'q', '1'},
+    {'r', '2'},
+    {'s', '3'},
+    {'t', '4'},
+    {'u', '5'},
+    {'v', '6'},
+    {'w', '7'},
+    {'x', '8'},
+    {'y', '9'},
+    {'M', '\r'},
+    {'j', '*'},
+    {'k', '+'},
+    {'l', ','},
+    {'m', '-'},
+    {'n', '.'},
+    {'o', '/'},
+    {'X', '='},
+}};
+
+bool isParameterByte(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediateByte(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinalByte(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+int cursorScanCode(std::uint8_t final) {
+    for (const FinalKey& key : kCursorFinals) {
+        if (key.final == final)
+            return key.scanCode;
+    }
+    return 0;
+}
+
+// The first parameter of a sequence: its leading decimal digits, or 0.
+int firstParameter(const std::string& parameters) {
+    int value = 0;
+    for (char c : parameters) {
+        if (c < '0' || c > '9' || value > 1000)
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void TerminalKeyDecoder::feed(std::uint8_t byte) {
+    switch (state_) {
+        case State::kGround:
+            ground(byte);
+            break;
+        case State::kEscape:
+            escape(byte);
+            break;
+        case State::kCsi:
+            controlSequence(byte);
+            break;
+        case State::kSs3:
+            singleShift(byte);
+            break;
+        case State::kLinuxFunctionKey:
+            // The Linux console's F1..F5 are CSI [ A..E: the letter ends them.
+            state_ = State::kGround;
+            break;
+    }
+}
+
+void TerminalKeyDecoder::expire() {
+    for (char c : typed_) output_.push_back(static_cast<std::uint8_t>(c));
+    typed_.clear();
+    parameters_.clear();
+    state_ = State::kGround;
+}
+
+void TerminalKeyDecoder::startSequence(State state) {
+    state_ = state;
+    parameters_.clear();
+}
+
+void TerminalKeyDecoder::ground(std::uint8_t byte) {
+    if (byte == kEsc) {
+        typed_.assign(1, static_cast<char>(kEsc));
+        startSequence(State::kEscape);
+    } else if (byte == kDel) {
+        output_.push_back(kBackspace);
+    } else {
+        output_.push_back(byte);
+    }
+}
+
+void TerminalKeyDecoder::escape(std::uint8_t byte) {
+    if (byte == '[' || byte == 'O') {
+        typed_.push_back(static_cast<char>(byte));
+        startSequence(byte == '[' ? State::kCsi : State::kSs3);
+        return;
+    }
+    // Esc, then a key that starts no sequence (Alt with a key, or two Escs).
+    output_.push_back(kEsc);
+    typed_.clear();
+    state_ = State::kGround;
+    ground(byte);
+}
+
+void TerminalKeyDecoder::controlSequence(std::uint8_t byte) {
+    if (isParameterByte(byte) || isIntermediateByte(byte)) {
+        typed_.push_back(static_cast<char>(byte));
+        if (parameters_.size() < kMaxParameters)
+            parameters_.push_back(static_cast<char>(byte));
+        // An endless parameter string is no key: stop keeping it as typed.
+        if (typed_.size() > kMaxParameters + 2)
+            typed_.resize(kMaxParameters + 2);
+        return;
+    }
+    if (byte == '[' && parameters_.empty()) {
+        typed_.clear();
+        state_ = State::kLinuxFunctionKey;
+        return;
+    }
+    if (isFinalByte(byte)) {
+        finishControlSequence(byte);
+        return;
+    }
+    abandon(byte);
+}
+
+void TerminalKeyDecoder::singleShift(std::uint8_t byte) {
+    if (isParameterByte(byte)) {
+        // Old xterms put a modifier between SS3 and the final byte.
+        typed_.push_back(static_cast<char>(byte));
+        if (parameters_.size() < kMaxParameters)
+            parameters_.push_back(static_cast<char>(byte));
+        if (typed_.size() > kMaxParameters + 2)
+            typed_.resize(kMaxParameters + 2);
+        return;
+    }
+    if (isFinalByte(byte)) {
+        finishSingleShift(byte);
+        return;
+    }
+    abandon(byte);
+}
+
+void TerminalKeyDecoder::finishControlSequence(std::uint8_t final) {
+    typed_.clear();
+    state_ = State::kGround;
+    if (int code = cursorScanCode(final)) {
+        extendedKey(static_cast<std::uint8_t>(code));
+    } else if (final == '~') {
+        int n = firstParameter(parameters_);
+        if (n > 0 && n < static_cast<int>(kTildeKeys.size()))
+            extendedKey(kTildeKeys[n]);
+    }
+    parameters_.clear();
+}
+
+void TerminalKeyDecoder::finishSingleShift(std::uint8_t final) {
+    typed_.clear();
+    parameters_.clear();
+    state_ = State::kGround;
+    if (int code = cursorScanCode(final)) {
+        extendedKey(static_cast<std::uint8_t>(code));
+        return;
+    }
+    for (const KeypadKey& key : kKeypadFinals) {
+        if (key.final == final) {
+            output_.push_back(key.character);
+            return;
+        }
+    }
+}
+
+void TerminalKeyDecoder::abandon(std::uint8_t byte) {
+    typed_.clear();
+    parameters_.clear();
+    state_ = State::kGround;
+    ground(byte);
+}
+
+void TerminalKeyDecoder::extendedKey(std::uint8_t scanCode) {
+    output_.push_back(0);
+    output_.push_back(scanCode);
+}
+
+}  // namespace qv

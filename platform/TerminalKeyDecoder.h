@@ -1,0 +1,65 @@
+// Turns the bytes a terminal sends for its keys into the DOS console input
+// stream: an ordinary key is its byte, an extended key is 0 followed by its
+// PC scan code. A byte-at-a-time state machine: input split anywhere decodes
+// the same.
+//
+// Recognised, in the common xterm and VT forms (ECMA-48 CSI is ESC [, SS3 is
+// ESC O):
+// - cursor keys CSI A..D and SS3 A..D; Home and End as CSI H/F, SS3 H/F,
+//   CSI 1~ / 4~ and CSI 7~ / 8~; Ins CSI 2~, Del CSI 3~, PgUp CSI 5~, PgDn
+//   CSI 6~. Modifier parameters (CSI 1;5A, CSI 5;3~) are ignored: Ctrl-Up is
+//   Up.
+// - the keypad in application mode: SS3 p..y are the digits 0..9, SS3 M is
+//   Enter, SS3 j k l m n o X are * + , - . / =.
+// - the Backspace key's DEL (7Fh) becomes the PC's backspace, 08h.
+// Any other complete sequence (function keys, focus and mouse reports) is
+// dropped, so that it never reaches the module as a stray Esc. A sequence
+// broken off by a byte that cannot continue it is dropped and the byte is
+// decoded afresh.
+//
+// A lone Esc: after ESC the decoder holds it as pending. When the caller
+// decides that nothing more will follow in time it calls expire(), and the
+// pending bytes come out as typed (ESC alone gives 27; ESC [ gives 27, '[').
+// ESC followed by a byte that starts no sequence gives 27 and that byte.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace qv {
+
+class TerminalKeyDecoder {
+  public:
+    // Decodes one byte; finished keys are appended to the output.
+    void feed(std::uint8_t byte);
+    // true while an escape sequence has begun but not ended.
+    bool pending() const { return state_ != State::kGround; }
+    // Gives up the pending sequence: its bytes go out as typed.
+    void expire();
+
+    // The DOS input stream decoded so far; the reader takes from its front.
+    std::deque<std::uint8_t>& output() { return output_; }
+
+  private:
+    enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunctionKey };
+    // Parameter bytes kept of one sequence; more are counted but not kept.
+    static constexpr std::size_t kMaxParameters = 16;
+
+    void ground(std::uint8_t byte);
+    void escape(std::uint8_t byte);
+    void controlSequence(std::uint8_t byte);
+    void singleShift(std::uint8_t byte);
+    void finishControlSequence(std::uint8_t final);
+    void finishSingleShift(std::uint8_t final);
+    void abandon(std::uint8_t byte);
+    void extendedKey(std::uint8_t scanCode);
+    void startSequence(State state);
+
+    State state_ = State::kGround;
+    std::string typed_;       // the bytes of the pending sequence, as typed
+    std::string parameters_;  // its parameter bytes, at most kMaxParameters
+    std::deque<std::uint8_t> output_;
+};
+
+}  // namespace qv
