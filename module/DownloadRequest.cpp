@@ -1,0 +1,70 @@
+#include "module/DownloadRequest.h"
+
+#include <memory>
+
+#include "classlib/ListCursor.h"
+
+namespace qv {
+
+namespace {
+
+std::optional<std::string> boundedCommand(std::string command) {
+    if (command.size() > kMaxCommandLength) {
+        return std::nullopt;
+    }
+    return command;
+}
+
+std::string protocolOption(std::uint8_t protocol) {
+    return " /K=" + std::string(1, static_cast<char>(protocol)) + " /Q";
+}
+
+std::string tagListLine(const TopFileEntry& entry) {
+    return "[" + std::to_string(entry.area()) + "]" + entry.name() + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> singleFileCommand(const TopFileEntry& entry, std::uint8_t protocol) {
+    return boundedCommand("/F=[" + std::to_string(entry.area()) + "]" + entry.name() +
+                          protocolOption(protocol));
+}
+
+std::optional<std::string> tagListCommand(std::string_view listPath, std::uint8_t protocol) {
+    return boundedCommand("/F=@" + std::string(listPath) + protocolOption(protocol));
+}
+
+std::string tagListName(int node) {
+    return "TOPFILES." + std::to_string(node);
+}
+
+std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
+                           std::string& path) {
+    const std::string name = tagListName(host.nodeNumber());
+    std::unique_ptr<Stream> file = paths.openSystemFile(name, "wt");
+    if (!file) {
+        return 0;
+    }
+    bool written = true;
+    ListCursor cursor(list, 1);
+    for (bool more = cursor.item() != nullptr; more; more = cursor.next() != 0) {
+        const auto* entry = static_cast<const TopFileEntry*>(cursor.item());
+        if (entry->tagged() != 0) {
+            written = file->puts(tagListLine(*entry)) && written;
+        }
+    }
+    const std::string fullPath = paths.systemPath(name);
+    if (file->close() != 0 || !written) {
+        paths.files().remove(fullPath);
+        return 0;
+    }
+    path = fullPath;
+    return 1;
+}
+
+void requestDownload(HostServices& host, const std::string& command) {
+    host.clearScreen();
+    host.runMenuFunction(kDownloadFunction, command);
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// Download requests to the host: the command for one file or for the list
+// file of tagged entries, and that list file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "classlib/ItemList.h"
+#include "config/BbsPaths.h"
+#include "host/HostServices.h"
+#include "module/TopFileEntry.h"
+
+namespace qv {
+
+constexpr std::size_t kMaxCommandLength = 255;
+constexpr std::uint16_t kDownloadFunction = 32;
+
+// "/F=[area]name /K=p /Q".
+std::optional<std::string> singleFileCommand(const TopFileEntry& entry, std::uint8_t protocol);
+// "/F=@path /K=p /Q"; none when it would be longer than kMaxCommandLength
+// (a command cut short would name another file).
+std::optional<std::string> tagListCommand(std::string_view listPath, std::uint8_t protocol);
+
+// The list file's name for the host's node: "TOPFILES.<node>".
+std::string tagListName(int node);
+// Writes "[area]name" lines for the tagged entries, in list order, to the
+// list file in the system directory (text mode, replacing an older file) and
+// stores its full path. 1 on success; 0 when the file cannot be created or
+// written, and then no list file is left behind.
+std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
+                           std::string& path);
+// Clears the screen and runs the host's download function with the command.
+void requestDownload(HostServices& host, const std::string& command);
+
+}  // namespace qv

@@ -1,0 +1,117 @@
+#include "module/TopFileEntry.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "config/TextRoutines.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kNameOffset = 4;
+constexpr std::size_t kDescriptionOffset = 17;
+constexpr std::size_t kNameColumns = 12;
+constexpr std::size_t kDescriptionColumns = 52;
+
+// Copies a text field and makes sure it ends within its width.
+template <std::size_t N>
+void copyField(const TopFileEntry::Record& record, std::size_t offset, std::array<char, N>& field) {
+    std::copy_n(record.begin() + offset, N, field.begin());
+    if (std::find(field.begin(), field.end(), '\0') == field.end()) {
+        field[N - 1] = '\0';
+    }
+}
+
+std::string paddedName(const std::string& name) {
+    std::string padded = name;
+    if (padded.size() < kNameColumns) {
+        padded.append(kNameColumns - padded.size(), ' ');
+    }
+    return padded;
+}
+
+void writeRepeated(HostServices& host, std::uint8_t ch, std::size_t times) {
+    for (std::size_t i = 0; i < times; ++i) {
+        host.writeChar(ch);
+    }
+}
+
+}  // namespace
+
+TopFileEntry::TopFileEntry(const Record& record, const ModuleSettings& settings)
+    : ListItem(1),
+      settings_(settings),
+      downloads_(static_cast<std::uint16_t>(record[0] | (record[1] << 8))),
+      area_(static_cast<std::int16_t>(record[2] | (record[3] << 8))) {
+    copyField(record, kNameOffset, name_);
+    copyField(record, kDescriptionOffset, description_);
+    trimRight(description_.data());
+}
+
+std::uint16_t TopFileEntry::toggle() {
+    tagged_ = tagged_ == 0 ? 1 : 0;
+    return tagged_;
+}
+
+void TopFileEntry::drawHighlighted(HostServices& host) {
+    host.setColour(settings_.highColor);
+    host.writeText("[" + paddedName(name()) + "]");
+}
+
+void TopFileEntry::drawPlain(HostServices& host) {
+    host.setColour(settings_.delimColor);
+    host.writeChar('[');
+    host.setColour(settings_.normColor);
+    host.writeText(paddedName(name()));
+    host.setColour(settings_.delimColor);
+    host.writeChar(']');
+}
+
+void TopFileEntry::drawTagMark(HostServices& host) const {
+    if (tagged_ != 0) {
+        host.setColour(settings_.tagColor);
+        writeRepeated(host, settings_.tagChar, 2);
+        host.setColour(settings_.fillColor);
+    } else {
+        writeRepeated(host, settings_.fillChar, 2);
+    }
+}
+
+void TopFileEntry::drawCount(HostServices& host) const {
+    std::string count = std::to_string(downloads_);
+    if (count.size() < 3) {
+        count.insert(0, 3 - count.size(), ' ');
+    }
+    host.setColour(settings_.delimColor);
+    host.writeChar('(');
+    host.setColour(settings_.numColor);
+    host.writeText(count);
+    host.setColour(settings_.dlsColor);
+    host.writeText(" dls");
+    host.setColour(settings_.delimColor);
+    host.writeChar(')');
+}
+
+void TopFileEntry::draw(HostServices& host) {
+    drawPlain(host);
+    host.setColour(settings_.fillColor);
+    host.writeChar(settings_.fillChar);
+    drawTagMark(host);
+    host.writeChar(settings_.fillChar);
+    const std::string text = description();
+    host.setColour(settings_.descColor);
+    host.writeText(std::string_view(text).substr(0, 53));
+    host.setColour(settings_.fillColor);
+    if (text.size() < 53) {
+        writeRepeated(host, settings_.fillChar,
+                      kDescriptionColumns - std::min(text.size(), kDescriptionColumns));
+    }
+    drawCount(host);
+}
+
+void setTagFlag(void* entry, void* tagValue) {
+    static_cast<ListItem*>(entry)->setTagged(*static_cast<std::uint16_t*>(tagValue));
+}
+
+}  // namespace qv
