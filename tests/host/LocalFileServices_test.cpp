@@ -1,0 +1,172 @@
+// The local file binding's directory services: DOS paths everywhere, the
+// read-only attribute as DOS enforces it, find first/next, environment and
+// time.
+#include "host/local/LocalFileServices.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "tests/platform/DosTempDir.h"
+
+namespace qv {
+namespace {
+
+// A board directory that arrived from a DOS disk in lower case, on drive Q:.
+class LocalFileServicesTest : public ::testing::Test {
+  protected:
+    LocalFileServicesTest() : drive_("DOSDRIVE_Q", tmp_.path()) {
+        tmp_.makeDir("bbs");
+        tmp_.writeFile("bbs/meridex.ini", "[Quorvik]\r\n");
+        tmp_.writeFile("bbs/topfiles.asc", "old");
+    }
+
+    DosTempDir tmp_;
+    ScopedEnv drive_;
+    LocalFileServices files_;
+};
+
+TEST_F(LocalFileServicesTest, OpensThroughDrivesAndCaseInsensitiveNames) {
+    std::unique_ptr<Stream> in = files_.open("Q:\\BBS\\MERIDEX.INI", "rt");
+    ASSERT_TRUE(in);
+    std::string line;
+    ASSERT_TRUE(in->gets(line, 80));
+    EXPECT_EQ(line, "[Quorvik]\n");
+
+    // Writing an existing DOS name replaces that file, not a second spelling.
+    std::unique_ptr<Stream> out = files_.open("q:/Bbs//TOPFILES.ASC", "wb");
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->puts("new"));
+    EXPECT_EQ(out->close(), 0);
+    EXPECT_EQ(tmp_.readFile("bbs/topfiles.asc"), "new");
+    EXPECT_FALSE(tmp_.exists("bbs/TOPFILES.ASC"));
+
+    // A new file is made as spelled, inside the existing directory.
+    out = files_.open("Q:\\BBS\\TOPFILES.IDX", "wb");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->close(), 0);
+    EXPECT_TRUE(tmp_.exists("bbs/TOPFILES.IDX"));
+
+    EXPECT_EQ(files_.open("Q:\\BBS\\MISSING.TXT", "rb"), nullptr);
+    EXPECT_EQ(files_.open("Q:\\NODIR\\NEW.TXT", "wb"), nullptr);
+    EXPECT_EQ(files_.open("R:\\BBS\\MERIDEX.INI", "rb"), nullptr);  // drive not mapped
+    EXPECT_EQ(files_.open("R:\\NEW.TXT", "wb"), nullptr);
+    EXPECT_EQ(files_.open("Q:\\BBS\\MERIDEX.INI", "q"), nullptr);  // no such mode
+}
+
+TEST_F(LocalFileServicesTest, ReadOnlyAttributeProtectsTheFile) {
+    const std::string path = "Q:\\BBS\\MERIDEX.INI";
+    ASSERT_EQ(files_.setAttributes(path, attr::kReadOnly | attr::kArchive), 0);
+    std::uint8_t attributes = 0;
+    ASSERT_EQ(files_.getAttributes(path, attributes), 0);
+    EXPECT_EQ(attributes, attr::kReadOnly | attr::kArchive);
+    EXPECT_EQ(tmp_.permissions("bbs/meridex.ini") & 0222, 0u);
+
+    // The binding refuses what DOS refuses, also to root, whom the
+    // permission bits alone would not stop.
+    EXPECT_EQ(files_.open(path, "wb"), nullptr);
+    EXPECT_EQ(files_.open(path, "ab"), nullptr);
+    EXPECT_EQ(files_.open(path, "r+b"), nullptr);
+    EXPECT_NE(files_.open(path, "rb"), nullptr);
+    EXPECT_EQ(files_.remove(path), -1);
+    EXPECT_TRUE(tmp_.exists("bbs/meridex.ini"));
+    EXPECT_EQ(files_.access(path, 0), 0);
+    EXPECT_EQ(files_.access(path, 4), 0);
+    EXPECT_EQ(files_.access(path, 2), -1);
+    EXPECT_EQ(files_.access(path, 6), -1);
+
+    ASSERT_EQ(files_.setAttributes(path, attr::kArchive), 0);
+    ASSERT_EQ(files_.getAttributes(path, attributes), 0);
+    EXPECT_EQ(attributes, attr::kArchive);
+    EXPECT_NE(tmp_.permissions("bbs/meridex.ini") & 0200, 0u);
+    EXPECT_EQ(files_.access(path, 6), 0);
+    EXPECT_EQ(files_.remove(path), 0);
+    EXPECT_FALSE(tmp_.exists("bbs/meridex.ini"));
+}
+
+TEST_F(LocalFileServicesTest, AccessTestsExistenceReadAndWrite) {
+    struct AccessCase {
+        const char* path;
+        int mode;
+        int expected;
+    };
+    tmp_.makeDir("bbs/sub");
+    const AccessCase cases[] = {
+        {"Q:\\BBS\\MERIDEX.INI", 0, 0},  {"Q:\\BBS\\MERIDEX.INI", 2, 0},
+        {"Q:\\BBS\\MERIDEX.INI", 4, 0},  {"Q:\\BBS\\MERIDEX.INI", 6, 0},
+        {"Q:\\BBS\\MISSING.INI", 0, -1}, {"Q:\\BBS\\MISSING.INI", 4, -1},
+        {"Q:\\BBS\\SUB", 0, 0},          {"R:\\BBS\\MERIDEX.INI", 0, -1},
+    };
+    for (const AccessCase& c : cases) {
+        EXPECT_EQ(files_.access(c.path, c.mode), c.expected) << c.path << " mode " << c.mode;
+    }
+}
+
+TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
+    tmp_.makeDir("bbs/sub");
+    EXPECT_EQ(files_.remove("Q:\\BBS\\SUB"), -1);
+    EXPECT_TRUE(tmp_.exists("bbs/sub"));
+    EXPECT_EQ(files_.remove("Q:\\BBS\\MISSING.TXT"), -1);
+    EXPECT_EQ(files_.remove("Q:/bbs/TopFiles.ASC"), 0);
+    EXPECT_FALSE(tmp_.exists("bbs/topfiles.asc"));
+}
+
+TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
+    // A new name is made as spelled.
+    tmp_.writeFile("bbs/1a2b3c", "copy");
+    EXPECT_EQ(files_.rename("Q:\\BBS\\1A2B3C", "Q:\\BBS\\NEW.INI"), 0);
+    EXPECT_EQ(tmp_.readFile("bbs/NEW.INI"), "copy");
+    EXPECT_FALSE(tmp_.exists("bbs/1a2b3c"));
+
+    // An existing DOS name is replaced under its own spelling: the copy
+    // takes the settings file's place in one step.
+    EXPECT_EQ(files_.rename("Q:\\BBS\\NEW.INI", "Q:\\BBS\\MERIDEX.INI"), 0);
+    EXPECT_EQ(tmp_.readFile("bbs/meridex.ini"), "copy");
+    EXPECT_FALSE(tmp_.exists("bbs/MERIDEX.INI"));
+    EXPECT_FALSE(tmp_.exists("bbs/NEW.INI"));
+
+    EXPECT_EQ(files_.rename("Q:\\BBS\\MISSING", "Q:\\BBS\\OTHER"), -1);
+    EXPECT_EQ(files_.rename("Q:\\BBS\\MERIDEX.INI", "Q:\\NODIR\\MERIDEX.INI"), -1);
+    EXPECT_TRUE(tmp_.exists("bbs/meridex.ini"));
+}
+
+TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
+    tmp_.writeFile("bbs/topfiles.1", "12345");
+    ASSERT_TRUE(tmp_.setModified("bbs/topfiles.1", 1000000000));
+    DirEntry entry;
+    std::unique_ptr<DirectorySearch> search = files_.findFirst("Q:\\BBS\\TOPFILES.*", 0, entry);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(entry.name, "topfiles.1");
+    EXPECT_EQ(entry.size, 5u);
+    EXPECT_EQ(entry.attributes, attr::kArchive);
+    std::tm local{};
+    const std::time_t moment = 1000000000;
+    ASSERT_TRUE(::localtime_r(&moment, &local));
+    EXPECT_EQ(entry.dosDate,
+              ((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    EXPECT_EQ(entry.dosTime, (local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    ASSERT_TRUE(search->next(entry));
+    EXPECT_EQ(entry.name, "topfiles.asc");
+    EXPECT_FALSE(search->next(entry));
+    EXPECT_FALSE(search->next(entry));
+
+    EXPECT_EQ(files_.findFirst("Q:\\BBS\\*.XYZ", 0x37, entry), nullptr);
+    EXPECT_EQ(files_.findFirst("Q:\\NONE\\*.*", 0x37, entry), nullptr);
+}
+
+TEST_F(LocalFileServicesTest, EnvironmentAndTime) {
+    ScopedEnv set("QV_TEST_VALUE", std::string("C:\\TEMP"));
+    ScopedEnv empty("QV_TEST_EMPTY", std::string());
+    ScopedEnv unset("QV_TEST_UNSET", std::nullopt);
+    EXPECT_EQ(files_.getEnv("QV_TEST_VALUE"), "C:\\TEMP");
+    EXPECT_EQ(files_.getEnv("QV_TEST_EMPTY"), "");
+    EXPECT_EQ(files_.getEnv("QV_TEST_UNSET"), std::nullopt);
+
+    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t now = files_.time();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, before + 2);
+}
+
+}  // namespace
+}  // namespace qv
