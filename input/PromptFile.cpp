@@ -28,9 +28,9 @@ PromptFile::PromptFile(FileServices& files, std::string languagePath, std::strin
     : files_(files), languagePath_(std::move(languagePath)), indexPath_(std::move(indexPath)) {}
 
 std::unique_ptr<PromptFile> PromptFile::open(const BbsPaths& paths, std::string_view language) {
-    const std::string base = paths.systemPath(language);
-    std::unique_ptr<PromptFile> prompts(
-        new (std::nothrow) PromptFile(paths.files(), base + ".PBL", base + ".PLI"));
+    const std::string name(language);
+    std::unique_ptr<PromptFile> prompts(new (std::nothrow) PromptFile(
+        paths.files(), paths.systemPath(name + ".PBL"), paths.systemPath(name + ".PLI")));
     if (prompts) {
         prompts->readHeader();
     }

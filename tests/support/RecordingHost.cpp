@@ -246,6 +246,9 @@ void RecordingHost::removeKeyHandler(int kind, KeyHandler handler) {
 
 void RecordingHost::runMenuFunction(std::uint16_t function, const std::string& data) {
     menuCalls_.push_back(MenuCall{function, data});
+    if (menuHook_) {
+        menuHook_(menuCalls_.back());
+    }
 }
 
 void RecordingHost::showDisplayFile(const std::string& languageDirectory,

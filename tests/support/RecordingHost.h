@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -138,6 +139,11 @@ class RecordingHost : public HostServices {
     void setLanguage(std::string language) { language_ = std::move(language); }
     void setProtocolKey(std::uint8_t key) { protocolKey_ = key; }
     void setTerminalFlags(std::uint32_t flags) { terminalFlags_ = flags; }
+    // Called with every menu function call as it happens, so that a test can
+    // look at files that exist only while the host works.
+    void setMenuFunctionHook(std::function<void(const MenuCall&)> hook) {
+        menuHook_ = std::move(hook);
+    }
 
     // --- Key script ---
     // Each byte becomes available at the tick given (default: now).
@@ -210,6 +216,7 @@ class RecordingHost : public HostServices {
     std::uint32_t terminalFlags_ = kTerminalAnsiOrAvatar;
 
     std::vector<MenuCall> menuCalls_;
+    std::function<void(const MenuCall&)> menuHook_;
     std::vector<std::string> logLines_;
     std::vector<DisplayFileRequest> displayFiles_;
     std::vector<std::uint32_t> pauses_;
