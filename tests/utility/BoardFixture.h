@@ -1,0 +1,140 @@
+// A board made for one test: a system directory (PROBOARD, a Linux path) and
+// a drive C: (DOSDRIVE_C) holding the directories that CONFIG.PRO names as
+// DOS paths. The directories exist on disk in lower case, so every lookup
+// goes through the case-insensitive mapping.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/local/LocalFileServices.h"
+#include "tests/support/ScratchDirectory.h"
+#include "utility/Qelutil.h"
+
+namespace qv::test {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// The banner that every run writes to standard error first.
+inline std::string banner() {
+    return "\nQelUTIL v1.0r2: The Qel Maintenance Utility, for Quorvik and Vellumar\n" +
+           std::string(16, ' ') + std::string(27, '\xC4') + "\n\n";
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        set(value);
+    }
+    ~ScopedEnv() { set(old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name_, value->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct ConfigFields {
+    std::string displayDirectory = "C:\\TXT\\";
+    std::string userBaseDirectory = "C:\\USERS";
+    std::string editor = "ED.EXE";
+    std::string signatureDirectory = "C:\\SIG\\";
+    std::size_t size = 2400;  // the host's file is longer than the block read
+};
+
+class Board {
+  public:
+    Board()
+        : systemDirectory_(dir.file("pb")),
+          proboard_("PROBOARD", systemDirectory_),
+          driveC_("DOSDRIVE_C", dir.file("c")) {
+        for (const char* sub : {"pb", "c", "c/txt", "c/users", "c/sig"}) {
+            std::filesystem::create_directories(dir.file(sub));
+        }
+    }
+
+    // Paths of files on disk, relative to the scratch directory.
+    static std::string sys(const std::string& name) { return "pb/" + name; }
+    static std::string txt(const std::string& name) { return "c/txt/" + name; }
+    static std::string users(const std::string& name) { return "c/users/" + name; }
+    static std::string sig(const std::string& name) { return "c/sig/" + name; }
+
+    const std::string& systemDirectory() const { return systemDirectory_; }
+
+    // A CONFIG.PRO whose bytes outside the four fields are a pattern, so that
+    // any stray change shows.
+    static std::vector<std::uint8_t> configBytes(const ConfigFields& fields) {
+        std::vector<std::uint8_t> bytes(fields.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(0x41 + i % 23);
+        }
+        putField(bytes, 117, 122, fields.displayDirectory);
+        putField(bytes, 239, 122, fields.userBaseDirectory);
+        putField(bytes, 361, 100, fields.editor);
+        putField(bytes, 1287, 80, fields.signatureDirectory);
+        return bytes;
+    }
+
+    void writeConfig(const ConfigFields& fields = ConfigFields()) const {
+        dir.write(sys("CONFIG.PRO"), configBytes(fields));
+    }
+
+    RunResult run(const std::vector<std::string>& args) const {
+        LocalFileServices files;
+        std::ostringstream out;
+        std::ostringstream err;
+        RunResult result;
+        result.code = runQelutil(args, files, out, err);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    // The names in a directory of the scratch directory, sorted.
+    std::vector<std::string> namesIn(const std::string& sub) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file(sub))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchDirectory dir;
+
+  private:
+    // A zero-padded text field of the given width.
+    static void putField(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width,
+                         const std::string& text) {
+        for (std::size_t i = 0; i < width; ++i) {
+            bytes[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+        }
+    }
+
+    std::string systemDirectory_;
+    ScopedEnv proboard_;
+    ScopedEnv driveC_;
+};
+
+}  // namespace qv::test

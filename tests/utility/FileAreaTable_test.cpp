@@ -1,0 +1,132 @@
+#include "utility/FileAreaTable.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+struct IndexRecord {
+    std::string name;  // up to 13 bytes; an empty name makes an empty slot
+    std::uint16_t area;
+};
+
+std::vector<std::uint8_t> indexBytes(const std::vector<IndexRecord>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const IndexRecord& r : records) {
+        std::uint8_t name[13] = {};
+        std::memcpy(name, r.name.data(), std::min<std::size_t>(r.name.size(), 13));
+        bytes.insert(bytes.end(), name, name + 13);
+        appendU16(bytes, r.area);
+    }
+    return bytes;
+}
+
+// The search of the file index as the host's tools do it: from the start,
+// empty slots passed over, the first name equal without regard to the case
+// of A-Z gives its area.
+std::uint16_t searchFromStart(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    for (std::size_t at = 0; at + 15 <= bytes.size(); at += 15) {
+        if (bytes[at] == 0) {
+            continue;
+        }
+        std::size_t i = 0;
+        for (; i < 13; ++i) {
+            const unsigned char a = bytes[at + i];
+            const unsigned char b = i < name.size() ? name[i] : 0;
+            if (lower(a) != lower(b) || a == 0) {
+                break;
+            }
+        }
+        const unsigned char a = i < 13 ? bytes[at + i] : 0;
+        const unsigned char b = i < name.size() ? name[i] : 0;
+        if (lower(a) == lower(b)) {
+            return static_cast<std::uint16_t>(bytes[at + 13] | bytes[at + 14] << 8);
+        }
+    }
+    return 0;
+}
+
+FileAreaTable tableOf(const std::vector<std::uint8_t>& bytes) {
+    FileAreaTable table;
+    table.addRecords(bytes.data(), bytes.size());
+    return table;
+}
+
+TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
+    std::vector<std::uint8_t> bytes = indexBytes({
+        {"FIRST.ZIP", 3},
+        {"first.zip", 9},  // a later record of the same name in another case
+        {"", 4},           // empty slot
+        {"ZERO.ZIP", 0},   // area 0 in the first record of a name ...
+        {"ZERO.ZIP", 12},  // ... hides this one
+        {"Mixed.Txt", 65535},
+        {"TWELVECHARS1", 7},
+        {"THIRTEENCHARS", 8},  // no NUL within the name field
+        {"\x90LAN.ZIP", 5},    // only A-Z fold
+    });
+    // An empty slot whose later bytes still hold an old name.
+    const std::vector<std::uint8_t> stale = indexBytes({{std::string("\0OLD.ZIP", 8), 6}});
+    bytes.insert(bytes.end(), stale.begin(), stale.end());
+    // A partial record at the end.
+    const std::vector<std::uint8_t> partial = indexBytes({{"PART.ZIP", 2}});
+    bytes.insert(bytes.end(), partial.begin(), partial.begin() + 14);
+
+    const FileAreaTable table = tableOf(bytes);
+    const struct {
+        const char* name;
+        std::uint16_t area;
+    } cases[] = {
+        {"FIRST.ZIP", 3},
+        {"First.Zip", 3},
+        {"ZERO.ZIP", 0},
+        {"MIXED.TXT", 65535},
+        {"twelvechars1", 7},
+        {"THIRTEENCHAR", 0},
+        {"\x90lan.zip", 5},
+        {"\x82LAN.ZIP", 0},
+        {"OLD.ZIP", 0},
+        {"PART.ZIP", 0},
+        {"", 0},
+        {"FIRST.ZI", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(table.areaOf(c.name), c.area) << c.name;
+        EXPECT_EQ(table.areaOf(c.name), searchFromStart(bytes, c.name)) << c.name;
+    }
+}
+
+TEST(FileAreaTable, AgreesWithTheSearchOnRandomIndexes) {
+    std::mt19937 random(7);
+    const std::string letters = "aAbB.";
+    auto randomName = [&](std::size_t maxLength) {
+        std::string name;
+        const std::size_t length = random() % (maxLength + 1);
+        for (std::size_t i = 0; i < length; ++i) {
+            name += letters[random() % letters.size()];
+        }
+        return name;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<IndexRecord> records;
+        for (int i = 0; i < 200; ++i) {
+            records.push_back({randomName(4), static_cast<std::uint16_t>(random() % 4)});
+        }
+        const std::vector<std::uint8_t> bytes = indexBytes(records);
+        const FileAreaTable table = tableOf(bytes);
+        for (int i = 0; i < 200; ++i) {
+            const std::string name = randomName(4);
+            ASSERT_EQ(table.areaOf(name), searchFromStart(bytes, name)) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,149 @@
+#include "utility/Qelutil.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "tests/utility/BoardFixture.h"
+
+namespace qv::test {
+namespace {
+
+const std::string kUsage =
+    "Usage: QelUTIL <mode> [options]\n\n"
+    "<mode>: LI+ = Language Indexer             SM+ = Vellumar Maintenance\n"
+    "        TF  = Topfile Indexer\n"
+    "\n  [+] -> use 'QelUTIL [mode] ?' for help on [options].\n\n";
+
+const std::string kLanguageHelp = "Language Indexer Options\n" + std::string(24, '\xC4') +
+                                  "\n"
+                                  "\n    [filename] [filename ...]\n"
+                                  "\n  Multiple file names can be specified (no extnesion).\n";
+
+const std::string kSignatureHelp = "Vellumar Maintenance Options\n" + std::string(28, '\xC4') +
+                                   "\n"
+                                   "\n    [-S]    setup (install in ProCFG)"
+                                   "\n    [-U]    uninstall (removes and restores setup)"
+                                   "\n    [-P]    pack vellumar file\n";
+
+TEST(QelutilBanner, RuleStandsUnderTheTitleWords) {
+    const std::string text = banner();
+    const std::size_t titleStart = text.find("QelUTIL");
+    const std::size_t words = text.find("The Qel Maintenance Utility") - titleStart;
+    const std::size_t ruleLine = text.find('\n', titleStart) + 1;
+    EXPECT_EQ(text.substr(0, 1), "\n");
+    EXPECT_EQ(text.substr(ruleLine, words), std::string(words, ' '));
+    EXPECT_EQ(text.substr(ruleLine + words, 28), std::string(27, '\xC4') + "\n");
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+}
+
+struct CommandCase {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+};
+
+class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(QelutilCommandLine, WritesBannerThenTextAndExitCode) {
+    Board board;
+    const RunResult result = board.run(GetParam().args);
+    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, banner());
+}
+
+const std::string kNoSignatureFile = "\nCould not open the signature file (not found).\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, QelutilCommandLine,
+    ::testing::Values(
+        CommandCase{{}, 0, kUsage}, CommandCase{{"?"}, 0, kUsage},
+        CommandCase{{"?LI", "x"}, 0, kUsage},
+        CommandCase{{"li"}, 1, "No language file specified!\n"},
+        CommandCase{{"LI", "?"}, 0, kLanguageHelp},
+        CommandCase{{"Li", "?x", "ENGLISH"}, 0, kLanguageHelp},
+        CommandCase{{"sm"}, 0, kSignatureHelp}, CommandCase{{"SM", "?"}, 0, kSignatureHelp},
+        CommandCase{{"LIX"}, 0, "Unknown mode 'LIX'. Use QelUTIL ? for help.\n"},
+        CommandCase{{"pack", "-P"}, 0, "Unknown mode 'pack'. Use QelUTIL ? for help.\n"},
+        // Only the second character of the option counts, in either case.
+        CommandCase{{"sm", "-p"}, 1, kNoSignatureFile},
+        CommandCase{{"SM", "/P", "ignored"}, 1, kNoSignatureFile},
+        CommandCase{{"SM", "xp"}, 1, kNoSignatureFile},
+        CommandCase{
+            {"SM", "-x"}, 1, "\nUnknown option for SM mode '-x'. Use 'QelUTIL SM ?' for help.\n"},
+        CommandCase{{"SM", "-Pack"}, 1, kNoSignatureFile},
+        CommandCase{
+            {"SM", "P-"}, 1, "\nUnknown option for SM mode '--'. Use 'QelUTIL SM ?' for help.\n"},
+        // A one-character option has no second character to show.
+        CommandCase{
+            {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}));
+
+TEST(QelutilEnvironment, WithoutProboardEvenUsageIsRefused) {
+    ScopedEnv noProboard("PROBOARD", std::nullopt);
+    LocalFileServices files;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"?"}, {"TF"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runQelutil(args, files, out, err), 1);
+        EXPECT_EQ(out.str(), "PROBOARD environment not set. fatal error.");
+        EXPECT_EQ(err.str(), banner());
+    }
+}
+
+// The real program, with standard output and standard error kept apart.
+class QelutilProgram : public ::testing::Test {
+  protected:
+    RunResult runProgram(const std::string& environment, const std::string& args) {
+        const std::string out = board.dir.file("stdout");
+        const std::string err = board.dir.file("stderr");
+        const std::string command = "env -u PROBOARD LC_ALL=C " + environment +
+                                    " " QV_BIN_DIR "/qelutil " + args + " >" + out + " 2>" + err;
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = board.dir.read("stdout");
+        result.err = board.dir.read("stderr");
+        return result;
+    }
+
+    Board board;
+};
+
+TEST_F(QelutilProgram, ExitCodesAndStreams) {
+    const std::string proboard = "PROBOARD=" + board.systemDirectory();
+
+    RunResult result = runProgram("", "?");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "PROBOARD environment not set. fatal error.");
+    EXPECT_EQ(result.err, banner());
+
+    result = runProgram(proboard, "");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.err, banner());
+
+    result = runProgram(proboard, "sm -q");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "\nUnknown option for SM mode '-q'. Use 'QelUTIL SM ?' for help.\n");
+
+    result = runProgram(proboard, "frobnicate");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "Unknown mode 'frobnicate'. Use QelUTIL ? for help.\n");
+}
+
+TEST_F(QelutilProgram, TopFilesErrorsGoToStandardErrorWithExitCodeZero) {
+    board.writeConfig();
+    const RunResult result = runProgram("PROBOARD=" + board.systemDirectory(), "tf");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, banner() + "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n");
+}
+
+}  // namespace
+}  // namespace qv::test
