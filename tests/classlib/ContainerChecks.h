@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "classlib/ItemList.h"
 #include "classlib/ItemStack.h"
@@ -20,6 +23,27 @@ struct Letters {
 
 inline char letterOf(const void* item) {
     return item == nullptr ? '-' : *static_cast<const char*>(item);
+}
+
+// Fills a container letter by letter through one of its insertions.
+template <typename Container, typename Insert>
+void fillWith(Container& container, Letters& letters, const std::string& word, Insert insert) {
+    for (char letter : word) {
+        ASSERT_EQ((container.*insert)(letters[letter]), 1) << "inserting " << letter;
+    }
+}
+
+// A for-each function: appends the item's letter to the std::string at arg.
+inline void collectLetters(void* item, void* arg) {
+    *static_cast<std::string*>(arg) += letterOf(item);
+}
+
+// A search test: the answer for each item is taken from the
+// std::vector<std::uint16_t> at arg, indexed by the letter's place in the
+// alphabet.
+inline std::uint16_t answerFor(void* item, void* arg) {
+    const auto& answers = *static_cast<const std::vector<std::uint16_t>*>(arg);
+    return answers[static_cast<std::size_t>(letterOf(item) - 'A')];
 }
 
 // The items from the first to the last, walked with a cursor so that the

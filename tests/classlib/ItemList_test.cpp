@@ -22,9 +22,7 @@ class ItemListTest : public ::testing::Test {
   protected:
     // A non-owning list holding the given letters, added in order.
     void fill(ItemList& list, const std::string& word) {
-        for (char letter : word) {
-            ASSERT_EQ(list.add(letters[letter]), 1);
-        }
+        test::fillWith(list, letters, word, &ItemList::add);
     }
 
     test::Letters letters;
@@ -197,32 +195,21 @@ TEST_F(ItemListTest, SetItemReplacesTheCurrentPointer) {
     EXPECT_EQ(list.index(), 2);
 }
 
-void collect(void* item, void* arg) {
-    *static_cast<std::string*>(arg) += letterOf(item);
-}
-
 TEST_F(ItemListTest, ForEachVisitsInOrderAndRestoresThePosition) {
     ItemList list(0);
     fill(list, "ABCD");
     list.first();
     list.advance(2);
     std::string seen;
-    list.forEach(collect, &seen);
+    list.forEach(test::collectLetters, &seen);
     EXPECT_EQ(seen, "ABCD");
     EXPECT_EQ(list.index(), 3);
     EXPECT_EQ(letterOf(list.item()), 'C');
 
     ItemList empty(0);
     seen.clear();
-    empty.forEach(collect, &seen);
+    empty.forEach(test::collectLetters, &seen);
     EXPECT_EQ(seen, "");
-}
-
-// The test's answer for each letter is in the argument: a string indexed by
-// the letter's position in the alphabet.
-std::uint16_t answerFor(void* item, void* arg) {
-    const auto& answers = *static_cast<const std::vector<std::uint16_t>*>(arg);
-    return answers[static_cast<std::size_t>(letterOf(item) - 'A')];
 }
 
 struct SearchCase {
@@ -249,8 +236,8 @@ TEST_F(ItemListTest, SearchesAcceptOnlyExactlyOne) {
         list.first();
         list.next();
         std::vector<std::uint16_t> answers = c.answers;
-        const std::uint16_t result =
-            c.backwards ? list.lastThat(answerFor, &answers) : list.firstThat(answerFor, &answers);
+        const std::uint16_t result = c.backwards ? list.lastThat(test::answerFor, &answers)
+                                                 : list.firstThat(test::answerFor, &answers);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(list.index(), c.index);
     }
@@ -259,8 +246,8 @@ TEST_F(ItemListTest, SearchesAcceptOnlyExactlyOne) {
 TEST_F(ItemListTest, SearchesOnAnEmptyListFindNothing) {
     ItemList list(0);
     std::vector<std::uint16_t> answers(26, 1);
-    EXPECT_EQ(list.firstThat(answerFor, &answers), 0);
-    EXPECT_EQ(list.lastThat(answerFor, &answers), 0);
+    EXPECT_EQ(list.firstThat(test::answerFor, &answers), 0);
+    EXPECT_EQ(list.lastThat(test::answerFor, &answers), 0);
 }
 
 // Records the items it is asked to destroy instead of releasing them.

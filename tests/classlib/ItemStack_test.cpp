@@ -20,14 +20,10 @@ using test::orderOf;
 class ItemStackTest : public ::testing::Test {
   protected:
     void pushAll(ItemStack& stack, const std::string& word) {
-        for (char letter : word) {
-            ASSERT_EQ(stack.push(letters[letter]), 1);
-        }
+        test::fillWith(stack, letters, word, &ItemStack::push);
     }
     void appendAll(ItemStack& stack, const std::string& word) {
-        for (char letter : word) {
-            ASSERT_EQ(stack.append(letters[letter]), 1);
-        }
+        test::fillWith(stack, letters, word, &ItemStack::append);
     }
 
     test::Letters letters;
@@ -183,29 +179,20 @@ TEST_F(ItemStackTest, SetItemReplacesTheCurrentPointer) {
     EXPECT_EQ(orderOf(stack), "AXC");
 }
 
-void collect(void* item, void* arg) {
-    *static_cast<std::string*>(arg) += letterOf(item);
-}
-
 TEST_F(ItemStackTest, ForEachVisitsInOrderAndEndsOnTheLastNode) {
     ItemStack stack(0);
     appendAll(stack, "ABC");
     stack.first();
     std::string seen;
-    stack.forEach(collect, &seen);
+    stack.forEach(test::collectLetters, &seen);
     EXPECT_EQ(seen, "ABC");
     EXPECT_EQ(stack.index(), 3);
     EXPECT_EQ(letterOf(stack.item()), 'C');
 
     ItemStack empty(0);
     seen.clear();
-    empty.forEach(collect, &seen);
+    empty.forEach(test::collectLetters, &seen);
     EXPECT_EQ(seen, "");
-}
-
-std::uint16_t answerFor(void* item, void* arg) {
-    const auto& answers = *static_cast<const std::vector<std::uint16_t>*>(arg);
-    return answers[static_cast<std::size_t>(letterOf(item) - 'A')];
 }
 
 struct SearchCase {
@@ -227,12 +214,12 @@ TEST_F(ItemStackTest, FirstThatAcceptsAnyNonZeroAnswer) {
         ItemStack stack(0);
         appendAll(stack, "ABC");
         std::vector<std::uint16_t> answers = c.answers;
-        EXPECT_EQ(stack.firstThat(answerFor, &answers), c.result);
+        EXPECT_EQ(stack.firstThat(test::answerFor, &answers), c.result);
         EXPECT_EQ(stack.index(), c.index);
     }
     ItemStack empty(0);
     std::vector<std::uint16_t> answers(26, 1);
-    EXPECT_EQ(empty.firstThat(answerFor, &answers), 0);
+    EXPECT_EQ(empty.firstThat(test::answerFor, &answers), 0);
 }
 
 class RecordingStack : public ItemStack {

@@ -18,9 +18,7 @@ using test::orderOf;
 class ListCursorTest : public ::testing::Test {
   protected:
     void fill(ItemList& target, const std::string& word) {
-        for (char letter : word) {
-            ASSERT_EQ(target.add(letters[letter]), 1);
-        }
+        test::fillWith(target, letters, word, &ItemList::add);
     }
 
     test::Letters letters;

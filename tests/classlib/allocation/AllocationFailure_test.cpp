@@ -2,8 +2,8 @@
 // container left exactly as it was.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "classlib/ItemList.h"
@@ -28,114 +28,87 @@ TEST(AllocationHook, FailsOnlyTheRequestedNothrowAllocations) {
     delete block;
 }
 
-struct ListState {
-    ListNode* head;
-    ListNode* current;
+// What a failed insertion must leave as it was.
+struct Snapshot {
+    const void* end;  // the list's head or the stack's tail
+    const void* current;
     std::int32_t count;
     std::int32_t index;
     std::string order;
 };
 
-ListState stateOf(ItemList& list) {
+bool operator==(const Snapshot& a, const Snapshot& b) {
+    return a.end == b.end && a.current == b.current && a.count == b.count && a.index == b.index &&
+           a.order == b.order;
+}
+
+std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
+    return out << "{end " << s.end << ", current " << s.current << ", count " << s.count
+               << ", index " << s.index << ", \"" << s.order << "\"}";
+}
+
+Snapshot snapshotOf(ItemList& list) {
     return {list.head(), list.current(), list.count(), list.index(), orderOf(list)};
 }
 
-struct ListInsertCase {
-    const char* name;
-    std::function<std::uint16_t(ItemList&, void*)> insert;
-};
-
-const ListInsertCase kListInserts[] = {
-    {"add", [](ItemList& l, void* item) { return l.add(item); }},
-    {"append", [](ItemList& l, void* item) { return l.append(item); }},
-    {"prepend", [](ItemList& l, void* item) { return l.prepend(item); }},
-};
-
-TEST(ListAllocationFailure, LeavesTheListUnchangedWithErrorEight) {
-    for (const ListInsertCase& c : kListInserts) {
-        for (const std::string start : {"", "ABC"}) {
-            SCOPED_TRACE(std::string(c.name) + " on \"" + start + "\"");
-            test::Letters letters;
-            ItemList list(0);
-            for (char letter : start) {
-                list.add(letters[letter]);
-            }
-            list.first();
-            list.next();
-            const ListState before = stateOf(list);
-
-            NothrowFailures failures(1);
-            EXPECT_EQ(c.insert(list, letters['X']), 0);
-            EXPECT_EQ(failures.pending(), 0) << "the node was not asked for";
-            EXPECT_EQ(list.error(), containerError::kOutOfMemory);
-            const ListState after = stateOf(list);
-            EXPECT_EQ(after.head, before.head);
-            EXPECT_EQ(after.current, before.current);
-            EXPECT_EQ(after.count, before.count);
-            EXPECT_EQ(after.index, before.index);
-            EXPECT_EQ(after.order, before.order);
-            expectRing(list);
-
-            // The next insertion that gets its node clears the error.
-            EXPECT_EQ(c.insert(list, letters['Y']), 1);
-            EXPECT_EQ(list.error(), containerError::kNone);
-            EXPECT_EQ(list.count(), before.count + 1);
-        }
-    }
-}
-
-struct StackState {
-    StackNode* tail;
-    StackNode* current;
-    std::int32_t count;
-    std::int32_t index;
-    std::string order;
-};
-
-StackState stateOf(ItemStack& stack) {
+Snapshot snapshotOf(ItemStack& stack) {
     return {stack.tail(), stack.current(), stack.count(), stack.index(), orderOf(stack)};
 }
 
-struct StackInsertCase {
+template <typename Container>
+struct InsertCase {
     const char* name;
-    std::function<std::uint16_t(ItemStack&, void*)> insert;
+    std::uint16_t (Container::*insert)(void*);
+    std::uint16_t errorAfterNextSuccess;
 };
 
-const StackInsertCase kStackInserts[] = {
-    {"push", [](ItemStack& s, void* item) { return s.push(item); }},
-    {"append", [](ItemStack& s, void* item) { return s.append(item); }},
-};
+// On an empty container and at position 2 of ABC: the insertion that gets
+// no node gives 0 and error 8 and changes nothing else; the next one that
+// gets its node succeeds.
+template <typename Container>
+void expectFailedInsertionChangesNothing(const InsertCase<Container>& c) {
+    for (const std::string start : {"", "ABC"}) {
+        SCOPED_TRACE(std::string(c.name) + " on \"" + start + "\"");
+        test::Letters letters;
+        Container container(0);
+        test::fillWith(container, letters, start, &Container::append);
+        container.first();
+        container.next();
+        const Snapshot before = snapshotOf(container);
+
+        NothrowFailures failures(1);
+        EXPECT_EQ((container.*c.insert)(letters['X']), 0);
+        EXPECT_EQ(failures.pending(), 0) << "no node was asked for";
+        EXPECT_EQ(container.error(), containerError::kOutOfMemory);
+        EXPECT_EQ(snapshotOf(container), before);
+        expectRing(container);
+
+        EXPECT_EQ((container.*c.insert)(letters['Y']), 1);
+        EXPECT_EQ(container.error(), c.errorAfterNextSuccess);
+        EXPECT_EQ(container.count(), before.count + 1);
+    }
+}
+
+TEST(ListAllocationFailure, LeavesTheListUnchangedWithErrorEight) {
+    // A successful insertion into the list clears its error field.
+    const InsertCase<ItemList> cases[] = {
+        {"add", &ItemList::add, containerError::kNone},
+        {"append", &ItemList::append, containerError::kNone},
+        {"prepend", &ItemList::prepend, containerError::kNone},
+    };
+    for (const auto& c : cases) {
+        expectFailedInsertionChangesNothing(c);
+    }
+}
 
 TEST(StackAllocationFailure, LeavesTheStackUnchangedWithErrorEight) {
-    for (const StackInsertCase& c : kStackInserts) {
-        for (const std::string start : {"", "ABC"}) {
-            SCOPED_TRACE(std::string(c.name) + " on \"" + start + "\"");
-            test::Letters letters;
-            ItemStack stack(0);
-            for (char letter : start) {
-                stack.append(letters[letter]);
-            }
-            stack.first();
-            stack.next();
-            const StackState before = stateOf(stack);
-
-            NothrowFailures failures(1);
-            EXPECT_EQ(c.insert(stack, letters['X']), 0);
-            EXPECT_EQ(failures.pending(), 0) << "the node was not asked for";
-            EXPECT_EQ(stack.error(), containerError::kOutOfMemory);
-            const StackState after = stateOf(stack);
-            EXPECT_EQ(after.tail, before.tail);
-            EXPECT_EQ(after.current, before.current);
-            EXPECT_EQ(after.count, before.count);
-            EXPECT_EQ(after.index, before.index);
-            EXPECT_EQ(after.order, before.order);
-            expectRing(stack);
-
-            // The stack's error field changes only when an insertion fails.
-            EXPECT_EQ(c.insert(stack, letters['Y']), 1);
-            EXPECT_EQ(stack.error(), containerError::kOutOfMemory);
-            EXPECT_EQ(stack.count(), before.count + 1);
-        }
+    // The stack's error field changes only when an insertion fails.
+    const InsertCase<ItemStack> cases[] = {
+        {"push", &ItemStack::push, containerError::kOutOfMemory},
+        {"append", &ItemStack::append, containerError::kOutOfMemory},
+    };
+    for (const auto& c : cases) {
+        expectFailedInsertionChangesNothing(c);
     }
 }
 

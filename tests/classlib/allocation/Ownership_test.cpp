@@ -31,55 +31,48 @@ Records makeRecords(ReleaseWatch& watch) {
     return records;
 }
 
-void expectReleases(const ReleaseWatch& watch, const Records& records, int times) {
+// Fills a container with new records, destroys it and expects each record
+// to have been released expected times by then.
+template <typename Container>
+void expectReleasesOnDestruction(std::uint16_t owns, std::uint16_t (Container::*insert)(void*),
+                                 int expected) {
+    ReleaseWatch watch;
+    const Records records = makeRecords(watch);
+    {
+        Container container(owns);
+        for (Record* record : records) {
+            ASSERT_EQ((container.*insert)(record), 1);
+        }
+    }
     for (const Record* record : records) {
-        EXPECT_EQ(watch.releases(record), times) << "record " << record->number;
+        EXPECT_EQ(watch.releases(record), expected);
+    }
+    if (expected == 0) {
+        for (Record* record : records) {
+            delete record;  // still alive, so still the caller's
+        }
     }
 }
 
-template <typename Container, typename Insert>
-void fillAndDestroy(std::uint16_t owns, const Records& records, Insert insert) {
-    Container container(owns);
-    for (Record* record : records) {
-        ASSERT_EQ(insert(container, record), 1);
+TEST(Ownership, OwningContainersReleaseEachItemOnceWhenDestroyed) {
+    {
+        SCOPED_TRACE("ItemList");
+        expectReleasesOnDestruction<ItemList>(1, &ItemList::add, 1);
+    }
+    {
+        SCOPED_TRACE("ItemStack");
+        expectReleasesOnDestruction<ItemStack>(1, &ItemStack::push, 1);
     }
 }
 
-TEST(Ownership, OwningListReleasesEachItemOnceWhenDestroyed) {
-    ReleaseWatch watch;
-    const Records records = makeRecords(watch);
-    fillAndDestroy<ItemList>(1, records, [](ItemList& l, Record* r) { return l.add(r); });
-    for (const Record* record : records) {
-        EXPECT_EQ(watch.releases(record), 1);
+TEST(Ownership, ContainersWithoutOwnsTouchNoItem) {
+    {
+        SCOPED_TRACE("ItemList");
+        expectReleasesOnDestruction<ItemList>(0, &ItemList::append, 0);
     }
-}
-
-TEST(Ownership, ListWithoutOwnsTouchesNoItem) {
-    ReleaseWatch watch;
-    const Records records = makeRecords(watch);
-    fillAndDestroy<ItemList>(0, records, [](ItemList& l, Record* r) { return l.add(r); });
-    expectReleases(watch, records, 0);  // still alive: readable
-    for (Record* record : records) {
-        delete record;
-    }
-}
-
-TEST(Ownership, OwningStackReleasesEachItemOnceWhenDestroyed) {
-    ReleaseWatch watch;
-    const Records records = makeRecords(watch);
-    fillAndDestroy<ItemStack>(1, records, [](ItemStack& s, Record* r) { return s.push(r); });
-    for (const Record* record : records) {
-        EXPECT_EQ(watch.releases(record), 1);
-    }
-}
-
-TEST(Ownership, StackWithoutOwnsTouchesNoItem) {
-    ReleaseWatch watch;
-    const Records records = makeRecords(watch);
-    fillAndDestroy<ItemStack>(0, records, [](ItemStack& s, Record* r) { return s.append(r); });
-    expectReleases(watch, records, 0);
-    for (Record* record : records) {
-        delete record;
+    {
+        SCOPED_TRACE("ItemStack");
+        expectReleasesOnDestruction<ItemStack>(0, &ItemStack::append, 0);
     }
 }
 
@@ -120,16 +113,15 @@ TEST(Ownership, DestructorReleasesThroughTheBaseDestroyItem) {
     ReleaseWatch watch;
     Record* first = watch.watch(new Record{1});
     Record* second = watch.watch(new Record{2});
-    int seenByOverride = 0;
     {
         WatchingList list(1);
         list.add(first);
         list.add(second);
         list.remove();
-        seenByOverride = list.seen;
-        EXPECT_EQ(seenByOverride, 1);
+        EXPECT_EQ(list.seen, 1);
         EXPECT_EQ(watch.releases(second), 1);
-        // first is still in the list and goes with the destructor.
+        // first is still in the list and goes with the destructor, which
+        // releases it without the override.
     }
     EXPECT_EQ(watch.releases(first), 1);
 }
