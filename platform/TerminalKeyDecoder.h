@@ -40,6 +40,7 @@ class TerminalKeyDecoder {
 
     // The DOS input stream decoded so far; the reader takes from its front.
     std::deque<std::uint8_t>& output() { return output_; }
+    const std::deque<std::uint8_t>& output() const { return output_; }
 
   private:
     enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunctionKey };

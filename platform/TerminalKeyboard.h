@@ -27,6 +27,8 @@ class TerminalKeyboard {
     // DOS function 07h: waits for the next byte of the input stream and
     // returns it (0 to 255); kEnd when the input has ended and nothing waits.
     int waitByte();
+    // true once the input has ended and every byte of it was taken.
+    bool ended() const { return ended_ && decoder_.output().empty(); }
 
   private:
     // Takes in bytes until a key waits, the time is up (timeout 0: whatever

@@ -1,0 +1,26 @@
+// The screen of quorvik-console on a real terminal: the terminal presenter,
+// with the terminal put into its full-screen mode at the first present. A
+// run that ends before it ever waits for a key (the index is missing) thus
+// leaves the terminal's own screen alone, and its message can be shown there.
+// After a resize the whole screen is sent again.
+#pragma once
+
+#include "platform/Terminal.h"
+#include "platform/TerminalPresenter.h"
+
+namespace qv {
+
+class TerminalScreen : public ScreenPresenter {
+  public:
+    // The terminal is not owned and outlives the screen.
+    TerminalScreen(Terminal& terminal, GlyphEncoding encoding);
+
+    void present(const PcScreen& screen) override;
+    bool presented() const override { return presenter_.presented(); }
+
+  private:
+    Terminal& terminal_;
+    TerminalPresenter presenter_;
+};
+
+}  // namespace qv
