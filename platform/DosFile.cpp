@@ -105,7 +105,7 @@ int DosFile::peekByte() {
 
 std::size_t DosFile::read(void* buffer, std::size_t size) {
     auto* out = static_cast<std::uint8_t*>(buffer);
-    if (descriptor_ < 0 || flush() != 0) {
+    if (size == 0 || descriptor_ < 0 || flush() != 0) {
         return 0;
     }
     std::size_t done = 0;
@@ -173,7 +173,7 @@ bool DosFile::dropReadAhead() {
 }
 
 std::size_t DosFile::write(const void* buffer, std::size_t size) {
-    if (descriptor_ < 0 || !dropReadAhead()) {
+    if (size == 0 || descriptor_ < 0 || !dropReadAhead()) {
         return 0;
     }
     const auto* in = static_cast<const std::uint8_t*>(buffer);

@@ -22,7 +22,10 @@ int dosRemove(const std::string& dosPath) {
 int dosRename(const std::string& from, const std::string& to) {
     std::optional<std::string> source = resolveDosPath(from);
     std::optional<std::string> target = resolveDosPath(to, LastComponent::kMayBeNew);
-    if (!source || !target) {
+    std::uint8_t targetAttributes = 0;
+    if (!source || !target ||
+        (readDosAttributes(*target, targetAttributes) == 0 &&
+         (targetAttributes & dosattr::kReadOnly) != 0)) {
         return -1;
     }
     return std::rename(source->c_str(), target->c_str()) == 0 ? 0 : -1;

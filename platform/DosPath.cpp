@@ -92,6 +92,9 @@ std::optional<std::string> dosDriveDirectory(char letter) {
 }
 
 std::optional<DosPathParts> splitDosPath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) {
+        return std::nullopt;  // the system would see only the part before it
+    }
     DosPathParts parts;
     if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
         std::optional<std::string> drive = dosDriveDirectory(path[0]);

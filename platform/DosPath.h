@@ -31,7 +31,8 @@ struct DosPathParts {
 // value is empty.
 std::optional<std::string> dosDriveDirectory(char letter);
 
-// Splits path; none when it names a drive that is not mapped.
+// Splits path; none when it names a drive that is not mapped or holds a NUL
+// byte.
 std::optional<DosPathParts> splitDosPath(std::string_view path);
 
 // The entry of directory that name stands for: name itself when it exists as
@@ -42,7 +43,8 @@ std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
 
 // The Linux path that a DOS path names. Every directory component must exist
 // (found ignoring case); the last one is resolved as last says. None when the
-// path is empty, names an unmapped drive, or a component cannot be found.
+// path is empty, names an unmapped drive, holds a NUL byte, or a component
+// cannot be found.
 std::optional<std::string> resolveDosPath(std::string_view path,
                                           LastComponent last = LastComponent::kMustExist);
 

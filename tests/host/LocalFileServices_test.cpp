@@ -125,6 +125,14 @@ TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
     EXPECT_FALSE(tmp_.exists("bbs/MERIDEX.INI"));
     EXPECT_FALSE(tmp_.exists("bbs/NEW.INI"));
 
+    // A read-only file is not replaced, as it would not be deleted.
+    tmp_.writeFile("bbs/copy", "again");
+    ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", attr::kReadOnly), 0);
+    EXPECT_EQ(files_.rename("Q:\\BBS\\COPY", "Q:\\BBS\\MERIDEX.INI"), -1);
+    EXPECT_EQ(tmp_.readFile("bbs/meridex.ini"), "copy");
+    EXPECT_TRUE(tmp_.exists("bbs/copy"));
+    ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", 0), 0);
+
     EXPECT_EQ(files_.rename("Q:\\BBS\\MISSING", "Q:\\BBS\\OTHER"), -1);
     EXPECT_EQ(files_.rename("Q:\\BBS\\MERIDEX.INI", "Q:\\NODIR\\MERIDEX.INI"), -1);
     EXPECT_TRUE(tmp_.exists("bbs/meridex.ini"));

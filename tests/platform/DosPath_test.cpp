@@ -82,6 +82,13 @@ TEST_F(DosPathTest, EmptyPathResolvesToNothing) {
     EXPECT_FALSE(resolveDosPath(""));
 }
 
+TEST_F(DosPathTest, PathWithANulByteResolvesToNothing) {
+    // The system would see only "Q:\BBS\CONFIG.PRO" and open that file.
+    using namespace std::string_literals;
+    EXPECT_FALSE(resolveDosPath("Q:\\BBS\\CONFIG.PRO\0.BAK"s));
+    EXPECT_FALSE(resolveDosPath("Q:\\BBS\\CONFIG.PRO\0.BAK"s, LastComponent::kMayBeNew));
+}
+
 TEST(DosDrive, VariableMayCarryEitherCaseAndMustNotBeEmpty) {
     ScopedEnv upper("DOSDRIVE_M", std::nullopt);
     ScopedEnv lower("DOSDRIVE_m", std::string("/lower"));
