@@ -125,9 +125,32 @@ class FailingStream : public Stream {
     bool failClose_;
 };
 
+// A read stream whose reads fail, as on a bad sector, after a number of
+// lines.
+class BadSectorStream : public FailingStream {
+  public:
+    BadSectorStream(std::unique_ptr<Stream> inner, int goodLines)
+        : FailingStream(std::move(inner), SIZE_MAX, false), goodLines_(goodLines) {}
+
+    bool gets(std::string& line, std::size_t maxChars) override {
+        if (goodLines_-- <= 0) {
+            failed_ = true;
+            line.clear();
+            return false;
+        }
+        return FailingStream::gets(line, maxChars);
+    }
+    bool error() const override { return failed_ || FailingStream::error(); }
+
+  private:
+    int goodLines_;
+    bool failed_ = false;
+};
+
 // LocalFileServices with a settable clock and environment, and failures on
 // request: writes to streams opened for writing stop after writeBudget bytes,
-// their close fails, renames or removes fail.
+// their close fails, renames or removes fail, a path cannot be opened (what an
+// unreadable file does to a test run as root), reads fail part way.
 class TestFiles : public LocalFileServices {
   public:
     std::optional<std::uint32_t> clock;
@@ -136,10 +159,18 @@ class TestFiles : public LocalFileServices {
     bool failWriteClose = false;
     bool failRename = false;
     bool failRemove = false;
+    std::set<std::string> unreadable;        // paths that open for nothing
+    std::optional<int> readFailsAfterLines;  // reading streams fail after this many lines
 
     std::unique_ptr<Stream> open(const std::string& path, const std::string& mode) override {
+        if (unreadable.count(path) != 0) {
+            return nullptr;
+        }
         std::unique_ptr<Stream> stream = LocalFileServices::open(path, mode);
         const bool writes = mode.find_first_of("wa+") != std::string::npos;
+        if (stream && !writes && readFailsAfterLines) {
+            return std::make_unique<BadSectorStream>(std::move(stream), *readFailsAfterLines);
+        }
         if (!stream || !writes || (writeBudget == SIZE_MAX && !failWriteClose)) {
             return stream;
         }

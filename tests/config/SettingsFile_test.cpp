@@ -414,6 +414,31 @@ TEST_F(SettingsFileTest, FailuresOfTheCopyLeaveTheFileAsItWas) {
     }
 }
 
+TEST_F(SettingsFileTest, AnUnreadableFileIsNeitherReadNorReplaced) {
+    const std::string before = dos("[Q]\nA=1\n");
+    setContent(before);
+    files.unreadable.insert(path);
+    SettingsFile settings(files, ValueTrim::kUtility);
+    std::string value;
+    EXPECT_EQ(settings.readString(path, "Q", "A", value, std::string_view("d")), -1);
+    EXPECT_EQ(value, "d");
+    EXPECT_EQ(settings.writeString(path, "Q", "A", std::string_view("2")), -1);
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(scratch.names(), std::set<std::string>{"MERIDEX.INI"});
+}
+
+TEST_F(SettingsFileTest, AReadErrorPartWayLeavesTheFileAsItWas) {
+    // Taken for the end of the file, the error would put a short copy in
+    // the file's place.
+    const std::string before = dos("[Q]\nA=1\n[R]\nB=2\n[S]\nC=3\n");
+    setContent(before);
+    files.readFailsAfterLines = 2;
+    SettingsFile settings(files, ValueTrim::kUtility);
+    EXPECT_EQ(settings.writeString(path, "Q", "A", std::string_view("2")), -1);
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(scratch.names(), std::set<std::string>{"MERIDEX.INI"});
+}
+
 TEST_F(SettingsFileTest, NoCopyCanBeMadeWhereTheDirectoryIsMissing) {
     SettingsFile settings(files, ValueTrim::kUtility);
     EXPECT_EQ(
