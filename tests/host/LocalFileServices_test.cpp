@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ctime>
 
 #include "tests/platform/DosTempDir.h"
@@ -100,6 +102,18 @@ TEST_F(LocalFileServicesTest, AccessTestsExistenceReadAndWrite) {
     for (const AccessCase& c : cases) {
         EXPECT_EQ(files_.access(c.path, c.mode), c.expected) << c.path << " mode " << c.mode;
     }
+}
+
+// Read permission is left to the system, which does not refuse root; this
+// runs only for an ordinary user.
+TEST_F(LocalFileServicesTest, UnreadableFileFailsTheReadTest) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    ASSERT_EQ(::chmod(tmp_.at("bbs/meridex.ini").c_str(), 0200), 0);
+    EXPECT_EQ(files_.access("Q:\\BBS\\MERIDEX.INI", 0), 0);
+    EXPECT_EQ(files_.access("Q:\\BBS\\MERIDEX.INI", 4), -1);
+    EXPECT_EQ(files_.open("Q:\\BBS\\MERIDEX.INI", "rb"), nullptr);
 }
 
 TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
