@@ -24,18 +24,22 @@ std::string replaceExtension(std::string_view source, std::optional<std::string_
 int deleteMatching(FileServices& files, const std::string& pattern);
 
 // Copies source to destination in blocks; 0, or -1 when a file cannot be
-// opened or a read or write fails.
+// opened, a read, a write or the close fails, or both name the same path
+// (opening the destination would empty the source).
 int copyFile(FileServices& files, const std::string& destination, const std::string& source);
 
-// File size divided by recordSize, or -1 when the file cannot be opened.
+// File size divided by recordSize, or -1 when the file cannot be opened or
+// recordSize is 0.
 std::int32_t recordCount(FileServices& files, const std::string& path, std::uint16_t recordSize);
 // Reads record number (from 1); 0, or -1 when the file cannot be opened, the
-// offset cannot be reached or the record is incomplete.
+// offset cannot be reached (number below 1, beyond the file or beyond 32-bit
+// offsets) or the record is incomplete.
 int readRecord(FileServices& files, const std::string& path, std::int32_t number,
                std::uint8_t* buffer, std::uint16_t recordSize);
-// Writes record number (from 1), at the end of the file when that position
-// cannot be reached; 0, or -1 when the file cannot be opened or the write is
-// incomplete.
+// Writes record number (from 1) into the existing file ("r+b"), at the end
+// of the file when that position cannot be reached (number below 1, or past
+// the end: no gap is left); 0, or -1 when the file cannot be opened or the
+// write or the close is incomplete.
 int writeRecord(FileServices& files, const std::string& path, std::int32_t number,
                 const std::uint8_t* buffer, std::uint16_t recordSize);
 

@@ -23,11 +23,13 @@ std::string& trimLeft(std::string& text);
 // name that does not exist yet (upper-case hex of the time plus 0..199),
 // proved creatable; none when no such name can be made.
 std::optional<std::string> uniqueName(FileServices& files, const std::string& prefix);
-// uniqueName in TEMP, else TMP, else ".\".
+// uniqueName in TEMP, else TMP (a backslash appended), else ".\"; a variable
+// set to the empty text counts as not set.
 std::optional<std::string> tempFileName(FileServices& files);
 
 // -1 when a is newer than b, 0 when both carry the same DOS date and time,
-// 1 when a is older. Both files are expected to exist.
+// 1 when a is older. Both files are expected to exist; a missing one counts
+// as older than any other.
 int compareFileTimes(FileServices& files, const std::string& a, const std::string& b);
 
 }  // namespace qv
