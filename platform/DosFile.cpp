@@ -73,24 +73,27 @@ DosFile::~DosFile() {
     close();
 }
 
-bool DosFile::fill() {
-    readBegin_ = 0;
-    readEnd_ = 0;
+std::size_t DosFile::readOnce(std::uint8_t* into, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::read(descriptor_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(descriptor_, into, size);
         if (got > 0) {
-            readEnd_ = std::size_t(got);
-            return true;
+            return std::size_t(got);
         }
         if (got == 0) {
             atEnd_ = true;
-            return false;
+            return 0;
         }
         if (errno != EINTR) {
             failed_ = true;
-            return false;
+            return 0;
         }
     }
+}
+
+bool DosFile::fill() {
+    readBegin_ = 0;
+    readEnd_ = readOnce(buffer_.data(), buffer_.size());
+    return readEnd_ > 0;
 }
 
 int DosFile::peekByte() {
@@ -103,6 +106,8 @@ int DosFile::peekByte() {
     return buffer_[readBegin_];
 }
 
+// Whatever the buffer holds goes first; a request at least as large as the
+// buffer is then read straight into the caller's memory.
 std::size_t DosFile::read(void* buffer, std::size_t size) {
     auto* out = static_cast<std::uint8_t*>(buffer);
     if (size == 0 || descriptor_ < 0 || flush() != 0) {
@@ -112,20 +117,12 @@ std::size_t DosFile::read(void* buffer, std::size_t size) {
     while (done < size) {
         if (readBegin_ == readEnd_) {
             if (size - done >= buffer_.size()) {
-                const ssize_t got = ::read(descriptor_, out + done, size - done);
-                if (got > 0) {
-                    done += std::size_t(got);
-                    continue;
-                }
-                if (got < 0 && errno == EINTR) {
-                    continue;
-                }
+                const std::size_t got = readOnce(out + done, size - done);
                 if (got == 0) {
-                    atEnd_ = true;
-                } else {
-                    failed_ = true;
+                    break;
                 }
-                break;
+                done += got;
+                continue;
             }
             if (!fill()) {
                 break;

@@ -76,6 +76,7 @@ class DosFile {
   private:
     DosFile(int descriptor, bool append);
 
+    std::size_t readOnce(std::uint8_t* into, std::size_t size);
     bool fill();
     bool dropReadAhead();
     bool writeAll(const std::uint8_t* data, std::size_t size);
