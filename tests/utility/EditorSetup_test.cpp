@@ -1,0 +1,149 @@
+#include "utility/EditorSetup.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "config/SettingsFile.h"
+#include "tests/utility/BoardFixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr std::size_t kEditor = 361;
+constexpr std::size_t kEditorField = 100;
+
+class EditorSetup : public ::testing::Test {
+  protected:
+    std::string config() const { return board.dir.read(Board::sys("CONFIG.PRO")); }
+    std::string editorField() const { return config().substr(kEditor, kEditorField); }
+    static std::string field(const std::string& text) {
+        std::string bytes = text;
+        bytes.resize(kEditorField, '\0');
+        return bytes;
+    }
+    // The recorded setting, as the utility reads it back.
+    std::optional<std::string> recorded() const {
+        LocalFileServices files;
+        SettingsFile settings(files, ValueTrim::kUtility);
+        std::string value;
+        if (settings.readString(board.systemDirectory() + "\\MERIDEX.INI", "Vellumar", "Editor",
+                                value) != 0) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    // Everything outside the editor field.
+    static std::string outsideEditor(const std::string& bytes) {
+        return bytes.substr(0, kEditor) + bytes.substr(kEditor + kEditorField);
+    }
+
+    Board board;
+};
+
+TEST_F(EditorSetup, SetupRecordsTheEditorAndPutsVellumarInItsPlace) {
+    board.writeConfig();
+    const std::string before = config();
+    const RunResult result = board.run({"SM", "-S"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "Vellumar has been successfully installed.\n");
+    EXPECT_EQ(editorField(), field("@VELLUMAR"));
+    EXPECT_EQ(recorded(), "ED.EXE");
+    EXPECT_EQ(config().size(), before.size());
+    EXPECT_EQ(outsideEditor(config()), outsideEditor(before));
+}
+
+TEST_F(EditorSetup, UninstallAfterOneOrTwoSetupsGivesBackTheFirstSetting) {
+    board.writeConfig();
+    const std::string before = config();
+    for (int setups = 1; setups <= 2; ++setups) {
+        for (int i = 0; i < setups; ++i) {
+            ASSERT_EQ(board.run({"sm", "-s"}).code, 0);
+        }
+        EXPECT_EQ(recorded(), "ED.EXE");
+        const RunResult result = board.run({"SM", "-U"});
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.out, "Vellumar has been removed from your setup.\n");
+        EXPECT_EQ(config(), before);
+        // The record stays behind.
+        EXPECT_EQ(recorded(), "ED.EXE");
+    }
+}
+
+TEST_F(EditorSetup, AnEmptyEditorSettingComesBackEmpty) {
+    ConfigFields fields;
+    fields.editor = "";
+    board.writeConfig(fields);
+    const std::string before = config();
+    ASSERT_EQ(board.run({"SM", "-S"}).code, 0);
+    EXPECT_EQ(recorded(), "");
+    ASSERT_EQ(board.run({"SM", "-U"}).code, 0);
+    EXPECT_EQ(config(), before);
+}
+
+TEST_F(EditorSetup, ARecordedValueIsCutToTheField) {
+    board.writeConfig();
+    const std::string before = config();
+    board.dir.write(Board::sys("MERIDEX.INI"),
+                    "[Vellumar]\r\nEditor=" + std::string(150, 'E') + "\r\n");
+    ASSERT_EQ(board.run({"SM", "-U"}).code, 0);
+    EXPECT_EQ(editorField(), std::string(99, 'E') + '\0');
+    EXPECT_EQ(outsideEditor(config()), outsideEditor(before));
+}
+
+TEST_F(EditorSetup, UninstallWithoutARecordChangesNothing) {
+    board.writeConfig();
+    const std::string before = config();
+    board.dir.write(Board::sys("MERIDEX.INI"), "[Quorvik]\r\nEditor=X\r\n");
+    const RunResult result = board.run({"SM", "-U"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "Vellumar has not been installed properly.\n");
+    EXPECT_EQ(config(), before);
+}
+
+TEST_F(EditorSetup, SetupThatCannotRecordLeavesTheConfigurationAlone) {
+    board.writeConfig();
+    const std::string before = config();
+    // A directory in the place of the settings file: it cannot be written.
+    std::filesystem::create_directory(board.dir.file(Board::sys("MERIDEX.INI")));
+    const RunResult result = board.run({"SM", "-S"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "Cannot record the editor setting in MERIDEX.INI.\n");
+    EXPECT_EQ(config(), before);
+}
+
+struct ShortConfigCase {
+    std::string option;
+    std::string message;
+};
+
+TEST(EditorSetupShortConfig, ACutConfigurationCountsAsMissing) {
+    const ShortConfigCase cases[] = {
+        {"-S", "Cannot open config file."},
+        {"-U", "Could not open ProBoard configuration file.\n"},
+    };
+    for (const ShortConfigCase& c : cases) {
+        for (std::size_t size : {std::size_t{0}, std::size_t{1999}}) {
+            Board board;
+            std::vector<std::uint8_t> bytes = Board::configBytes(ConfigFields());
+            bytes.resize(size);
+            board.dir.write(Board::sys("CONFIG.PRO"), bytes);
+            board.dir.write(Board::sys("MERIDEX.INI"), "[Vellumar]\r\nEditor=ED.EXE\r\n");
+            const RunResult result = board.run({"SM", c.option});
+            EXPECT_EQ(result.code, 1) << c.option << size;
+            EXPECT_EQ(result.out, c.message);
+            EXPECT_EQ(board.dir.read(Board::sys("CONFIG.PRO")),
+                      std::string(bytes.begin(), bytes.end()));
+            EXPECT_EQ(board.dir.read(Board::sys("MERIDEX.INI")), "[Vellumar]\r\nEditor=ED.EXE\r\n");
+        }
+        Board board;
+        board.dir.write(Board::sys("MERIDEX.INI"), "[Vellumar]\r\nEditor=ED.EXE\r\n");
+        const RunResult result = board.run({"SM", c.option});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, c.message);
+        EXPECT_FALSE(board.dir.exists(Board::sys("CONFIG.PRO")));
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
