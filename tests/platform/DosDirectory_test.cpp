@@ -75,8 +75,9 @@ TEST_F(DosDirectoryTest, PatternAndMaskSelectEntries) {
         {"Q:\\BBS\\*.*", kVolume, {}},  // there are no volume labels
         {"Q:\\BBS\\*.XYZ", 0x37, {}},
         {"Q:\\NONE\\*.*", 0x37, {}},
-        {"R:\\BBS\\*.*", 0x37, {}},  // drive not mapped
-        {"Q:\\BBS\\", 0x37, {}},     // no name to match
+        {"R:\\BBS\\*.*", 0x37, {}},                 // drive not mapped
+        {"Q:\\BBS\\", 0x37, {}},                    // no name to match
+        {"Q:*.*", kDirectory, {".", "..", "bbs"}},  // the drive's own directory
     };
     for (const FindCase& c : cases) {
         EXPECT_EQ(find(c.pattern, c.mask), c.expected) << c.pattern << " mask " << int(c.mask);
