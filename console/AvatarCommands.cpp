@@ -201,7 +201,7 @@ void TerminalInterpreter::repeatPatternByte(std::uint8_t byte) {
             expandPatternByte(pattern_[static_cast<std::size_t>(i)]);
         }
     }
-    flush();
+    writeRun();
     patternLength_ = 0;
     patternFill_ = 0;
     completeAvatarCommand();
@@ -215,12 +215,12 @@ void TerminalInterpreter::expandPatternByte(std::uint8_t byte) {
             clearWithAvatarAttribute();
             break;
         case control::kEscape:
-            flush();
+            writeRun();
             insertMode_ = 0;
             break;
         case control::kAvatarLead:
         case control::kRepeat:
-            flush();
+            writeRun();
             break;
         default:
             appendText(byte);

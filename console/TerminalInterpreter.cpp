@@ -31,6 +31,12 @@ void TerminalInterpreter::feed(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void TerminalInterpreter::flush() {
+    if (state_ == &TerminalInterpreter::plainText) {
+        writeRun();
+    }
+}
+
+void TerminalInterpreter::writeRun() {
     if (runLength_ == 0) {
         return;
     }
@@ -46,13 +52,13 @@ void TerminalInterpreter::flush() {
 
 void TerminalInterpreter::appendText(std::uint8_t byte) {
     if (runLength_ == static_cast<std::int16_t>(kBufferSize)) {
-        flush();
+        writeRun();
     }
     runBuffer_[static_cast<std::size_t>(runLength_++)] = byte;
 }
 
 void TerminalInterpreter::clearWithAvatarAttribute() {
-    flush();
+    writeRun();
     window_.setAttribute(control::kClearAttribute);
     window_.clearWindow();
 }
@@ -63,16 +69,16 @@ void TerminalInterpreter::plainText(std::uint8_t byte) {
             clearWithAvatarAttribute();
             break;
         case control::kAvatarLead:
-            flush();
+            writeRun();
             state_ = &TerminalInterpreter::avatarCommand;
             break;
         case control::kRepeat:
             pendingCommand_ = control::kPendingRepeat;
-            flush();
+            writeRun();
             state_ = &TerminalInterpreter::avatarCommand;
             break;
         case control::kEscape:
-            flush();
+            writeRun();
             insertMode_ = 0;
             state_ = &TerminalInterpreter::afterEscape;
             break;

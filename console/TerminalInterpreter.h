@@ -31,6 +31,8 @@ class TerminalInterpreter {
     void feed(std::uint8_t byte);
     void feed(const std::uint8_t* bytes, std::size_t count);
     // Writes the collected text run (inserting it while insert mode is on).
+    // In the middle of a control sequence or an AVATAR command the buffer
+    // holds its parameters, not text: they stay pending and nothing is drawn.
     void flush();
 
     TextWindow& window() { return window_; }
@@ -49,6 +51,8 @@ class TerminalInterpreter {
     void plainText(std::uint8_t byte);
     void afterEscape(std::uint8_t byte);
     void controlSequence(std::uint8_t byte);
+    // Writes the run that the buffer holds as text.
+    void writeRun();
     void appendText(std::uint8_t byte);
     void clearWithAvatarAttribute();
 
