@@ -1,0 +1,96 @@
+#include "samples/SampleBoard.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "samples/SampleFormats.h"
+#include "samples/SampleSources.h"
+
+namespace qv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardWriter {
+  public:
+    explicit BoardWriter(fs::path board) : board_(std::move(board)) {}
+
+    bool directory(const std::string& name) {
+        std::error_code failure;
+        fs::create_directories(board_ / name, failure);
+        if (failure)
+            error = "cannot create " + (board_ / name).string() + ": " + failure.message();
+        return !failure;
+    }
+
+    bool file(const std::string& name, const std::string& bytes) {
+        fs::path path = board_ / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            error = "cannot write " + path.string();
+        return static_cast<bool>(out);
+    }
+
+    bool file(const std::string& name, const Bytes& bytes) {
+        return file(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A subdirectory as CONFIG.PRO names it: absolute, with an optional
+    // backslash at its end (the platform takes both separators).
+    std::string field(const std::string& name, bool trailingBackslash) const {
+        return (board_ / name).string() + (trailingBackslash ? "\\" : "");
+    }
+
+    std::string error;
+
+  private:
+    fs::path board_;
+};
+
+fs::path absoluteBoardPath(const std::string& boardDirectory) {
+    std::error_code ignored;
+    fs::path path = fs::absolute(boardDirectory, ignored).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();  // no trailing separator
+    return path;
+}
+
+}  // namespace
+
+std::string buildSampleBoard(const std::string& sourceDirectory,
+                             const std::string& boardDirectory) {
+    std::string error;
+    std::optional<BoardSources> sources = readBoardSources(sourceDirectory, error);
+    if (!sources)
+        return error;
+    const BoardSettings& settings = sources->settings;
+
+    BoardWriter board(absoluteBoardPath(boardDirectory));
+    ConfigFields fields{board.field(settings.displayFiles, true),
+                        board.field(settings.userBase, false), settings.editor,
+                        board.field(settings.signatures, true)};
+    std::optional<Bytes> config = configPro(fields, error);
+    if (!config)
+        return error;
+
+    bool written =
+        board.directory("") && board.directory(settings.displayFiles) &&
+        board.directory(settings.userBase) && board.directory(settings.signatures) &&
+        board.file("CONFIG.PRO", *config) &&
+        board.file("FILESIDX.PB", filesIndex(sources->areas)) &&
+        board.file("MERIDEX.INI", dosText(sources->settingsFile)) &&
+        board.file(settings.language + ".PBL",
+                   languageFile(settings.language, "", sources->prompts)) &&
+        board.file(settings.displayFiles + "/TOPFILES.ASC",
+                   topFilesList("the Sample BBS", sources->topFiles)) &&
+        board.file(settings.displayFiles + "/QVLOGO.ANS", sources->logo) &&
+        board.file(settings.userBase + "/USERSIDX.BBS", usersIndex(sources->users)) &&
+        board.file(settings.signatures + "/VELLUMAR.SDB", signatureBase(sources->signatures));
+    return written ? std::string() : board.error;
+}
+
+}  // namespace qv

@@ -1,0 +1,167 @@
+#include "samples/SampleFormats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kLanguageHeaderSize = 813;
+constexpr std::size_t kLanguageName = 0;
+constexpr std::size_t kLanguageDisplayDirectory = 109;
+constexpr std::size_t kLanguageDisplayDirectoryRoom = 80;
+constexpr std::size_t kFileNameRoom = 13;
+
+// Code page 437 box drawing.
+constexpr char kBar = '\xB3';
+constexpr char kRule = '\xC4';
+
+void appendU16(Bytes& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void appendU32(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    }
+}
+
+// text and its NUL at offset; false when they do not fit in room bytes.
+bool putField(Bytes& bytes, std::size_t offset, std::size_t room, const std::string& text) {
+    if (text.size() + 1 > room)
+        return false;
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    bytes[offset + text.size()] = 0;
+    return true;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string ruleLine(char left, char cross, char right) {
+    // Column widths of the table: place, name, downloads, description.
+    const std::size_t widths[] = {4, 14, 7, 50};
+    std::string line(1, left);
+    for (std::size_t i = 0; i < 4; ++i) {
+        line.append(widths[i], kRule);
+        line += i < 3 ? cross : right;
+    }
+    return line + "\r\n";
+}
+
+}  // namespace
+
+std::optional<Bytes> configPro(const ConfigFields& fields, std::string& error) {
+    namespace f = configField;
+    Bytes bytes(f::kSize, 0);
+    struct Field {
+        const char* name;
+        std::size_t offset;
+        std::size_t room;
+        const std::string& value;
+    };
+    const Field all[] = {
+        {"display-file directory", f::kDisplayFiles, f::kDisplayFilesRoom,
+         fields.displayFileDirectory},
+        {"user-base directory", f::kUserBase, f::kUserBaseRoom, fields.userBaseDirectory},
+        {"editor", f::kEditor, f::kEditorRoom, fields.editor},
+        {"signature directory", f::kSignatures, f::kSignaturesRoom, fields.signatureDirectory},
+    };
+    for (const Field& field : all) {
+        if (!putField(bytes, field.offset, field.room, field.value)) {
+            error = std::string("the ") + field.name + " \"" + field.value +
+                    "\" is longer than the " + std::to_string(field.room - 1) +
+                    " characters CONFIG.PRO holds";
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+Bytes filesIndex(const std::vector<FileArea>& areas) {
+    Bytes bytes;
+    for (const FileArea& area : areas) {
+        for (const std::string& file : area.files) {
+            std::string name = file.substr(0, kFileNameRoom - 1);
+            name.resize(kFileNameRoom, '\0');
+            bytes.insert(bytes.end(), name.begin(), name.end());
+            appendU16(bytes, static_cast<std::uint16_t>(area.number));
+        }
+    }
+    return bytes;
+}
+
+std::string topFilesList(const std::string& boardName, const std::vector<TopFile>& files) {
+    std::string list = "\r\n      The most downloaded files of " + boardName + "\r\n\r\n";
+    list += ruleLine('\xDA', '\xC2', '\xBF');
+    list += std::string(1, kBar) + " No " + kBar + " " + padded("File", 12) + " " + kBar +
+            "   DLs " + kBar + " " + padded("Description", 48) + " " + kBar + "\r\n";
+    list += ruleLine('\xC3', '\xC5', '\xB4');
+    int place = 0;
+    for (const TopFile& file : files) {
+        char number[16];
+        std::snprintf(number, sizeof number, " %2d ", ++place % 100);
+        char downloads[16];
+        std::snprintf(downloads, sizeof downloads, " %5u ", static_cast<unsigned>(file.downloads));
+        list += std::string(1, kBar) + number + kBar + " " + padded(file.name, 12) + " " + kBar +
+                downloads + kBar + " " + padded(file.description, 48) + " " + kBar + "\r\n";
+    }
+    list += ruleLine('\xC0', '\xC1', '\xD9');
+    list += "\r\n  Updated every night by the board's maintenance run.\r\n";
+    return list;
+}
+
+Bytes languageFile(const std::string& name, const std::string& displayDirectory,
+                   const std::vector<Prompt>& prompts) {
+    Bytes bytes(kLanguageHeaderSize, 0);
+    putField(bytes, kLanguageName, kLanguageDisplayDirectory - kLanguageName, name);
+    putField(bytes, kLanguageDisplayDirectory, kLanguageDisplayDirectoryRoom, displayDirectory);
+    appendU16(bytes, static_cast<std::uint16_t>(prompts.size()));
+    for (const Prompt& prompt : prompts) {
+        appendU16(bytes, static_cast<std::uint16_t>(prompt.text.size()));
+        appendU16(bytes, 0);  // no second part
+        bytes.push_back(prompt.normal);
+        bytes.push_back(prompt.highlight);
+        appendU16(bytes, 0);
+        bytes.insert(bytes.end(), prompt.text.begin(), prompt.text.end());
+    }
+    return bytes;
+}
+
+Bytes usersIndex(const std::vector<BoardUser>& users) {
+    Bytes bytes;
+    std::uint32_t record = 0;
+    for (const BoardUser& user : users) {
+        appendU32(bytes, ~user.key);
+        appendU32(bytes, ++record);  // the host's record number; not read by the system
+    }
+    return bytes;
+}
+
+Bytes signatureBase(const std::vector<Signature>& signatures) {
+    Bytes bytes;
+    for (const Signature& signature : signatures) {
+        appendU32(bytes, signature.key);
+        appendU16(bytes, static_cast<std::uint16_t>(signature.text.size()));
+        bytes.insert(bytes.end(), signature.text.begin(), signature.text.end());
+    }
+    return bytes;
+}
+
+std::string dosText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r')
+            continue;  // a source that already has CR LF
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace qv

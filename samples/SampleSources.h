@@ -1,0 +1,74 @@
+// The readable sources of the sample board (samples/board/*.txt and the
+// files beside them), read into plain records. Texts are UTF-8 in the
+// sources and code page 437 in the records, as the board's files hold them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// board.txt: the CONFIG.PRO fields; directories relative to the board.
+struct BoardSettings {
+    std::string displayFiles;
+    std::string userBase;
+    std::string signatures;
+    std::string editor;
+    std::string language;
+};
+
+// areas.txt
+struct FileArea {
+    std::int16_t number = 0;
+    std::string name;
+    std::vector<std::string> files;
+};
+
+// topfiles.txt, in list order.
+struct TopFile {
+    std::string name;
+    std::uint16_t downloads = 0;
+    std::string description;
+};
+
+// users.txt
+struct BoardUser {
+    std::uint32_t key = 0;
+    std::string name;
+};
+
+// signatures.txt; the text's lines joined with CR LF.
+struct Signature {
+    std::uint32_t key = 0;
+    std::string text;
+};
+
+// english.txt (or the file of another language), prompt 1 first.
+struct Prompt {
+    std::uint8_t normal = 7;
+    std::uint8_t highlight = 15;
+    std::string text;
+};
+
+struct BoardSources {
+    BoardSettings settings;
+    std::vector<FileArea> areas;
+    std::vector<TopFile> topFiles;
+    std::vector<BoardUser> users;
+    std::vector<Signature> signatures;
+    std::vector<Prompt> prompts;
+    std::string settingsFile;  // MERIDEX.INI, lines ending in LF
+    std::string logo;          // QVLOGO.ANS, ^[ turned into ESC, no line end
+};
+
+// Text of code page 437 for UTF-8 text; a character the code page lacks
+// becomes '?'.
+std::string utf8ToCp437(const std::string& text);
+
+// Reads every source in the directory. None when a source is missing or a
+// line does not parse; error then names the file and the line.
+std::optional<BoardSources> readBoardSources(const std::string& directory, std::string& error);
+
+}  // namespace qv
