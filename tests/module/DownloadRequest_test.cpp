@@ -1,0 +1,100 @@
+// Download commands and the list file of tagged entries.
+#include "module/DownloadRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "module/TopFileList.h"
+#include "tests/module/Board.h"
+
+namespace qv {
+namespace {
+
+TEST(DownloadRequest, SingleFileCommand) {
+    ModuleSettings settings;
+    const struct {
+        TopFile file;
+        std::uint8_t protocol;
+        std::string command;
+    } cases[] = {
+        {{1, 12, "FOO.ZIP", ""}, 'Z', "/F=[12]FOO.ZIP /K=Z /Q"},
+        {{1, -3, "A%sB.ZIP", ""}, 'x', "/F=[-3]A%sB.ZIP /K=x /Q"},
+        {{1, 32767, "ABCDEFGH.ZIP", ""}, 'Z', "/F=[32767]ABCDEFGH.ZIP /K=Z /Q"},
+    };
+    for (const auto& c : cases) {
+        TopFileEntry entry(recordOf(c.file), settings);
+        EXPECT_EQ(singleFileCommand(entry, c.protocol), c.command);
+    }
+}
+
+TEST(DownloadRequest, TagListCommandFitsIn255Characters) {
+    EXPECT_EQ(tagListCommand("C:\\PB\\TOPFILES.1", 'Z'), "/F=@C:\\PB\\TOPFILES.1 /K=Z /Q");
+    EXPECT_EQ(tagListCommand(std::string(243, 'p'), 'Z')->size(), 255u);
+    EXPECT_EQ(tagListCommand(std::string(244, 'p'), 'Z'), std::nullopt);
+}
+
+TEST(DownloadRequest, RequestClearsTheScreenAndRunsTheDownloadFunction) {
+    RecordingHost host;
+    host.writeText("old");
+    requestDownload(host, "/F=[1]A /K=Z /Q");
+    EXPECT_EQ(host.clearScreenCount(), 1);
+    EXPECT_EQ(host.trimmedRow(1), "");
+    EXPECT_EQ(host.menuCalls(), (std::vector<MenuCall>{{32, "/F=[1]A /K=Z /Q"}}));
+}
+
+class TagListTest : public ::testing::Test {
+  protected:
+    TagListTest() : paths(board.host.files(), board.dir.path()) {
+        board.writeIndex({{1, 12, "FOO.ZIP", ""}, {1, 3, "BAR.ARJ", ""}, {1, -1, "BAZ.LZH", ""}});
+        list = loadTopFiles(paths, settings);
+    }
+    ListItem* entry(int n) {
+        list->first();
+        list->advance(static_cast<std::int16_t>(n - 1));
+        return static_cast<ListItem*>(list->item());
+    }
+
+    Board board;
+    BbsPaths paths;
+    ModuleSettings settings;
+    std::unique_ptr<ItemList> list;
+};
+
+TEST_F(TagListTest, LinesFollowListOrderNotTaggingOrder) {
+    entry(3)->toggle();
+    entry(1)->toggle();
+    std::string path = "unchanged";
+    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
+    EXPECT_EQ(path, board.systemPath("TOPFILES.1"));
+    EXPECT_EQ(board.dir.read("TOPFILES.1"), "[12]FOO.ZIP\r\n[-1]BAZ.LZH\r\n");
+}
+
+TEST_F(TagListTest, NothingTaggedWritesAnEmptyFile) {
+    std::string path;
+    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
+    EXPECT_TRUE(board.dir.exists("TOPFILES.1"));
+    EXPECT_EQ(board.dir.read("TOPFILES.1"), "");
+}
+
+TEST_F(TagListTest, TheNodeNumberNamesTheFile) {
+    entry(2)->toggle();
+    std::string first;
+    std::string second;
+    board.host.setNodeNumber(3);
+    ASSERT_EQ(writeTagList(board.host, paths, *list, first), 1);
+    board.host.setNodeNumber(12);
+    ASSERT_EQ(writeTagList(board.host, paths, *list, second), 1);
+    EXPECT_EQ(first, board.systemPath("TOPFILES.3"));
+    EXPECT_EQ(second, board.systemPath("TOPFILES.12"));
+    EXPECT_EQ(board.dir.read("TOPFILES.3"), "[3]BAR.ARJ\r\n");
+    EXPECT_EQ(board.dir.read("TOPFILES.12"), "[3]BAR.ARJ\r\n");
+}
+
+TEST_F(TagListTest, AFileThatCannotBeCreatedGivesZero) {
+    std::string path = "unchanged";
+    const BbsPaths nowhere(board.host.files(), board.dir.path() + "/missing");
+    EXPECT_EQ(writeTagList(board.host, nowhere, *list, path), 0);
+    EXPECT_EQ(path, "unchanged");
+}
+
+}  // namespace
+}  // namespace qv
