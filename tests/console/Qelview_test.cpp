@@ -1,0 +1,130 @@
+// The qelview program: its --cells and --text output and its exit codes.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs qelview with the arguments (already quoted for the shell) under the
+// given locale; standard error is dropped.
+RunResult runQelview(const std::string& arguments, const std::string& locale = "C") {
+    const std::string command =
+        "LC_ALL=" + locale + " '" + QV_BIN_DIR + "/qelview' " + arguments + " 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return result;
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// A row of blank cells (space in attribute 07h) as --cells prints it.
+std::string blankCells(int columns) {
+    std::string row = "2007";
+    for (int i = 1; i < columns; ++i) {
+        row += " 2007";
+    }
+    return row;
+}
+
+TEST(Qelview, CellsArePrintedAsHexWithTheCursor) {
+    ScratchDirectory scratch;
+    scratch.write("ART.ANS",
+                  "\x1b[1;33;44mA\x1b[0m\xc4\r\n\x16\x01\x1f"
+                  "b");
+    const RunResult run = runQelview("--cells " + quoted(scratch.file("ART.ANS")));
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 26u);
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(out[static_cast<std::size_t>(row)].size(), 80u * 5 - 1) << row;
+    }
+    EXPECT_EQ(out[0].substr(0, 15), "411E C407 2007 ");
+    EXPECT_EQ(out[1].substr(0, 10), "621F 2007 ");
+    EXPECT_EQ(out[24], blankCells(80));
+    EXPECT_EQ(out[25], "cursor 1 1");
+}
+
+TEST(Qelview, ModeAndStartingPlace) {
+    ScratchDirectory scratch;
+    scratch.write("B.ASC", "xy");
+    const RunResult run =
+        runQelview("--cells --mode 0x1 --at 38,2 " + quoted(scratch.file("B.ASC")));
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 26u);
+    EXPECT_EQ(out[0].size(), 40u * 5 - 1);  // a 40-column screen
+    EXPECT_EQ(out[2].substr(38 * 5), "7807 7907");
+    EXPECT_EQ(out[25], "cursor 0 3");
+}
+
+TEST(Qelview, TextInTheLocalesCharacterSet) {
+    ScratchDirectory scratch;
+    scratch.write("B.AVT", "\x0c\xc4\xb3 ok   \r\n\r\n  \x01");
+    const RunResult raw = runQelview("--text " + quoted(scratch.file("B.AVT")));
+    EXPECT_EQ(raw.exitCode, 0);
+    std::vector<std::string> out = lines(raw.out);
+    ASSERT_EQ(out.size(), 25u);
+    EXPECT_EQ(out[0], "\xc4\xb3 ok");
+    EXPECT_EQ(out[1], "");
+    EXPECT_EQ(out[2], "  \x01");
+
+    const RunResult utf8 = runQelview("--text " + quoted(scratch.file("B.AVT")), "C.UTF-8");
+    out = lines(utf8.out);
+    ASSERT_EQ(out.size(), 25u);
+    EXPECT_EQ(out[0], "\u2500\u2502 ok");
+    EXPECT_EQ(out[2], "  \u263A");
+}
+
+TEST(Qelview, AFileThatCannotBeReadExitsWithOne) {
+    ScratchDirectory scratch;
+    const std::string cases[] = {
+        quoted(scratch.file("MISSING.ANS")),
+        "--cells " + quoted(scratch.file("MISSING.ANS")),
+        "--text " + quoted(scratch.path()),  // a directory
+        "--mode 300 " + quoted(scratch.file("MISSING.ANS")),
+        "",
+    };
+    for (const std::string& arguments : cases) {
+        const RunResult run = runQelview(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace qv
