@@ -1,6 +1,7 @@
 #include "samples/SampleSources.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,9 @@ char32_t nextCodePoint(const std::string& text, std::size_t& i) {
 
 // A source file, read whole.
 bool readFile(const std::string& path, std::string& content) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

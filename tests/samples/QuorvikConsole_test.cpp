@@ -1,0 +1,303 @@
+// quorvik-console end to end on the sample board: in a real pseudo-terminal
+// (tmux), and scripted through pipes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+const std::string kBin = QV_BIN_DIR;
+const std::string kSources = QV_SOURCE_DIR "/samples/board";
+
+// The output of a shell command.
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// The text of a file, trailing line ends cut; empty when it does not exist.
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// A sample board made by the system's own tools in a scratch directory.
+class Board {
+  public:
+    Board() {
+        std::string log = run(kBin + "/make-sample-board " + quoted(kSources) + " " +
+                              quoted(board()) + " 2>&1 && cd / && PROBOARD=" + quoted(board()) +
+                              " " + kBin + "/qelutil TF 2>&1 && PROBOARD=" + quoted(board()) + " " +
+                              kBin + "/qelutil LI ENGLISH 2>&1");
+        made = scratch.exists("bbs/TOPFILES.IDX") && scratch.exists("bbs/ENGLISH.PLI");
+        if (!made)
+            ADD_FAILURE() << "sample board not made:\n" << log;
+    }
+    std::string board() const { return scratch.path() + "/bbs"; }
+    std::string file(const std::string& name) const { return scratch.file(name); }
+
+    ScratchDirectory scratch;
+    bool made = false;
+};
+
+// A private tmux server with one pane of a fixed size and no status line.
+class Tmux {
+  public:
+    Tmux(const Board& board, int columns, int rows) : board_(board) {
+        static int serial = 0;
+        socket_ = "qvtest-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+        std::ofstream(board.file("tmux.conf")) << "set -g status off\n";
+        columns_ = columns;
+        rows_ = rows;
+    }
+    ~Tmux() { tmux("kill-server"); }
+
+    static bool available() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
+
+    std::string tmux(const std::string& arguments) const {
+        return run("tmux -L " + socket_ + " -f " + quoted(board_.file("tmux.conf")) + " " +
+                   arguments + " 2>/dev/null");
+    }
+    // Starts a shell command in the pane; it stays open after the command ends.
+    void start(const std::string& command) {
+        tmux("new-session -d -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) +
+             " " + quoted(command + "; sleep 600"));
+    }
+    void keys(const std::string& keyNames) { tmux("send-keys " + keyNames); }
+    // The pane's rows as text, or with -e its colours as escape sequences too.
+    std::vector<std::string> screen(bool colours = false) const {
+        std::vector<std::string> rows;
+        std::istringstream in(tmux(std::string("capture-pane -p") + (colours ? " -e" : "")));
+        for (std::string row; std::getline(in, row);) rows.push_back(row);
+        rows.resize(static_cast<std::size_t>(rows_));
+        return rows;
+    }
+    bool shows(int row, const std::string& text) const {
+        return screen()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos;
+    }
+
+  private:
+    const Board& board_;
+    std::string socket_;
+    int columns_;
+    int rows_;
+};
+
+class QuorvikConsoleInATerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Tmux::available())
+            GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(board.made);
+    }
+    // The program in the pane, with the terminal's modes recorded before and
+    // after and the exit code kept.
+    std::string command(const std::string& proboard, const std::string& how = "") const {
+        return "stty -g > " + quoted(board.file("before")) + "; PROBOARD=" + quoted(proboard) +
+               " " + kBin + "/quorvik-console" + how + "; echo $? > " + quoted(board.file("rc")) +
+               "; stty -g > " + quoted(board.file("after"));
+    }
+    bool ended() const { return !fileText(board.file("rc")).empty(); }
+
+    Board board;
+};
+
+// Row of the highlighted entry: the name field in yellow on blue.
+int highlightedRow(const Tmux& tmux) {
+    std::vector<std::string> rows = tmux.screen(true);
+    for (int row = 3; row <= 22; ++row) {
+        const std::string& text = rows[static_cast<std::size_t>(row - 1)];
+        if (text.find("44m[") != std::string::npos)
+            return row;
+    }
+    return 0;
+}
+
+int taggedRows(const Tmux& tmux) {
+    int count = 0;
+    std::vector<std::string> rows = tmux.screen();
+    for (int row = 3; row <= 22; ++row) {
+        count += rows[static_cast<std::size_t>(row - 1)].find("\u25BA\u25BA") != std::string::npos;
+    }
+    return count;
+}
+
+TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsRestored) {
+    Tmux tmux(board, 80, 25);
+    tmux.start(command(board.board()));
+    ASSERT_TRUE(eventually([&] { return tmux.shows(2, "(download top files)"); }));
+    EXPECT_TRUE(tmux.shows(1, "Velmorant v3.0r1 [quorvik module]"));
+    EXPECT_TRUE(tmux.shows(3, "[PKZ204G.EXE ]"));
+    EXPECT_TRUE(tmux.shows(3, "(1893 dls)"));
+    EXPECT_TRUE(tmux.shows(23, "(more)"));
+    // The status prompt, with the display file it names drawn in its place.
+    EXPECT_TRUE(tmux.shows(24, "\u00ABQ\u00BB esc done  space tag  set"));
+    EXPECT_EQ(highlightedRow(tmux), 3);
+
+    tmux.keys("Down");
+    EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 4; }));
+    tmux.keys("Space");  // tags ARJ250.EXE and moves on
+    EXPECT_TRUE(
+        eventually([&] { return highlightedRow(tmux) == 5 && tmux.shows(4, "\u25BA\u25BA"); }));
+    EXPECT_EQ(taggedRows(tmux), 1);
+    tmux.keys("KP2");  // a keypad digit is the digit: Down
+    EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 6; }));
+    tmux.keys("End");
+    EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 22; }));
+    tmux.keys("Home");
+    EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 3; }));
+    tmux.keys("Up");
+    EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 22; }));
+    tmux.keys("s");
+    EXPECT_TRUE(eventually([&] { return taggedRows(tmux) == 20; }));
+    tmux.keys("r");
+    EXPECT_TRUE(eventually([&] { return taggedRows(tmux) == 0; }));
+
+    tmux.keys("Right");  // the last page: entries 12 to 31
+    EXPECT_TRUE(eventually([&] { return tmux.shows(3, "[SCANV118.ZIP]"); }));
+    EXPECT_TRUE(tmux.shows(22, "[NODELIST.ZIP]"));
+    EXPECT_TRUE(eventually([&] { return tmux.shows(23, "(end of list)"); }));
+    tmux.keys("Left");
+    EXPECT_TRUE(eventually([&] { return tmux.shows(3, "[PKZ204G.EXE ]"); }));
+    EXPECT_TRUE(eventually([&] { return tmux.shows(23, "(more)"); }));
+
+    tmux.keys("g");  // gets the tagged files: clears, then draws everything again
+    tmux.keys("d");
+    tmux.keys("Enter");
+    EXPECT_TRUE(eventually([&] { return tmux.shows(2, "(download top files)"); }));
+    EXPECT_TRUE(tmux.shows(24, "esc done"));
+
+    tmux.keys("Escape");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    EXPECT_EQ(fileText(board.file("rc")), "0");
+    EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before")));
+    // The alternate screen is gone: the shell's own screen is back.
+    EXPECT_FALSE(tmux.shows(2, "(download top files)"));
+    EXPECT_FALSE(board.scratch.exists("bbs/TOPFILES.1")) << "the tag list was deleted";
+}
+
+TEST_F(QuorvikConsoleInATerminal, SigtermAndSighupRestoreTheTerminal) {
+    for (const char* signal : {"TERM", "HUP"}) {
+        std::remove(board.file("rc").c_str());
+        Tmux tmux(board, 80, 25);
+        tmux.start(command(board.board(),
+                           " < /dev/tty & echo $! > " + quoted(board.file("pid")) + "; wait $!"));
+        ASSERT_TRUE(eventually([&] { return tmux.shows(2, "(download top files)"); })) << signal;
+        run(std::string("kill -") + signal + " " + fileText(board.file("pid")));
+        ASSERT_TRUE(eventually([&] { return ended(); })) << signal;
+        EXPECT_NE(fileText(board.file("rc")), "0") << signal;
+        EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << signal;
+        EXPECT_FALSE(tmux.shows(2, "(download top files)")) << signal;
+    }
+}
+
+TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScreen) {
+    struct Case {
+        const char* what;
+        int columns, rows;
+        std::string proboard;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing index", 80, 25, board.scratch.path() + "/nothing-here",
+         "Quorvik cannot find the index. Inform the Sysop."},
+        {"terminal too narrow", 79, 25, board.board(), "at least 80 x 25 characters"},
+        {"terminal too low", 80, 24, board.board(), "this one is 80 x 24"},
+    };
+    for (const Case& c : cases) {
+        std::remove(board.file("rc").c_str());
+        Tmux tmux(board, c.columns, c.rows);
+        tmux.start(command(c.proboard));
+        ASSERT_TRUE(eventually([&] { return ended(); })) << c.what;
+        EXPECT_EQ(fileText(board.file("rc")), "1") << c.what;
+        std::string all;
+        for (const std::string& row : tmux.screen()) all += row + " ";
+        EXPECT_NE(all.find(c.message), std::string::npos) << c.what << ": " << all;
+        EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << c.what;
+    }
+}
+
+// Without a terminal: keys from standard input, screens as text frames.
+class QuorvikConsoleScripted : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(board.made); }
+    int runWith(const std::string& keys, std::string& output) {
+        std::ofstream(board.file("keys"), std::ios::binary) << keys;
+        int status =
+            std::system(("PROBOARD=" + quoted(board.board()) + " " + kBin + "/quorvik-console < " +
+                         quoted(board.file("keys")) + " > " + quoted(board.file("out")) + " 2>&1")
+                            .c_str());
+        std::ifstream in(board.file("out"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    Board board;
+};
+
+TEST_F(QuorvikConsoleScripted, ReadsKeysFromAPipeAndTheEndOfInputActsAsEsc) {
+    std::string output;
+    EXPECT_EQ(runWith("\x1b[B ", output), 0);
+    // The first frame is the whole screen; Space tagged the second entry.
+    std::size_t firstFrame = output.find("\f\n");
+    ASSERT_NE(firstFrame, std::string::npos);
+    EXPECT_NE(output.find("[PKZ204G.EXE ]"), std::string::npos);
+    EXPECT_EQ(output.substr(0, firstFrame).find('\x1b'), std::string::npos) << "plain text";
+    EXPECT_NE(output.find("[ARJ250.EXE  ]\u00B7\u25BA\u25BA"), std::string::npos);
+}
+
+TEST_F(QuorvikConsoleScripted, RandomKeyBytesNeverCrashIt) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 5; ++round) {
+        std::string keys;
+        for (int i = 0; i < 2000; ++i) {
+            int byte = static_cast<int>(random() % 256);
+            if (byte != 27)
+                keys += static_cast<char>(byte);  // let the run go on to the end
+        }
+        std::string output;
+        EXPECT_EQ(runWith(keys, output), 0) << "round " << round << ":\n" << output.substr(0, 2000);
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,197 @@
+// The sample board: what make-sample-board writes is what the system reads.
+#include "samples/SampleBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/BbsPaths.h"
+#include "config/SettingsFile.h"
+#include "host/local/LocalFileServices.h"
+#include "samples/SampleFormats.h"
+#include "samples/SampleSources.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+const std::string kSources = QV_SOURCE_DIR "/samples/board";
+
+std::uint16_t u16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                      static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+}
+std::uint32_t u32(const std::string& bytes, std::size_t at) {
+    return u16(bytes, at) | static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+class SampleBoard : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(buildSampleBoard(kSources, scratch.path() + "/bbs"), ""); }
+    std::string read(const std::string& name) const { return scratch.read("bbs/" + name); }
+
+    ScratchDirectory scratch;
+    LocalFileServices files;
+};
+
+TEST_F(SampleBoard, ConfigProPointsIntoTheBoard) {
+    BbsPaths paths(files, scratch.path() + "/bbs");
+    std::optional<ConfigBlock> config = paths.readConfigBlock();
+    ASSERT_TRUE(config);
+    std::string board = scratch.path() + "/bbs";
+    EXPECT_EQ(config->field(ConfigBlock::kDisplayFileDirectory), board + "/TXTFILES\\");
+    EXPECT_EQ(config->field(ConfigBlock::kUserBaseDirectory), board + "/USERBASE");
+    EXPECT_EQ(config->field(ConfigBlock::kEditor), "FSEDIT");
+    EXPECT_EQ(config->field(ConfigBlock::kSignatureDirectory), board + "/SIGS\\");
+    EXPECT_EQ(read("CONFIG.PRO").size(), 2000u);
+    // The joined forms the system uses name real files.
+    EXPECT_TRUE(paths.openUserBaseFile("USERSIDX.BBS", "rb"));
+    EXPECT_TRUE(
+        files.open(config->field(ConfigBlock::kDisplayFileDirectory) + "\\TOPFILES.ASC", "rb"));
+    EXPECT_TRUE(files.open(config->field(ConfigBlock::kSignatureDirectory) + "VELLUMAR.SDB", "rb"));
+}
+
+TEST_F(SampleBoard, FileIndexHoldsEveryFileWithItsArea) {
+    std::string index = read("FILESIDX.PB");
+    ASSERT_EQ(index.size() % 15, 0u);
+    ASSERT_GE(index.size() / 15, 30u);
+    EXPECT_EQ(std::string(index.c_str()), "ARJ250.EXE");
+    EXPECT_EQ(u16(index, 13), 1);
+    bool foundGame = false;
+    for (std::size_t at = 0; at < index.size(); at += 15) {
+        EXPECT_EQ(index[at + 12], '\0') << "record " << at / 15 << " name is NUL-terminated";
+        if (std::string(index.c_str() + at) == "DOOM19S.ZIP")
+            foundGame = u16(index, at + 13) == 4;
+    }
+    EXPECT_TRUE(foundGame);
+}
+
+TEST_F(SampleBoard, TopFilesListHasNumberedDataLinesInsideABoxDrawnTable) {
+    std::vector<std::string> all = lines(read("TXTFILES/TOPFILES.ASC"));
+    int dataLines = 0;
+    for (const std::string& line : all) {
+        ASSERT_FALSE(line.empty()) << "every line ends in CR LF";
+        EXPECT_EQ(line.back(), '\r');
+        EXPECT_LE(line.size(), 254u);
+        if (line.size() > 3 && line[3] >= '0' && line[3] <= '9') {
+            ++dataLines;
+            EXPECT_EQ(line[0], '\xB3');
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\xB3'), 5) << line;
+        }
+    }
+    EXPECT_EQ(dataLines, 31);
+    // Places of one and of two digits both put a digit in the fourth column.
+    EXPECT_NE(read("TXTFILES/TOPFILES.ASC").find("\xB3  1 \xB3 PKZ204G.EXE  \xB3  1893 \xB3"),
+              std::string::npos);
+    EXPECT_NE(read("TXTFILES/TOPFILES.ASC").find("\xB3 31 \xB3 NODELIST.ZIP \xB3"),
+              std::string::npos);
+}
+
+TEST_F(SampleBoard, LanguageFileRecordsFollowTheHeaderAndTheStatusPromptIsOneOfThem) {
+    std::string language = read("ENGLISH.PBL");
+    ASSERT_GE(language.size(), 815u);
+    EXPECT_EQ(std::string(language.c_str()), "ENGLISH");
+    EXPECT_EQ(language[109], '\0');  // no display-file directory of its own
+    std::uint16_t count = u16(language, 813);
+    std::vector<std::string> texts;
+    std::size_t at = 815;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_LE(at + 8, language.size());
+        std::uint16_t length = u16(language, at);
+        std::uint16_t second = u16(language, at + 2);
+        texts.push_back(language.substr(at + 8, length));
+        at += 8 + length + second;
+    }
+    EXPECT_EQ(at, language.size());
+
+    std::int16_t statusPrompt = 0;
+    SettingsFile settings(files, ValueTrim::kModule);
+    ASSERT_EQ(settings.readInt(scratch.path() + "/bbs/MERIDEX.INI", "Quorvik", "StatusPrompt",
+                               statusPrompt, 0),
+              0);
+    ASSERT_GE(statusPrompt, 1);
+    ASSERT_LE(statusPrompt, count);
+    const std::string& status = texts[statusPrompt - 1];
+    EXPECT_NE(status.find("@AQVLOGO@"), std::string::npos);
+    EXPECT_NE(status.find('^'), std::string::npos);
+    EXPECT_NE(status.find("\\H"), std::string::npos);
+    EXPECT_TRUE(scratch.exists("bbs/TXTFILES/QVLOGO.ANS"));
+    EXPECT_EQ(read("TXTFILES/QVLOGO.ANS").rfind("\x1b[", 0), 0u);
+}
+
+TEST_F(SampleBoard, SettingsFileIsDosTextInCodePage437) {
+    std::string ini = read("MERIDEX.INI");
+    EXPECT_NE(ini.find("[Quorvik]\r\n"), std::string::npos);
+    EXPECT_EQ(ini.find("\n\n"), std::string::npos);
+    std::string tag;
+    SettingsFile settings(files, ValueTrim::kModule);
+    settings.readString(scratch.path() + "/bbs/MERIDEX.INI", "Quorvik", "TagChar", tag);
+    EXPECT_EQ(tag, "\x10");
+}
+
+TEST_F(SampleBoard, UserIndexHoldsComplementedKeysAndSignaturesWalkToTheEnd) {
+    std::string users = read("USERBASE/USERSIDX.BBS");
+    ASSERT_EQ(users.size() % 8, 0u);
+    EXPECT_EQ(u32(users, 0), ~0x5A1F33C2u);
+    std::string base = read("SIGS/VELLUMAR.SDB");
+    std::size_t at = 0;
+    int records = 0;
+    bool orphan = false, unowned = false;
+    while (at + 6 <= base.size()) {
+        std::uint32_t key = u32(base, at);
+        std::uint16_t length = u16(base, at + 4);
+        EXPECT_LE(length, 600);
+        orphan |= key == 0x31415926;
+        unowned |= key == 0;
+        at += 6 + length;
+        ++records;
+    }
+    EXPECT_EQ(at, base.size());
+    EXPECT_EQ(records, 6);
+    EXPECT_TRUE(orphan && unowned) << "a pack has something to drop";
+    EXPECT_NE(base.find("Anna\r\nSysop"), std::string::npos);
+}
+
+TEST(SampleFormats, ConfigFieldThatDoesNotFitIsAnErrorNotACut) {
+    std::string error;
+    ConfigFields fields{std::string(121, 'd'), "u", "e", "s"};
+    EXPECT_TRUE(configPro(fields, error));
+    fields.displayFileDirectory += 'x';
+    EXPECT_FALSE(configPro(fields, error));
+    EXPECT_NE(error.find("display-file directory"), std::string::npos);
+    fields = {"d", "u", std::string(100, 'e'), "s"};
+    EXPECT_FALSE(configPro(fields, error));
+}
+
+TEST(SampleSources, Utf8BecomesCodePage437) {
+    EXPECT_EQ(utf8ToCp437("a\u2502\u00B7\u25BA"), "a\xB3\xFA\x10");
+    EXPECT_EQ(utf8ToCp437("\u20AC"), "?");    // no euro sign in the code page
+    EXPECT_EQ(utf8ToCp437("\xC3"), "?");      // a cut sequence
+    EXPECT_EQ(utf8ToCp437("x\xFFy"), "x?y");  // not UTF-8 at all
+}
+
+TEST(SampleSources, ABrokenSourceLineIsNamed) {
+    ScratchDirectory scratch;
+    for (const char* name : {"board.txt", "areas.txt", "topfiles.txt", "users.txt",
+                             "signatures.txt", "english.txt", "MERIDEX.INI", "QVLOGO.ANS.txt"}) {
+        scratch.write(name, "");
+    }
+    scratch.write("board.txt", "Language = ENGLISH\n");
+    scratch.write("topfiles.txt", "# comment\nGOOD.ZIP 12 fine\nBAD.ZIP many downloads\n");
+    std::string error;
+    EXPECT_FALSE(readBoardSources(scratch.path(), error));
+    EXPECT_EQ(error.rfind("topfiles.txt:3:", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace qv
