@@ -48,11 +48,10 @@ class QuorvikTest : public ::testing::Test {
     }
 
     std::int16_t run(KeySourceFactory factory = &makeConsoleKeySource) {
-        board.host.setMenuFunctionHook([this](const MenuCall& call) {
+        board.host.setMenuFunctionHook([this](const MenuCall&) {
             listFiles.push_back(board.dir.exists("TOPFILES.1") ? board.dir.read("TOPFILES.1")
                                                                : "<none>");
             screensAtRequest.push_back(board.host.screen());
-            (void)call;
         });
         const std::int16_t result = runQuorvik(board.host, factory);
         EXPECT_FALSE(board.host.scriptExhausted()) << "the module did not end with its Esc";
