@@ -241,6 +241,12 @@ void TextWindow::moveBlock(std::int16_t left, std::int16_t top, std::int16_t rig
         return;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * kCellBytes;
+    if (dx == 0 && x1 - x0 == screenColumns_) {
+        // Whole screen rows lie one after another: one move does them all.
+        std::memmove(cellAt(x0, y0 + dy), cellAt(x0, y0),
+                     rowBytes * static_cast<std::size_t>(y1 - y0));
+        return;
+    }
     if (dy > 0) {
         for (int row = y1 - 1; row >= y0; --row) {
             std::memmove(cellAt(x0 + dx, row + dy), cellAt(x0, row), rowBytes);
