@@ -13,6 +13,7 @@ constexpr std::size_t kNameOffset = 4;
 constexpr std::size_t kDescriptionOffset = 17;
 constexpr std::size_t kNameColumns = 12;
 constexpr std::size_t kDescriptionColumns = 52;
+constexpr std::size_t kScreenColumns = 80;
 
 // Copies a text field and makes sure it ends within its width.
 template <std::size_t N>
@@ -78,7 +79,7 @@ void TopFileEntry::drawTagMark(HostServices& host) const {
     }
 }
 
-void TopFileEntry::drawCount(HostServices& host) const {
+std::size_t TopFileEntry::drawCount(HostServices& host) const {
     std::string count = std::to_string(downloads_);
     if (count.size() < 3) {
         count.insert(0, 3 - count.size(), ' ');
@@ -91,6 +92,7 @@ void TopFileEntry::drawCount(HostServices& host) const {
     host.writeText(" dls");
     host.setColour(settings_.delimColor);
     host.writeChar(')');
+    return count.size() + 6;
 }
 
 void TopFileEntry::draw(HostServices& host) {
@@ -107,7 +109,13 @@ void TopFileEntry::draw(HostServices& host) {
         writeRepeated(host, settings_.fillChar,
                       kDescriptionColumns - std::min(text.size(), kDescriptionColumns));
     }
-    drawCount(host);
+    const std::size_t width = 14 + 4 + kDescriptionColumns + drawCount(host);
+    // A line with a four-digit count reaches column 80; a shorter line drawn
+    // over it would leave the old last column behind.
+    if (width < kScreenColumns) {
+        host.setColour(0);
+        host.clearToEndOfLine();
+    }
 }
 
 void setTagFlag(void* entry, void* tagValue) {

@@ -32,7 +32,8 @@ class TopFileEntry : public ListItem {
 
     std::uint16_t toggle() override;
     // Name field, fill, tag mark, fill, description and filling (52
-    // columns), "(" count " dls" ")": 79 columns for counts up to 999.
+    // columns), "(" count " dls" ")": 79 columns for counts up to 999, the
+    // rest of the row then cleared in colour 0.
     void draw(HostServices& host) override;
     // "[name        ]" in HighColor.
     void drawHighlighted(HostServices& host) override;
@@ -46,7 +47,8 @@ class TopFileEntry : public ListItem {
 
   private:
     void drawTagMark(HostServices& host) const;
-    void drawCount(HostServices& host) const;
+    // Writes "(count dls)" and returns its width.
+    std::size_t drawCount(HostServices& host) const;
 
     const ModuleSettings& settings_;
     std::uint16_t downloads_;

@@ -41,7 +41,8 @@ TEST_F(TopFileEntryTest, ALineHasItsFieldsInTheirColours) {
     const std::string fill = "\xFA";
     std::string expected = "[FOO.ZIP     ]" + fill + fill + fill + fill + "A fine file";
     expected += std::string(41, '\xFA') + "( 12 dls)";
-    expected += ' ';  // column 80 is left alone
+    expected += ' ';  // column 80 is cleared
+    host.screen().fill(Cell{'x', 0x07});
     EXPECT_EQ(drawLine(entry), expected);
     EXPECT_EQ(host.rowAttributes(3), concat({{9},
                                              repeated(14, 12),
@@ -53,7 +54,8 @@ TEST_F(TopFileEntryTest, ALineHasItsFieldsInTheirColours) {
                                              repeated(14, 3),
                                              repeated(5, 4),
                                              {9},
-                                             {7}}));
+                                             {0}}));
+    EXPECT_EQ(host.rowText(4), std::string(80, 'x'));
 }
 
 TEST_F(TopFileEntryTest, ATaggedLineShowsTheTagMark) {
@@ -137,6 +139,15 @@ TEST_F(TopFileEntryTest, ALargeCountWidensTheLine) {
         const std::string twoRows = host.rowText(3) + host.rowText(4);
         EXPECT_EQ(twoRows.substr(70, c.count.size()), c.count);
     }
+}
+
+TEST_F(TopFileEntryTest, AShortLineOverALongOneLeavesNothingBehind) {
+    TopFileEntry wide(recordOf({1893, 1, "A", "B"}), settings);
+    TopFileEntry narrow(recordOf({517, 1, "A", "B"}), settings);
+    drawLine(wide);
+    EXPECT_EQ(host.rowText(3).substr(70), "(1893 dls)");
+    EXPECT_EQ(drawLine(narrow).substr(70), "(517 dls) ");
+    EXPECT_EQ(host.rowText(4), std::string(80, ' '));  // the wide line did not spill
 }
 
 TEST_F(TopFileEntryTest, SettingsChangeTheCharactersAndColours) {
