@@ -7,7 +7,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::size_t kChunkSize = 256 * 1024;
 
 }  // namespace
 
@@ -17,6 +17,7 @@ bool BufferedReader::refill() {
     if (ended_) {
         return false;
     }
+    bufferStart_ += filled_;
     filled_ = stream_.read(buffer_.data(), buffer_.size());
     position_ = 0;
     ended_ = filled_ < buffer_.size();
@@ -38,6 +39,24 @@ std::size_t BufferedReader::read(void* destination, std::size_t size) {
         done += piece;
     }
     return done;
+}
+
+const std::uint8_t* BufferedReader::buffered(std::uint64_t at, std::size_t size) const {
+    if (at < bufferStart_ || at + size > bufferStart_ + filled_) {
+        return nullptr;
+    }
+    return buffer_.data() + (at - bufferStart_);
+}
+
+const std::uint8_t* BufferedReader::take(std::size_t& size) {
+    if (position_ == filled_ && !refill()) {
+        size = 0;
+        return nullptr;
+    }
+    size = std::min(size, filled_ - position_);
+    const std::uint8_t* bytes = buffer_.data() + position_;
+    position_ += size;
+    return bytes;
 }
 
 }  // namespace qv

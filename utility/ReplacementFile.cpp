@@ -10,7 +10,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "utility/SignaturePacker.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::size_t kRecordHeaderSize = 6;
 constexpr std::uint16_t kMaxTextLength = 600;
+// How far ahead of the record at hand the user lookups are started.
+constexpr std::uint64_t kLookaheadBytes = 4096;
 
 enum class PackOutcome { kDone, kCorrupted, kReadError };
 
@@ -32,14 +35,46 @@ std::string signatureDirectory(const BbsPaths& paths) {
     return config ? config->field(ConfigBlock::kSignatureDirectory) : std::string();
 }
 
+// Copies up to length bytes from base to packed, as far as base goes.
+void copyText(BufferedReader& base, std::size_t length, ReplacementFile& packed) {
+    while (length > 0) {
+        std::size_t piece = length;
+        const std::uint8_t* bytes = base.take(piece);
+        if (piece == 0) {
+            return;
+        }
+        packed.write(bytes, piece);
+        length -= piece;
+    }
+}
+
+// Starts the user lookups of the records that follow here and are in the
+// buffer already, up to kLookaheadBytes on; ahead is the start of the first
+// record not yet looked ahead at.
+void lookAhead(const BufferedReader& base, const UserKeySet& users, std::uint64_t& ahead) {
+    ahead = std::max(ahead, base.position());
+    while (ahead < base.position() + kLookaheadBytes) {
+        const std::uint8_t* header = base.buffered(ahead, kRecordHeaderSize);
+        if (header == nullptr) {
+            return;
+        }
+        users.prefetch(readU32(header));
+        ahead += kRecordHeaderSize + readU16(header + 4);
+    }
+}
+
 // Copies the records of existing users from base to packed, counting the
 // others in deleted. A header cut short ends the pack; a text cut short is
 // copied as far as it goes.
 PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, ReplacementFile& packed,
                             std::uint32_t& deleted) {
-    std::vector<std::uint8_t> text(UINT16_MAX);
     std::uint8_t header[kRecordHeaderSize];
-    while (base.read(header, sizeof header) == sizeof header) {
+    std::uint64_t ahead = 0;
+    for (;;) {
+        lookAhead(base, users, ahead);
+        if (base.read(header, sizeof header) != sizeof header) {
+            break;
+        }
         const std::uint32_t userKey = readU32(header);
         const std::uint16_t length = readU16(header + 4);
         if (userKey == 0 || !users.hasUser(userKey)) {
@@ -51,7 +86,7 @@ PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, Repla
             return PackOutcome::kCorrupted;
         }
         packed.write(header, sizeof header);
-        packed.write(text.data(), base.read(text.data(), length));
+        copyText(base, length, packed);
     }
     return base.error() ? PackOutcome::kReadError : PackOutcome::kDone;
 }

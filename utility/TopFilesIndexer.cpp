@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "utility/FileAreaTable.h"
 #include "utility/ReplacementFile.h"
@@ -14,38 +16,63 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
 
-struct IndexCounters {
-    std::uint32_t scanned = 0;
-    std::uint32_t indexed = 0;
+// A data line whose name and download count could be read.
+struct ListedFile {
+    std::string name;
+    std::uint16_t downloads;
+    std::string description;
 };
 
-// Reads the data lines of the list into index. A last line without a line
-// end is not read: reading it meets the end of the file.
-IndexCounters indexLines(Stream& list, const FileAreaTable& areas, ReplacementFile& index,
-                         std::ostream& err) {
-    IndexCounters counters;
+struct ListContents {
+    std::uint32_t scanned = 0;  // data lines met
+    std::vector<ListedFile> files;
+};
+
+// Reads the data lines of the list. A last line without a line end is not
+// read: reading it meets the end of the file.
+ListContents readList(Stream& list) {
+    ListContents contents;
     std::string line;
     while (list.gets(line, kMaxLineChars) && !list.eof()) {
         if (!isTopFileDataLine(line)) {
             continue;
         }
-        ++counters.scanned;
-        const TopFileLine fields = scanTopFileLine(line);
-        if (!fields.name || !fields.downloads) {
-            continue;
+        ++contents.scanned;
+        TopFileLine fields = scanTopFileLine(line);
+        if (fields.name && fields.downloads) {
+            contents.files.push_back({std::move(*fields.name),
+                                      static_cast<std::uint16_t>(*fields.downloads),
+                                      fields.description.value_or(std::string())});
         }
-        const std::uint16_t area = areas.areaOf(*fields.name);
-        if (area == 0) {
-            err << "Not found: " << *fields.name << " ... skipping\n";
-            continue;
-        }
-        const auto record =
-            encodeTopFileRecord(static_cast<std::uint16_t>(*fields.downloads), area, *fields.name,
-                                fields.description.value_or(std::string()));
-        index.write(record.data(), record.size());
-        ++counters.indexed;
     }
-    return counters;
+    return contents;
+}
+
+// Writes a record for each listed file that the index holds, in list order,
+// and reports the others; returns how many records were written.
+std::uint32_t writeRecords(const std::vector<ListedFile>& files, const FileAreaTable& areas,
+                           ReplacementFile& index, std::ostream& err) {
+    std::uint32_t indexed = 0;
+    for (const ListedFile& file : files) {
+        const std::uint16_t area = areas.areaOf(file.name);
+        if (area == 0) {
+            err << "Not found: " << file.name << " ... skipping\n";
+            continue;
+        }
+        const auto record = encodeTopFileRecord(file.downloads, area, file.name, file.description);
+        index.write(record.data(), record.size());
+        ++indexed;
+    }
+    return indexed;
+}
+
+std::vector<std::string_view> namesOf(const std::vector<ListedFile>& files) {
+    std::vector<std::string_view> names;
+    names.reserve(files.size());
+    for (const ListedFile& file : files) {
+        names.push_back(file.name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -58,13 +85,11 @@ void indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory, s
         err << "\nCould not find top file '" << listPath << "'\n";
         return;
     }
-    FileAreaTable areas;
     std::unique_ptr<Stream> fileIndex = paths.openSystemFile("FILESIDX.PB", "rb");
-    if (!fileIndex || !areas.readFrom(*fileIndex)) {
+    if (!fileIndex) {
         err << "\nCould not open the file index.\n";
         return;
     }
-    fileIndex->close();
     std::unique_ptr<ReplacementFile> index =
         ReplacementFile::create(paths.files(), paths.systemPath("TOPFILES.IDX"));
     if (!index) {
@@ -72,13 +97,20 @@ void indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory, s
         return;
     }
     out << "\nIndexing topfile list...";
-    const IndexCounters counters = indexLines(*list, areas, *index, err);
+    const ListContents contents = readList(*list);
     list->close();
+    FileAreaTable areas(namesOf(contents.files));
+    if (!areas.readFrom(*fileIndex)) {
+        err << "\nCould not read the file index.\n";
+        return;
+    }
+    fileIndex->close();
+    const std::uint32_t indexed = writeRecords(contents.files, areas, *index, err);
     if (!index->commit()) {
         err << "\nCould not write the index.\n";
         return;
     }
-    out << ' ' << counters.scanned << " scanned and " << counters.indexed << " indexed.\n";
+    out << ' ' << contents.scanned << " scanned and " << indexed << " indexed.\n";
 }
 
 }  // namespace qv

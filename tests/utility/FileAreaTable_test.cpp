@@ -54,10 +54,18 @@ std::uint16_t searchFromStart(const std::vector<std::uint8_t>& bytes, const std:
     return 0;
 }
 
-FileAreaTable tableOf(const std::vector<std::uint8_t>& bytes) {
-    FileAreaTable table;
+FileAreaTable tableOf(const std::vector<std::uint8_t>& bytes,
+                      const std::vector<std::string>& wanted) {
+    FileAreaTable table(std::vector<std::string_view>(wanted.begin(), wanted.end()));
     table.addRecords(bytes.data(), bytes.size());
     return table;
+}
+
+TEST(FileAreaTable, KnowsOnlyTheWantedNames) {
+    const std::vector<std::uint8_t> bytes = indexBytes({{"A.ZIP", 1}, {"B.ZIP", 2}});
+    const FileAreaTable table = tableOf(bytes, {"b.zip"});
+    EXPECT_EQ(table.areaOf("A.ZIP"), 0);
+    EXPECT_EQ(table.areaOf("B.ZIP"), 2);
 }
 
 TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
@@ -79,9 +87,8 @@ TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
     const std::vector<std::uint8_t> partial = indexBytes({{"PART.ZIP", 2}});
     bytes.insert(bytes.end(), partial.begin(), partial.begin() + 14);
 
-    const FileAreaTable table = tableOf(bytes);
     const struct {
-        const char* name;
+        std::string name;
         std::uint16_t area;
     } cases[] = {
         {"FIRST.ZIP", 3},
@@ -97,6 +104,13 @@ TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
         {"", 0},
         {"FIRST.ZI", 0},
     };
+    std::vector<std::string> wanted;
+    for (const auto& c : cases) {
+        wanted.push_back(c.name);
+    }
+    // The list may name a file twice, in different cases.
+    wanted.push_back("first.zip");
+    const FileAreaTable table = tableOf(bytes, wanted);
     for (const auto& c : cases) {
         EXPECT_EQ(table.areaOf(c.name), c.area) << c.name;
         EXPECT_EQ(table.areaOf(c.name), searchFromStart(bytes, c.name)) << c.name;
@@ -120,9 +134,12 @@ TEST(FileAreaTable, AgreesWithTheSearchOnRandomIndexes) {
             records.push_back({randomName(4), static_cast<std::uint16_t>(random() % 4)});
         }
         const std::vector<std::uint8_t> bytes = indexBytes(records);
-        const FileAreaTable table = tableOf(bytes);
-        for (int i = 0; i < 200; ++i) {
-            const std::string name = randomName(4);
+        std::vector<std::string> wanted;
+        for (int i = 0; i < 100; ++i) {
+            wanted.push_back(randomName(4));
+        }
+        const FileAreaTable table = tableOf(bytes, wanted);
+        for (const std::string& name : wanted) {
             ASSERT_EQ(table.areaOf(name), searchFromStart(bytes, name)) << name;
         }
     }

@@ -53,7 +53,12 @@ TEST_F(SignaturePacker, DropsTheRecordsOfUsersThatAreGone) {
 }
 
 TEST_F(SignaturePacker, ABaseOfExistingUsersStaysAsItWas) {
-    const std::string bytes = signature(2, 30) + signature(1, 0) + signature(2, 599);
+    std::string bytes = signature(2, 30) + signature(1, 0) + signature(2, 599);
+    // Enough records of varied lengths to cross many read chunks.
+    for (int i = 0; i < 1000; ++i) {
+        bytes += signature(i % 2 == 0 ? 1 : 0x80000000u, static_cast<std::uint16_t>(i % 601),
+                           static_cast<char>('a' + i % 26));
+    }
     writeBase(bytes);
     const RunResult result = board.run({"sm", "-p"});
     EXPECT_EQ(result.out, "Packing the signature base... 0 records deleted.\n");

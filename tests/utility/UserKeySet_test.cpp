@@ -1,0 +1,46 @@
+#include "utility/UserKeySet.h"
+
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+// Keys whose complements are 0 and 0xFFFFFFFF are the edges of the set's
+// own free-slot marker.
+TEST(UserKeySet, FindsTheComplementOfEveryNumberItHolds) {
+    std::mt19937 random(11);
+    std::set<std::uint32_t> numbers = {0, 1, 0xFFFFFFFFu, 0x80000000u};
+    while (numbers.size() < 5000) {
+        numbers.insert(static_cast<std::uint32_t>(random()));
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t number : numbers) {
+        appendU32(bytes, number);
+        appendU32(bytes, ~number);  // the second half of a record is not used
+    }
+    bytes.resize(bytes.size() + 7, 0x00);  // a partial record holding 0
+    UserKeySet users;
+    users.addRecords(bytes.data(), bytes.size());
+    for (std::uint32_t number : numbers) {
+        EXPECT_TRUE(users.hasUser(~number)) << number;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const std::uint32_t number = static_cast<std::uint32_t>(random());
+        EXPECT_EQ(users.hasUser(~number), numbers.count(number) != 0) << number;
+    }
+}
+
+TEST(UserKeySet, AnEmptyIndexHoldsNoUser) {
+    UserKeySet users;
+    users.addRecords(nullptr, 0);
+    EXPECT_FALSE(users.hasUser(0));
+    EXPECT_FALSE(users.hasUser(0xFFFFFFFFu));
+}
+
+}  // namespace
+}  // namespace qv
