@@ -80,7 +80,13 @@ void installHandlers() {
     struct sigaction action {};
     action.sa_handler = onRestoringSignal;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : kRestoringSignals) sigaction(signalNumber, &action, nullptr);
+    for (int signalNumber : kRestoringSignals) {
+        // A signal ignored by whoever started us (nohup) stays ignored.
+        struct sigaction previous {};
+        sigaction(signalNumber, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN)
+            sigaction(signalNumber, &action, nullptr);
+    }
     struct sigaction resize {};
     resize.sa_handler = onResize;
     sigemptyset(&resize.sa_mask);

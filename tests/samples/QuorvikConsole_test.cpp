@@ -97,9 +97,11 @@ class Tmux {
                    arguments + " 2>/dev/null");
     }
     // Starts a shell command in the pane; it stays open after the command ends.
+    // The command goes through a script file, so that it is quoted as usual.
     void start(const std::string& command) {
+        std::ofstream(board_.file("pane.sh")) << command << "\nsleep 600\n";
         tmux("new-session -d -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) +
-             " " + quoted(command + "; sleep 600"));
+             " " + quoted("sh " + board_.file("pane.sh")));
     }
     void keys(const std::string& keyNames) { tmux("send-keys " + keyNames); }
     // The pane's rows as text, or with -e its colours as escape sequences too.
@@ -130,10 +132,15 @@ class QuorvikConsoleInATerminal : public ::testing::Test {
     }
     // The program in the pane, with the terminal's modes recorded before and
     // after and the exit code kept.
-    std::string command(const std::string& proboard, const std::string& how = "") const {
-        return "stty -g > " + quoted(board.file("before")) + "; PROBOARD=" + quoted(proboard) +
-               " " + kBin + "/quorvik-console" + how + "; echo $? > " + quoted(board.file("rc")) +
-               "; stty -g > " + quoted(board.file("after"));
+    std::string command(const std::string& proboard, bool recordPid = false) const {
+        // With recordPid, a shell writes its process number and becomes the
+        // program, which thus runs in the foreground under a known number.
+        std::string program = "PROBOARD=" + proboard + " " + kBin + "/quorvik-console";
+        if (recordPid) {
+            program = "sh -c 'echo $$ > " + board.file("pid") + "; exec env " + program + "'";
+        }
+        return "stty -g > " + quoted(board.file("before")) + "; " + program + "; echo $? > " +
+               quoted(board.file("rc")) + "; stty -g > " + quoted(board.file("after"));
     }
     bool ended() const { return !fileText(board.file("rc")).empty(); }
 
@@ -214,12 +221,11 @@ TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsResto
     EXPECT_FALSE(board.scratch.exists("bbs/TOPFILES.1")) << "the tag list was deleted";
 }
 
-TEST_F(QuorvikConsoleInATerminal, SigtermAndSighupRestoreTheTerminal) {
-    for (const char* signal : {"TERM", "HUP"}) {
+TEST_F(QuorvikConsoleInATerminal, SignalsRestoreTheTerminal) {
+    for (const char* signal : {"TERM", "HUP", "INT"}) {
         std::remove(board.file("rc").c_str());
         Tmux tmux(board, 80, 25);
-        tmux.start(command(board.board(),
-                           " < /dev/tty & echo $! > " + quoted(board.file("pid")) + "; wait $!"));
+        tmux.start(command(board.board(), true));
         ASSERT_TRUE(eventually([&] { return tmux.shows(2, "(download top files)"); })) << signal;
         run(std::string("kill -") + signal + " " + fileText(board.file("pid")));
         ASSERT_TRUE(eventually([&] { return ended(); })) << signal;
