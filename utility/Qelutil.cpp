@@ -1,6 +1,5 @@
 #include "utility/Qelutil.h"
 
-#include <cctype>
 #include <optional>
 
 #include "config/BbsPaths.h"
@@ -14,6 +13,11 @@ namespace qv {
 
 namespace {
 
+// Upper case of the letters a-z only, whatever the locale.
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool beginsWithQuestionMark(const std::string& text) {
     return !text.empty() && text[0] == '?';
 }
@@ -21,7 +25,7 @@ bool beginsWithQuestionMark(const std::string& text) {
 bool equalsIgnoringCase(const std::string& text, const char* word) {
     std::size_t i = 0;
     for (; i < text.size() && word[i] != '\0'; ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) {
+        if (asciiUpper(text[i]) != word[i]) {
             return false;
         }
     }
@@ -54,7 +58,7 @@ int runSignatureMode(const BbsPaths& paths, const std::vector<std::string>& args
     }
     const std::string& option = args[1];
     const char letter = option.size() > 1 ? option[1] : '\0';
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    switch (asciiUpper(letter)) {
         case 'P':
             return packSignatures(paths, out);
         case 'S':

@@ -1,15 +1,62 @@
-// qelutil: the maintenance utility on the local file system.
+// qelutil: the maintenance utility on the local file system. Its texts are
+// code page 437, as on the DOS console; when the locale's character set is
+// UTF-8 they are passed on in UTF-8, else as they are.
+#include <cstdint>
 #include <iostream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/local/LocalFileServices.h"
+#include "platform/Cp437.h"
+#include "platform/Terminal.h"
 #include "utility/Qelutil.h"
+
+namespace {
+
+// Hands every character on to target, the bytes 80h to FFh as the UTF-8 of
+// their code page 437 glyph; ASCII, line ends included, passes unchanged.
+class Utf8OutputBuffer : public std::streambuf {
+  public:
+    explicit Utf8OutputBuffer(std::streambuf* target) : target_(target) {}
+    std::streambuf* target() const { return target_; }
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        const auto byte = static_cast<std::uint8_t>(traits_type::to_char_type(ch));
+        if (byte < 0x80) {
+            return target_->sputc(static_cast<char>(byte));
+        }
+        const std::string_view glyph = qv::cp437ToUtf8(byte);
+        const auto size = static_cast<std::streamsize>(glyph.size());
+        return target_->sputn(glyph.data(), size) == size ? ch : traits_type::eof();
+    }
+
+    int sync() override { return target_->pubsync(); }
+
+  private:
+    std::streambuf* target_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    Utf8OutputBuffer out(std::cout.rdbuf());
+    Utf8OutputBuffer err(std::cerr.rdbuf());
+    if (qv::Terminal::localeIsUtf8()) {
+        std::cout.rdbuf(&out);
+        std::cerr.rdbuf(&err);
+    }
     qv::LocalFileServices files;
     const int code = qv::runQelutil(args, files, std::cout, std::cerr);
     std::cout.flush();
+    std::cerr.flush();
+    std::cout.rdbuf(out.target());
+    std::cerr.rdbuf(err.target());
     return code;
 }

@@ -102,7 +102,7 @@ class QelutilProgram : public ::testing::Test {
     RunResult runProgram(const std::string& environment, const std::string& args) {
         const std::string out = board.dir.file("stdout");
         const std::string err = board.dir.file("stderr");
-        const std::string command = "env -u PROBOARD LC_ALL=C " + environment +
+        const std::string command = "env -u PROBOARD LC_ALL=C " + locale + " " + environment +
                                     " " QV_BIN_DIR "/qelutil " + args + " >" + out + " 2>" + err;
         const int status = std::system(command.c_str());
         RunResult result;
@@ -113,6 +113,7 @@ class QelutilProgram : public ::testing::Test {
     }
 
     Board board;
+    std::string locale;
 };
 
 TEST_F(QelutilProgram, ExitCodesAndStreams) {
@@ -143,6 +144,19 @@ TEST_F(QelutilProgram, TopFilesErrorsGoToStandardErrorWithExitCodeZero) {
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, banner() + "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n");
+}
+
+TEST_F(QelutilProgram, AUtf8LocaleGetsTheRuleInUtf8) {
+    locale = "LC_ALL=C.UTF-8";
+    const RunResult result = runProgram("PROBOARD=" + board.systemDirectory(), "LI ?");
+    EXPECT_EQ(result.code, 0);
+    std::string rule;
+    for (int i = 0; i < 24; ++i) {
+        rule += "\u2500";
+    }
+    EXPECT_EQ(result.out.substr(0, 25 + rule.size() + 1),
+              "Language Indexer Options\n" + rule + "\n");
+    EXPECT_NE(result.err.find(" \u2500\u2500\u2500"), std::string::npos);
 }
 
 }  // namespace
