@@ -204,13 +204,11 @@ void showOnTerminal(const PcScreen& screen) {
     }
     const GlyphEncoding encoding =
         Terminal::localeIsUtf8() ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437;
-    const bool raw = terminal.enterRawMode();
+    terminal.enterRawMode();  // without a terminal on the input, any byte (or its end) will do
     terminal.enterFullScreen();
     TerminalPresenter presenter(terminal, encoding);
     presenter.present(screen);
-    if (raw) {
-        terminal.read(-1);  // any key, waiting without limit
-    }
+    terminal.read(-1);  // waits without limit
     terminal.restore();
 }
 

@@ -21,14 +21,14 @@ namespace {
 constexpr std::size_t kBlock = 4096;
 
 class Random {
-public:
+  public:
     std::uint32_t next() {
         state_ = state_ * 1664525u + 1013904223u;
         return state_ >> 8;
     }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
 
-private:
+  private:
     std::uint32_t state_ = 20261222;
 };
 
