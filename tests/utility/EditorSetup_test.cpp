@@ -1,5 +1,7 @@
 #include "utility/EditorSetup.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -117,31 +119,38 @@ struct ShortConfigCase {
     std::string message;
 };
 
-TEST(EditorSetupShortConfig, ACutConfigurationCountsAsMissing) {
+// A CONFIG.PRO that is cut short, read-only or missing cannot be updated: the
+// fatal message, and neither file changes.
+TEST(EditorSetupUnusableConfig, ChangesNothing) {
     const ShortConfigCase cases[] = {
         {"-S", "Cannot open config file."},
         {"-U", "Could not open ProBoard configuration file.\n"},
     };
+    const std::string settings = "[Vellumar]\r\nEditor=ED.EXE\r\n";
+    enum class Kind { kEmpty, kCut, kReadOnly, kMissing };
     for (const ShortConfigCase& c : cases) {
-        for (std::size_t size : {std::size_t{0}, std::size_t{1999}}) {
+        for (Kind kind : {Kind::kEmpty, Kind::kCut, Kind::kReadOnly, Kind::kMissing}) {
             Board board;
             std::vector<std::uint8_t> bytes = Board::configBytes(ConfigFields());
-            bytes.resize(size);
-            board.dir.write(Board::sys("CONFIG.PRO"), bytes);
-            board.dir.write(Board::sys("MERIDEX.INI"), "[Vellumar]\r\nEditor=ED.EXE\r\n");
+            bytes.resize(kind == Kind::kEmpty ? 0 : kind == Kind::kCut ? 1999 : bytes.size());
+            if (kind != Kind::kMissing) {
+                board.dir.write(Board::sys("CONFIG.PRO"), bytes);
+            }
+            if (kind == Kind::kReadOnly) {
+                chmod(board.dir.file(Board::sys("CONFIG.PRO")).c_str(), 0444);
+            }
+            board.dir.write(Board::sys("MERIDEX.INI"), settings);
             const RunResult result = board.run({"SM", c.option});
-            EXPECT_EQ(result.code, 1) << c.option << size;
-            EXPECT_EQ(result.out, c.message);
-            EXPECT_EQ(board.dir.read(Board::sys("CONFIG.PRO")),
-                      std::string(bytes.begin(), bytes.end()));
-            EXPECT_EQ(board.dir.read(Board::sys("MERIDEX.INI")), "[Vellumar]\r\nEditor=ED.EXE\r\n");
+            const int k = static_cast<int>(kind);
+            EXPECT_EQ(result.code, 1) << c.option << k;
+            EXPECT_EQ(result.out, c.message) << c.option << k;
+            EXPECT_EQ(board.dir.exists(Board::sys("CONFIG.PRO")), kind != Kind::kMissing);
+            if (kind != Kind::kMissing) {
+                EXPECT_EQ(board.dir.read(Board::sys("CONFIG.PRO")),
+                          std::string(bytes.begin(), bytes.end()));
+            }
+            EXPECT_EQ(board.dir.read(Board::sys("MERIDEX.INI")), settings);
         }
-        Board board;
-        board.dir.write(Board::sys("MERIDEX.INI"), "[Vellumar]\r\nEditor=ED.EXE\r\n");
-        const RunResult result = board.run({"SM", c.option});
-        EXPECT_EQ(result.code, 1);
-        EXPECT_EQ(result.out, c.message);
-        EXPECT_FALSE(board.dir.exists(Board::sys("CONFIG.PRO")));
     }
 }
 
