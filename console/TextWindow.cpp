@@ -45,9 +45,10 @@ TextWindow::~TextWindow() {
     close();
 }
 
-// Steps 2 to 5 of creation: the video state (INT 10h AH=0Fh), a switch to
-// mode 3 when the screen is in a graphics mode, and the page's text memory
-// passed through the multitasker's shadow-buffer query (AH=FEh).
+// The video state (INT 10h AH=0Fh), a switch to mode 3 when the screen is in
+// a graphics mode, and the page's text memory passed through the
+// multitasker's shadow-buffer query (AH=FEh). false when no text mode could
+// be had.
 bool TextWindow::obtainTextMode() {
     PcScreen::VideoState state = screen_.videoState();
     previousMode_ = state.mode;
@@ -68,8 +69,8 @@ bool TextWindow::obtainTextMode() {
     return textMemory_ != nullptr;
 }
 
-// Step 7: the rectangle cut to the screen. Negative values count as 0, so a
-// rectangle asked for off the screen gives an empty window.
+// The rectangle cut to the screen's 25 rows and its columns. Negative values
+// count as 0, so a negative size gives an empty window.
 void TextWindow::fitRect(const WindowRect& rect) {
     const int columns = screenColumns_;
     const int left = clampInt(rect.left, 0, std::max(0, columns - 1));
@@ -196,7 +197,7 @@ void TextWindow::fillCells(std::int16_t x, std::int16_t y, std::int16_t count) {
         return;
     }
     std::uint8_t* cell = cellAt(from, y);
-    for (int x = from; x < to; ++x, cell += kCellBytes) {
+    for (int column = from; column < to; ++column, cell += kCellBytes) {
         cell[0] = fillChar_;
         cell[1] = attribute_;
     }
