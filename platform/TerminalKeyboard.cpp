@@ -10,6 +10,12 @@ bool TerminalKeyboard::ready() {
     return !decoder_.output().empty();
 }
 
+bool TerminalKeyboard::waitReady(int timeoutMilliseconds) {
+    if (decoder_.output().empty())
+        takeIn(timeoutMilliseconds);
+    return !decoder_.output().empty() || ended_;
+}
+
 int TerminalKeyboard::waitByte() {
     while (decoder_.output().empty() && !ended_) {
         takeIn(-1);

@@ -24,6 +24,9 @@ class TerminalKeyboard {
     // DOS function 0Bh: true when a byte of the input stream waits. Takes in
     // what the terminal has sent without waiting for more.
     bool ready();
+    // Waits up to timeoutMilliseconds for a byte of the input stream; true
+    // when one waits or the input has ended.
+    bool waitReady(int timeoutMilliseconds);
     // DOS function 07h: waits for the next byte of the input stream and
     // returns it (0 to 255); kEnd when the input has ended and nothing waits.
     int waitByte();

@@ -146,6 +146,9 @@ void ConsoleHost::pause(std::uint32_t milliseconds) {
 
 int ConsoleHost::waitConsoleChar() {
     present();
+    // While no key comes, the screen is presented again now and then, so
+    // that a terminal that was resized is drawn afresh without a key.
+    while (!keyboard_.waitReady(kRepresentMilliseconds)) present();
     return takeByte();
 }
 

@@ -76,6 +76,7 @@ class ConsoleHost : public HostServices {
   private:
     static constexpr std::uint8_t kEsc = 27;
     static constexpr std::uint8_t kBlankAttribute = 0x07;
+    static constexpr int kRepresentMilliseconds = 250;
 
     struct Position {
         int column;  // from 0

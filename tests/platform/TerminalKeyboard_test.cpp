@@ -151,6 +151,18 @@ TEST(TerminalKeyboard, ReadyNeverWaitsAndResolvesEscOnceTheDelayHasPassed) {
     EXPECT_EQ(keyboard.waitByte(), 0x1B);
 }
 
+TEST(TerminalKeyboard, WaitReadyGivesUpAfterItsTimeout) {
+    FakeClock clock;
+    ScriptedSource source(clock, {{"", 1000}, {"k", 0}});
+    TerminalKeyboard keyboard(source, clock);
+    EXPECT_FALSE(keyboard.waitReady(250));
+    EXPECT_EQ(clock.now, 250u);
+    EXPECT_TRUE(keyboard.waitReady(5000));
+    EXPECT_EQ(clock.now, 1000u);
+    EXPECT_EQ(keyboard.waitByte(), 'k');
+    EXPECT_TRUE(keyboard.waitReady(250)) << "the end of the input counts as ready";
+}
+
 TEST(TerminalKeyboard, EndOfInputGivesEndOnceDrained) {
     EXPECT_EQ(decodeAll(""), "");
     FakeClock clock;

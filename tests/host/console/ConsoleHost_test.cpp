@@ -214,6 +214,22 @@ TEST(ConsoleHost, PresentsBeforeEveryWaitAndEveryPause) {
     EXPECT_EQ(console.clock.now, 125u);
 }
 
+TEST(ConsoleHost, WhileWaitingForAKeyTheScreenIsPresentedAgain) {
+    // Three waits that time out, then a key: a resized terminal is redrawn
+    // without one.
+    class SlowSource : public ByteSource {
+      public:
+        int read(int) override { return ++reads <= 3 ? kTimedOut : 'x'; }
+        int reads = 0;
+    } slow;
+    Console console;
+    TerminalKeyboard keyboard(slow, console.clock);
+    ConsoleHost host(console.screen, console.presenter, keyboard, console.files, console.clock,
+                     std::nullopt);
+    EXPECT_EQ(host.waitConsoleChar(), 'x');
+    EXPECT_EQ(console.presenter.keysReadAt.size(), 4u);
+}
+
 TEST(ConsoleHost, TickCountRunsAt18Point2TicksASecond) {
     Console console;
     EXPECT_EQ(console.host.tickCount(), 0u);
