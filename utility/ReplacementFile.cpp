@@ -1,6 +1,5 @@
 #include "utility/ReplacementFile.h"
 
-#include <cstring>
 #include <utility>
 
 #include "config/FileRoutines.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "utility/BufferedReader.h"
 #include "utility/LittleEndian.h"
