@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 namespace qv {
 
@@ -219,10 +220,15 @@ bool Terminal::takeResize() {
 }
 
 bool Terminal::localeIsUtf8() {
+    // Looks at the environment's locale without leaving it in force.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::string previous = current != nullptr ? current : "C";
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    bool utf8 = codeset != nullptr &&
+                (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
 }
 
 }  // namespace qv

@@ -62,8 +62,8 @@ class Terminal : public ByteSource, public ByteSink {
     // true once after each SIGWINCH (the terminal changed its size).
     bool takeResize();
 
-    // true when the locale's character set (LC_CTYPE, from the environment)
-    // is UTF-8.
+    // true when the character set of the environment's locale (LC_ALL,
+    // LC_CTYPE, LANG) is UTF-8.
     static bool localeIsUtf8();
 
   private:

@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Cp437.h"
-
 namespace qv {
 
 namespace {
@@ -16,10 +14,6 @@ constexpr int kMaxGap = 4;
 
 // ANSI colour number of each PC colour (the PC has blue in bit 0, ANSI red).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// ASCII pictures for the bytes a terminal would take as controls.
-constexpr std::string_view kControlPictures = " @@***** o0MF!!*><|!PS_|^v><L-^v";
-constexpr char kHousePicture = '^';
 
 std::uint8_t bit(std::uint8_t attribute, int n) {
     return (attribute >> n) & 1;
@@ -153,15 +147,7 @@ void TerminalPresenter::setAttribute(std::uint8_t attribute) {
 }
 
 void TerminalPresenter::sendGlyph(std::uint8_t ch) {
-    if (encoding_ == GlyphEncoding::kUtf8) {
-        out_ += cp437ToUtf8(ch);
-    } else if (ch < 0x20) {
-        out_ += kControlPictures[ch];
-    } else if (ch == 0x7F) {
-        out_ += kHousePicture;
-    } else {
-        out_ += static_cast<char>(ch);
-    }
+    out_ += terminalGlyph(ch, encoding_);
 }
 
 void TerminalPresenter::placeCursor(const PcScreen& screen) {

@@ -7,9 +7,8 @@
 // swapped; a bright foreground (bit 3) uses SGR 90..97; bit 7 is blink
 // (SGR 5), as on a PC with blinking enabled, and the background stays one of
 // the eight dark colours.
-// Glyphs: UTF-8 from the code page 437 table, or the raw code page 437 byte
-// for a terminal that is not in UTF-8; in raw form the control bytes 00h..1Fh
-// and 7Fh, which a terminal would act on, are sent as a near ASCII picture.
+// Glyphs: as terminalGlyph gives them (UTF-8, or raw code page 437 with the
+// bytes a terminal would act on replaced).
 // The hardware cursor is placed last; a cursor shape with bit 13 set (the
 // BIOS's "no cursor") hides it.
 #pragma once
@@ -20,11 +19,10 @@
 #include <vector>
 
 #include "platform/PcScreen.h"
+#include "platform/TerminalGlyphs.h"
 #include "platform/TerminalOutput.h"
 
 namespace qv {
-
-enum class GlyphEncoding { kUtf8, kCp437 };
 
 class TerminalPresenter : public ScreenPresenter {
   public:

@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Cp437.h"
+#include "platform/TerminalGlyphs.h"
 
 namespace qv {
-
-namespace {
-
-void appendGlyph(std::string& text, std::uint8_t ch, GlyphEncoding encoding) {
-    if (encoding == GlyphEncoding::kUtf8) {
-        text += cp437ToUtf8(ch);
-    } else if (ch < 0x20 || ch == 0x7F) {
-        text += ch == 0 ? ' ' : '.';  // no control byte reaches the reader
-    } else {
-        text += static_cast<char>(ch);
-    }
-}
-
-}  // namespace
 
 TerminalTextPresenter::TerminalTextPresenter(ByteSink& sink, GlyphEncoding encoding, int rows)
     : sink_(sink), encoding_(encoding), rows_(std::clamp(rows, 1, PcScreen::kRows)) {}
@@ -36,7 +22,7 @@ std::string TerminalTextPresenter::screenText(const PcScreen& screen, GlyphEncod
                 used = column + 1;
         }
         for (int column = 0; column < used; ++column) {
-            appendGlyph(text, cells[(row * columns + column) * 2], encoding);
+            text += terminalGlyph(cells[(row * columns + column) * 2], encoding);
         }
         text += '\n';
     }

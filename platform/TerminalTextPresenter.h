@@ -1,7 +1,7 @@
 // The screen for a reader that is no terminal (a pipe, a file, a script):
 // each time the text on the screen changed, the whole screen is written as
-// plain lines, one per row with its trailing blanks cut, in UTF-8 or raw
-// code page 437 as the terminal presenter sends glyphs, and followed by a
+// plain lines, one per row with its trailing blanks cut, each glyph as
+// terminalGlyph gives it, and followed by a
 // line holding only a form feed (0Ch) that ends the frame. Colours and the
 // cursor are left out; a change of colours alone writes no frame.
 #pragma once
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/PcScreen.h"
+#include "platform/TerminalGlyphs.h"
 #include "platform/TerminalOutput.h"
-#include "platform/TerminalPresenter.h"
 
 namespace qv {
 

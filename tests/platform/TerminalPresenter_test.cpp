@@ -126,6 +126,12 @@ TEST(TerminalPresenter, GlyphsInUtf8OrRawCodePage437) {
     StringSink raw;
     TerminalPresenter(raw, GlyphEncoding::kCp437).present(screen);
     EXPECT_NE(raw.text.find("\xB3>\xFA"), std::string::npos);
+    put(screen, 3, 0, 0x9B, 0x07);  // the cent sign, CSI to an 8-bit terminal
+    StringSink cent;
+    TerminalPresenter(cent, GlyphEncoding::kCp437).present(screen);
+    EXPECT_NE(cent.text.find("\xB3>\xFA"
+                             "c"),
+              std::string::npos);
 }
 
 TEST(TerminalPresenter, RawCodePage437NeverSendsAControlByte) {
@@ -138,6 +144,7 @@ TEST(TerminalPresenter, RawCodePage437NeverSendsAControlByte) {
         auto byte = static_cast<std::uint8_t>(c);
         EXPECT_TRUE(byte >= 0x20 || byte == 0x1B) << "control byte " << int(byte);
         EXPECT_NE(byte, 0x7F);
+        EXPECT_FALSE(byte >= 0x80 && byte < 0xA0) << "C1 control " << int(byte);
     }
     // ESC 1Bh itself is drawn as a picture: every ESC sent starts a CSI.
     for (std::size_t i = sink.text.find('\x1b'); i != std::string::npos;
@@ -198,7 +205,7 @@ TEST(TerminalTextPresenter, WritesChangedTextAsFramesOfLines) {
     StringSink raw;
     TerminalTextPresenter rawPresenter(raw, GlyphEncoding::kCp437, 3);
     rawPresenter.present(screen);
-    EXPECT_EQ(raw.text, "  top files\n.\n\xC4\n\f\n");
+    EXPECT_EQ(raw.text, "  top files\n*\n\xC4\n\f\n");
 }
 
 }  // namespace
