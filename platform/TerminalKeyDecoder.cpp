@@ -1,6 +1,9 @@
 #include "platform/TerminalKeyDecoder.h"
 
 #include <array>
+#include <optional>
+
+#include "platform/Cp437.h"
 
 namespace qv {
 
@@ -117,6 +120,9 @@ void TerminalKeyDecoder::feed(std::uint8_t byte) {
         case State::kSs3:
             singleShift(byte);
             break;
+        case State::kUtf8:
+            continueCharacter(byte);
+            break;
         case State::kLinuxFunctionKey:
             // The Linux console's F1..F5 are CSI [ A..E: the letter ends them.
             state_ = State::kGround;
@@ -142,6 +148,8 @@ void TerminalKeyDecoder::ground(std::uint8_t byte) {
         startSequence(State::kEscape);
     } else if (byte == kDel) {
         output_.push_back(kBackspace);
+    } else if (utf8_ && byte >= 0x80) {
+        startCharacter(byte);
     } else {
         output_.push_back(byte);
     }
@@ -233,6 +241,31 @@ void TerminalKeyDecoder::abandon(std::uint8_t byte) {
     parameters_.clear();
     state_ = State::kGround;
     ground(byte);
+}
+
+void TerminalKeyDecoder::startCharacter(std::uint8_t byte) {
+    // Lead bytes C2h..F4h start a character of two, three or four bytes;
+    // anything else here is no character and is dropped.
+    if (byte < 0xC2 || byte > 0xF4)
+        return;
+    continuations_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
+    codePoint_ = byte & (0x3F >> continuations_);
+    typed_.clear();
+    state_ = State::kUtf8;
+}
+
+void TerminalKeyDecoder::continueCharacter(std::uint8_t byte) {
+    if ((byte & 0xC0) != 0x80) {
+        state_ = State::kGround;  // cut short: the character is lost
+        ground(byte);
+        return;
+    }
+    codePoint_ = codePoint_ << 6 | (byte & 0x3F);
+    if (--continuations_ > 0)
+        return;
+    state_ = State::kGround;
+    if (std::optional<std::uint8_t> ch = unicodeToCp437(codePoint_))
+        output_.push_back(*ch);
 }
 
 void TerminalKeyDecoder::extendedKey(std::uint8_t scanCode) {

@@ -21,21 +21,34 @@
 // decides that nothing more will follow in time it calls expire(), and the
 // pending bytes come out as typed (ESC alone gives 27; ESC [ gives 27, '[').
 // ESC followed by a byte that starts no sequence gives 27 and that byte.
+//
+// Characters: on a UTF-8 terminal a character beyond ASCII arrives as UTF-8
+// and is delivered as its code page 437 byte; one that the code page lacks,
+// and a broken sequence, give nothing. On a code page 437 terminal the bytes
+// pass as they are.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
+#include "platform/TerminalGlyphs.h"
+
 namespace qv {
 
 class TerminalKeyDecoder {
   public:
+    // encoding: the terminal's character set.
+    explicit TerminalKeyDecoder(GlyphEncoding encoding = GlyphEncoding::kCp437)
+        : utf8_(encoding == GlyphEncoding::kUtf8) {}
+
     // Decodes one byte; finished keys are appended to the output.
     void feed(std::uint8_t byte);
-    // true while an escape sequence has begun but not ended.
+    // true while an escape sequence (or a UTF-8 character) has begun but not
+    // ended.
     bool pending() const { return state_ != State::kGround; }
-    // Gives up the pending sequence: its bytes go out as typed.
+    // Gives up the pending sequence: its bytes go out as typed (a cut UTF-8
+    // character gives nothing).
     void expire();
 
     // The DOS input stream decoded so far; the reader takes from its front.
@@ -43,7 +56,7 @@ class TerminalKeyDecoder {
     const std::deque<std::uint8_t>& output() const { return output_; }
 
   private:
-    enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunctionKey };
+    enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunctionKey, kUtf8 };
     // Parameter bytes kept of one sequence; more are counted but not kept.
     static constexpr std::size_t kMaxParameters = 16;
 
@@ -54,10 +67,15 @@ class TerminalKeyDecoder {
     void finishControlSequence(std::uint8_t final);
     void finishSingleShift(std::uint8_t final);
     void abandon(std::uint8_t byte);
+    void startCharacter(std::uint8_t byte);
+    void continueCharacter(std::uint8_t byte);
     void extendedKey(std::uint8_t scanCode);
     void startSequence(State state);
 
+    bool utf8_;
     State state_ = State::kGround;
+    char32_t codePoint_ = 0;  // of the UTF-8 character being read
+    int continuations_ = 0;   // its bytes still to come
     std::string typed_;       // the bytes of the pending sequence, as typed
     std::string parameters_;  // its parameter bytes, at most kMaxParameters
     std::deque<std::uint8_t> output_;

@@ -2,8 +2,8 @@
 
 namespace qv {
 
-TerminalKeyboard::TerminalKeyboard(ByteSource& source, Clock& clock)
-    : source_(source), clock_(clock) {}
+TerminalKeyboard::TerminalKeyboard(ByteSource& source, Clock& clock, GlyphEncoding encoding)
+    : source_(source), clock_(clock), decoder_(encoding) {}
 
 bool TerminalKeyboard::ready() {
     takeIn(0);

@@ -18,8 +18,10 @@ class TerminalKeyboard {
     static constexpr int kEscapeDelayMilliseconds = 100;
     static constexpr int kEnd = ByteSource::kEnd;
 
-    // Neither is owned; both outlive the keyboard.
-    TerminalKeyboard(ByteSource& source, Clock& clock);
+    // Neither is owned; both outlive the keyboard. encoding: the terminal's
+    // character set.
+    TerminalKeyboard(ByteSource& source, Clock& clock,
+                     GlyphEncoding encoding = GlyphEncoding::kCp437);
 
     // DOS function 0Bh: true when a byte of the input stream waits. Takes in
     // what the terminal has sent without waiting for more.

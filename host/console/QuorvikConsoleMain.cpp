@@ -72,7 +72,7 @@ int main() {
     qv::SteadyClock clock;
     qv::PcScreen screen;
     std::unique_ptr<qv::ScreenPresenter> presenter = makePresenter(terminal, encoding);
-    qv::TerminalKeyboard keyboard(terminal, clock);
+    qv::TerminalKeyboard keyboard(terminal, clock, encoding);
     qv::ConsoleHost host(screen, *presenter, keyboard, files, clock, files.getEnv("PROBOARD"));
 
     terminal.enterRawMode();

@@ -174,11 +174,47 @@ TEST(TerminalKeyboard, EndOfInputGivesEndOnceDrained) {
     EXPECT_FALSE(keyboard.ready());
 }
 
+TEST(TerminalKeyDecoder, Utf8CharactersBecomeCodePage437) {
+    struct Utf8Case {
+        const char* what;
+        std::string input;
+        std::string expected;
+    };
+    const Utf8Case cases[] = {
+        {"e acute", "\xC3\xA9", "\x82"},
+        {"box bar, three bytes", "\xE2\x94\x82", "\xB3"},
+        {"not in the code page",
+         "a\xE2\x82\xAC"
+         "b",
+         "ab"},
+        {"cut short by ASCII", "\xC3x", "x"},
+        {"cut short by a sequence", "\xE2\x94\x1b[A", ext(0x48)},
+        {"stray continuation and bad lead bytes", "\x80\xC0\xFFq", "q"},
+        {"four bytes, no glyph", "\xF0\x9F\x98\x80z", "z"},
+    };
+    for (const Utf8Case& c : cases) {
+        TerminalKeyDecoder decoder(GlyphEncoding::kUtf8);
+        for (char byte : c.input) decoder.feed(static_cast<std::uint8_t>(byte));
+        decoder.expire();
+        std::string out(decoder.output().begin(), decoder.output().end());
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+}
+
+TEST(TerminalKeyDecoder, CutUtf8CharacterGivesNothingWhenItExpires) {
+    TerminalKeyDecoder decoder(GlyphEncoding::kUtf8);
+    decoder.feed(0xC3);
+    EXPECT_TRUE(decoder.pending());
+    decoder.expire();
+    EXPECT_TRUE(decoder.output().empty());
+    EXPECT_FALSE(decoder.pending());
+}
+
 TEST(TerminalKeyDecoder, RandomBytesNeverBreakItAndItRecovers) {
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 200; ++round) {
-        TerminalKeyDecoder decoder;
+        TerminalKeyDecoder decoder(round % 2 ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437);
         for (int i = 0; i < 500; ++i) decoder.feed(static_cast<std::uint8_t>(byte(random)));
         decoder.expire();
         decoder.output().clear();
