@@ -291,6 +291,17 @@ TEST_F(QuorvikConsoleScripted, ReadsKeysFromAPipeAndTheEndOfInputActsAsEsc) {
     EXPECT_NE(output.find("[ARJ250.EXE  ]\u00B7\u25BA\u25BA"), std::string::npos);
 }
 
+TEST_F(QuorvikConsoleScripted, AReaderThatGoesAwayEndsNothingBadly) {
+    // Many redraws into a pipe whose reader stops after 20 bytes: the writes
+    // fail (EPIPE, not a deadly SIGPIPE) and the run goes on to its end.
+    std::ofstream(board.file("keys"), std::ios::binary) << std::string(300, 'd');
+    std::system(("(PROBOARD=" + quoted(board.board()) + " " + kBin + "/quorvik-console < " +
+                 quoted(board.file("keys")) + "; echo $? > " + quoted(board.file("rc")) +
+                 ") | head -c 20 > /dev/null")
+                    .c_str());
+    EXPECT_EQ(fileText(board.file("rc")), "0");
+}
+
 TEST_F(QuorvikConsoleScripted, RandomKeyBytesNeverCrashIt) {
     std::mt19937 random(1234);
     for (int round = 0; round < 5; ++round) {
