@@ -26,7 +26,7 @@ demo: sample
 
 bench:
 	@sh tools/deps.sh bench
-	@test -f $(BENCHBUILD)/CMakeCache.txt || cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_BENCH=ON
+	@test -f $(BENCHBUILD)/CMakeCache.txt || cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_BENCH=ON -DQV_TESTS=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	sh bench/run-all.sh $(BENCHBUILD)
 
