@@ -2,21 +2,13 @@
 
 #include <cstring>
 
-#include "host/local/BinaryStream.h"
-
 namespace qv {
-
-TextStream::TextStream(std::unique_ptr<DosFile> file) : file_(std::move(file)) {}
-
-TextStream::~TextStream() {
-    file_->close();
-}
 
 int TextStream::readChar() {
     if (endOfText_) {
         return -1;
     }
-    const int ch = file_->peekByte();
+    const int ch = file().peekByte();
     if (ch == kEndOfText) {
         // The 1Ah stays unread, as DOS leaves it.
         endOfText_ = true;
@@ -25,9 +17,9 @@ int TextStream::readChar() {
     if (ch < 0) {
         return -1;
     }
-    file_->getByte();
-    if (ch == '\r' && file_->peekByte() == '\n') {
-        file_->getByte();
+    file().getByte();
+    if (ch == '\r' && file().peekByte() == '\n') {
+        file().getByte();
         return '\n';
     }
     return ch;
@@ -55,12 +47,12 @@ std::size_t TextStream::write(const void* buffer, std::size_t size) {
         const std::size_t run = found == nullptr
                                     ? size - done
                                     : std::size_t(static_cast<const char*>(found) - in) - done;
-        if (file_->write(in + done, run) != run) {
+        if (file().write(in + done, run) != run) {
             return done;
         }
         done += run;
         if (found != nullptr) {
-            if (file_->write(kCrLf, 2) != 2) {
+            if (file().write(kCrLf, 2) != 2) {
                 return done;
             }
             ++done;
@@ -70,46 +62,19 @@ std::size_t TextStream::write(const void* buffer, std::size_t size) {
 }
 
 bool TextStream::gets(std::string& line, std::size_t maxChars) {
-    line.clear();
-    while (line.size() < maxChars) {
-        const int ch = readChar();
-        if (ch < 0) {
-            break;
-        }
-        line.push_back(char(ch));
-        if (ch == '\n') {
-            break;
-        }
-    }
-    return !line.empty();
-}
-
-bool TextStream::puts(std::string_view text) {
-    return write(text.data(), text.size()) == text.size();
+    return readLine(line, maxChars, [this] { return readChar(); });
 }
 
 int TextStream::seek(std::int64_t offset, SeekFrom from) {
-    const int result = file_->seek(offset, filePositionOf(from));
+    const int result = DosFileStream::seek(offset, from);
     if (result == 0) {
         endOfText_ = false;
     }
     return result;
 }
 
-std::int64_t TextStream::tell() {
-    return file_->tell();
-}
-
 bool TextStream::eof() const {
-    return endOfText_ || file_->atEnd();
-}
-
-bool TextStream::error() const {
-    return file_->failed();
-}
-
-int TextStream::close() {
-    return file_->close();
+    return endOfText_ || DosFileStream::eof();
 }
 
 }  // namespace qv
