@@ -8,16 +8,10 @@
 
 #include "platform/TerminalKeyDecoder.h"
 #include "platform/TerminalKeyboard.h"
+#include "tests/support/FakeTerminalInput.h"
 
 namespace qv {
 namespace {
-
-class FakeClock : public Clock {
-  public:
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override { now += ms; }
-    std::uint64_t now = 0;
-};
 
 // Bytes that arrive at once, with pauses between groups. A read that waits
 // through a pause moves the fake clock on by the time it waited.

@@ -10,32 +10,10 @@
 #include "host/local/LocalFileServices.h"
 #include "platform/PcScreen.h"
 #include "platform/TerminalKeyboard.h"
+#include "tests/support/FakeTerminalInput.h"
 
 namespace qv {
 namespace {
-
-class FakeClock : public Clock {
-  public:
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override { now += ms; }
-    std::uint64_t now = 0;
-};
-
-// All the bytes at once, then the end of the input.
-class StringSource : public ByteSource {
-  public:
-    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    int read(int) override {
-        if (next_ < bytes_.size())
-            return static_cast<std::uint8_t>(bytes_[next_++]);
-        return kEnd;
-    }
-    std::size_t consumed() const { return next_; }
-
-  private:
-    std::string bytes_;
-    std::size_t next_ = 0;
-};
 
 // Counts the presents and remembers how far the keys had been read by each.
 class CountingPresenter : public ScreenPresenter {

@@ -15,29 +15,11 @@
 #include "platform/PcScreen.h"
 #include "platform/TerminalKeyboard.h"
 #include "platform/TerminalPresenter.h"
+#include "tests/support/FakeTerminalInput.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
-
-class FakeClock : public Clock {
-  public:
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override { now += ms; }
-    std::uint64_t now = 0;
-};
-
-class StringSource : public ByteSource {
-  public:
-    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    int read(int) override {
-        return next_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[next_++]) : kEnd;
-    }
-
-  private:
-    std::string bytes_;
-    std::size_t next_ = 0;
-};
 
 // The terminal presenter, with what each present sent kept apart.
 class RecordingPresenter : public ScreenPresenter {
