@@ -15,8 +15,10 @@ using namespace promptCode;
 
 class PromptWriter {
   public:
+    // The colour byte of a code may be 0 (black on black); a NUL anywhere
+    // else ends the text.
     PromptWriter(HostServices& host, std::string_view text, std::string directory)
-        : host_(host), text_(text.substr(0, text.find('\0'))), directory_(std::move(directory)) {
+        : host_(host), text_(text), directory_(std::move(directory)) {
         colours_ = (host.terminalFlags() & kTerminalAnsiOrAvatar) != 0;
     }
 
@@ -25,6 +27,8 @@ class PromptWriter {
             const auto byte = static_cast<std::uint8_t>(text_[at_]);
             if (byte == kEscape) {
                 code();
+            } else if (byte == 0) {
+                return;
             } else {
                 host_.writeChar(byte);
                 ++at_;

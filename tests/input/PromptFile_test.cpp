@@ -250,6 +250,33 @@ TEST_F(PromptFileTest, ShowPromptWritesColoursFilesAndPrograms) {
     EXPECT_EQ(host.menuCalls(), programs);
 }
 
+TEST_F(PromptFileTest, AColourCodeOfZeroSetsColourZeroAndTheTextGoesOn) {
+    using std::string_literals::operator""s;
+    const struct {
+        const char* name;
+        PromptRecord record;
+        std::string characters;
+        std::vector<std::uint8_t> attributes;
+    } cases[] = {
+        {"colour 00 in the text", {"A\\00B\\1FC", "", 0x03, 0x0C}, "ABC", {0x03, 0x00, 0x1F}},
+        {"normal colour 0 of the record", {"A^B^C", "", 0x00, 0x0C}, "ABC", {0x00, 0x0C, 0x00}},
+        // Blinking black on black cannot be carried; black on black looks the same.
+        {"highlight colour 0x80 of the record", {"A^B", "", 0x03, 0x80}, "AB", {0x03, 0x00}},
+        // A NUL character, unlike a colour code, still ends the prompt.
+        {"NUL character", {"A\0B"s, "", 0x03, 0x0C}, "A", {0x03}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        language.add(c.record);
+        writeLanguage();
+        auto prompts = PromptFile::open(paths, "ENGLISH");
+        EXPECT_EQ(shown(*prompts, prompts->promptCount()), c.characters);
+        const std::vector<std::uint8_t> row = host.rowAttributes(1);
+        EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + c.attributes.size()),
+                  c.attributes);
+    }
+}
+
 TEST_F(PromptFileTest, NoColoursForATerminalWithoutAnsi) {
     language.add({"A^B", "", 0x03, 0x0C});
     writeLanguage();
