@@ -132,14 +132,27 @@ void TerminalKeyDecoder::feed(std::uint8_t byte) {
 
 void TerminalKeyDecoder::expire() {
     for (char c : typed_) output_.push_back(static_cast<std::uint8_t>(c));
-    typed_.clear();
-    parameters_.clear();
-    state_ = State::kGround;
+    endSequence();
 }
 
 void TerminalKeyDecoder::startSequence(State state) {
     state_ = state;
     parameters_.clear();
+}
+
+void TerminalKeyDecoder::endSequence() {
+    typed_.clear();
+    parameters_.clear();
+    state_ = State::kGround;
+}
+
+void TerminalKeyDecoder::keepParameterByte(std::uint8_t byte) {
+    typed_.push_back(static_cast<char>(byte));
+    if (parameters_.size() < kMaxParameters)
+        parameters_.push_back(static_cast<char>(byte));
+    // An endless parameter string is no key: stop keeping it as typed.
+    if (typed_.size() > kMaxParameters + 2)
+        typed_.resize(kMaxParameters + 2);
 }
 
 void TerminalKeyDecoder::ground(std::uint8_t byte) {
@@ -163,19 +176,13 @@ void TerminalKeyDecoder::escape(std::uint8_t byte) {
     }
     // Esc, then a key that starts no sequence (Alt with a key, or two Escs).
     output_.push_back(kEsc);
-    typed_.clear();
-    state_ = State::kGround;
+    endSequence();
     ground(byte);
 }
 
 void TerminalKeyDecoder::controlSequence(std::uint8_t byte) {
     if (isParameterByte(byte) || isIntermediateByte(byte)) {
-        typed_.push_back(static_cast<char>(byte));
-        if (parameters_.size() < kMaxParameters)
-            parameters_.push_back(static_cast<char>(byte));
-        // An endless parameter string is no key: stop keeping it as typed.
-        if (typed_.size() > kMaxParameters + 2)
-            typed_.resize(kMaxParameters + 2);
+        keepParameterByte(byte);
         return;
     }
     if (byte == '[' && parameters_.empty()) {
@@ -193,11 +200,7 @@ void TerminalKeyDecoder::controlSequence(std::uint8_t byte) {
 void TerminalKeyDecoder::singleShift(std::uint8_t byte) {
     if (isParameterByte(byte)) {
         // Old xterms put a modifier between SS3 and the final byte.
-        typed_.push_back(static_cast<char>(byte));
-        if (parameters_.size() < kMaxParameters)
-            parameters_.push_back(static_cast<char>(byte));
-        if (typed_.size() > kMaxParameters + 2)
-            typed_.resize(kMaxParameters + 2);
+        keepParameterByte(byte);
         return;
     }
     if (isFinalByte(byte)) {
@@ -208,22 +211,17 @@ void TerminalKeyDecoder::singleShift(std::uint8_t byte) {
 }
 
 void TerminalKeyDecoder::finishControlSequence(std::uint8_t final) {
-    typed_.clear();
-    state_ = State::kGround;
+    const int n = final == '~' ? firstParameter(parameters_) : 0;
+    endSequence();
     if (int code = cursorScanCode(final)) {
         extendedKey(static_cast<std::uint8_t>(code));
-    } else if (final == '~') {
-        int n = firstParameter(parameters_);
-        if (n > 0 && n < static_cast<int>(kTildeKeys.size()))
-            extendedKey(kTildeKeys[n]);
+    } else if (n > 0 && n < static_cast<int>(kTildeKeys.size())) {
+        extendedKey(kTildeKeys[n]);
     }
-    parameters_.clear();
 }
 
 void TerminalKeyDecoder::finishSingleShift(std::uint8_t final) {
-    typed_.clear();
-    parameters_.clear();
-    state_ = State::kGround;
+    endSequence();
     if (int code = cursorScanCode(final)) {
         extendedKey(static_cast<std::uint8_t>(code));
         return;
@@ -237,9 +235,7 @@ void TerminalKeyDecoder::finishSingleShift(std::uint8_t final) {
 }
 
 void TerminalKeyDecoder::abandon(std::uint8_t byte) {
-    typed_.clear();
-    parameters_.clear();
-    state_ = State::kGround;
+    endSequence();
     ground(byte);
 }
 

@@ -71,6 +71,10 @@ class TerminalKeyDecoder {
     void continueCharacter(std::uint8_t byte);
     void extendedKey(std::uint8_t scanCode);
     void startSequence(State state);
+    // Back to the ground state, the pending sequence forgotten.
+    void endSequence();
+    // Keeps a parameter or intermediate byte of the pending sequence.
+    void keepParameterByte(std::uint8_t byte);
 
     bool utf8_;
     State state_ = State::kGround;
