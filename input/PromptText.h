@@ -1,10 +1,11 @@
 // The converted form of a language prompt: a byte string in which 0x5C
 // starts a code.
 //
-//   0x5C, c (c not 0x80)             set the text colour to attribute c
+//   0x5C, c (c not 0x80)             set the text colour to attribute c (0 too)
 //   0x5C, 0x80, 0x81, L, L bytes     show the display file of that name
 //   0x5C, 0x80, 0x82, L, L bytes     run the program of that name
 //   0x5C, 0x80, 0x83                 write a backslash
+//   NUL                              end of the text
 //   any other byte                   write the character (LF, CR end a line)
 #pragma once
 
