@@ -261,29 +261,16 @@ void TextWindow::moveBlock(std::int16_t left, std::int16_t top, std::int16_t rig
 
 void TextWindow::scrollAreaUp(std::int16_t left, std::int16_t top, std::int16_t right,
                               std::int16_t bottom, std::int16_t lines) {
-    const int x0 = std::max<int>(left, 0);
-    const int y0 = std::max<int>(top, 0);
-    const int x1 = std::min<int>(right, width_);
-    const int y1 = std::min<int>(bottom, height_);
-    if (!drawable() || x0 >= x1 || y0 >= y1 || lines <= 0) {
-        return;
-    }
-    const auto columns = static_cast<std::int16_t>(x1 - x0);
-    int firstFilled = y0;
-    if (lines < y1 - y0) {
-        moveBlock(static_cast<std::int16_t>(left_ + x0),
-                  static_cast<std::int16_t>(top_ + y0 + lines),
-                  static_cast<std::int16_t>(left_ + x1), static_cast<std::int16_t>(top_ + y1),
-                  static_cast<std::int16_t>(left_ + x0), static_cast<std::int16_t>(top_ + y0));
-        firstFilled = y1 - lines;
-    }
-    for (int row = firstFilled; row < y1; ++row) {
-        fillCells(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(row), columns);
-    }
+    scrollArea(left, top, right, bottom, lines, true);
 }
 
 void TextWindow::scrollAreaDown(std::int16_t left, std::int16_t top, std::int16_t right,
                                 std::int16_t bottom, std::int16_t lines) {
+    scrollArea(left, top, right, bottom, lines, false);
+}
+
+void TextWindow::scrollArea(std::int16_t left, std::int16_t top, std::int16_t right,
+                            std::int16_t bottom, std::int16_t lines, bool up) {
     const int x0 = std::max<int>(left, 0);
     const int y0 = std::max<int>(top, 0);
     const int x1 = std::min<int>(right, width_);
@@ -291,16 +278,20 @@ void TextWindow::scrollAreaDown(std::int16_t left, std::int16_t top, std::int16_
     if (!drawable() || x0 >= x1 || y0 >= y1 || lines <= 0) {
         return;
     }
-    const auto columns = static_cast<std::int16_t>(x1 - x0);
-    int lastFilled = y1;
-    if (lines < y1 - y0) {
-        moveBlock(
-            static_cast<std::int16_t>(left_ + x0), static_cast<std::int16_t>(top_ + y0),
-            static_cast<std::int16_t>(left_ + x1), static_cast<std::int16_t>(top_ + y1 - lines),
-            static_cast<std::int16_t>(left_ + x0), static_cast<std::int16_t>(top_ + y0 + lines));
-        lastFilled = y0 + lines;
+    // The rows that stay inside the area move by lines; the rest are filled.
+    const int kept = std::max(y1 - y0 - lines, 0);
+    if (kept > 0) {
+        const int from = up ? y0 + lines : y0;
+        const int to = up ? y0 : y0 + lines;
+        moveBlock(static_cast<std::int16_t>(left_ + x0), static_cast<std::int16_t>(top_ + from),
+                  static_cast<std::int16_t>(left_ + x1),
+                  static_cast<std::int16_t>(top_ + from + kept),
+                  static_cast<std::int16_t>(left_ + x0), static_cast<std::int16_t>(top_ + to));
     }
-    for (int row = y0; row < lastFilled; ++row) {
+    const int firstFilled = up ? y0 + kept : y0;
+    const int endFilled = up ? y1 : y1 - kept;
+    const auto columns = static_cast<std::int16_t>(x1 - x0);
+    for (int row = firstFilled; row < endFilled; ++row) {
         fillCells(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(row), columns);
     }
 }

@@ -117,6 +117,9 @@ class TextWindow {
     void scrollIfBelow();
     // Fills rows [fromRow, toRow) of the window, whole.
     void fillRows(int fromRow, int toRow);
+    // What scrollAreaUp (up true) and scrollAreaDown do.
+    void scrollArea(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
+                    std::int16_t lines, bool up);
 
     PcScreen& screen_;
     std::int16_t left_ = 0;
