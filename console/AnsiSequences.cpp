@@ -119,38 +119,21 @@ void TerminalInterpreter::eraseInLine(const SequenceParameters& parameters) {
     }
 }
 
-// Past height repetitions every row from the cursor down is blank, so more
-// would change nothing: the count is cut there.
+// IL: the cursor's row and the rows below it move down count rows, and blank
+// rows come in at the cursor. The count is cut to the height: past it every
+// row from the cursor down is blank anyway.
 void TerminalInterpreter::insertLines(const SequenceParameters& parameters) {
     const TextWindow& w = window_;
-    const int count = std::min(countOf(parameters), int{w.height()});
-    const int row = w.top() + w.cursorY();
-    const int last = w.top() + w.height() - 1;
-    for (int i = 0; i < count; ++i) {
-        if (row < last) {
-            window_.moveBlock(w.left(), static_cast<std::int16_t>(row),
-                              static_cast<std::int16_t>(w.left() + w.width()),
-                              static_cast<std::int16_t>(last), w.left(),
-                              static_cast<std::int16_t>(row + 1));
-        }
-        window_.fillCells(0, w.cursorY(), w.width());
-    }
+    const auto count = static_cast<std::int16_t>(std::min(countOf(parameters), int{w.height()}));
+    window_.scrollAreaDown(0, w.cursorY(), w.width(), w.height(), count);
 }
 
+// DL: count rows from the cursor's go, the rows below them move up, and
+// blank rows come in at the bottom.
 void TerminalInterpreter::deleteLines(const SequenceParameters& parameters) {
     const TextWindow& w = window_;
-    const int count = std::min(countOf(parameters), int{w.height()});
-    const int row = w.top() + w.cursorY();
-    const int last = w.top() + w.height() - 1;
-    for (int i = 0; i < count; ++i) {
-        if (row < last) {
-            window_.moveBlock(w.left(), static_cast<std::int16_t>(row + 1),
-                              static_cast<std::int16_t>(w.left() + w.width()),
-                              static_cast<std::int16_t>(last + 1), w.left(),
-                              static_cast<std::int16_t>(row));
-        }
-        window_.fillCells(0, static_cast<std::int16_t>(w.height() - 1), w.width());
-    }
+    const auto count = static_cast<std::int16_t>(std::min(countOf(parameters), int{w.height()}));
+    window_.scrollAreaUp(0, w.cursorY(), w.width(), w.height(), count);
 }
 
 // Each blank goes in with insertChar, so it wraps and scrolls like text.
