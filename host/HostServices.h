@@ -23,7 +23,7 @@ using KeyHandler = std::uint16_t (*)(std::uint16_t code);
 constexpr int kKeyHandlerKind = 6;
 
 class HostServices {
-public:
+  public:
     virtual ~HostServices() = default;
 
     // The file half.
@@ -50,7 +50,9 @@ public:
     // Reads a key without waiting. false when none came; otherwise key holds
     // the character (the extension delivers 128..255 sign-extended, as
     // 0xFF80..0xFFFF; the console may deliver a NUL, the first half of an
-    // extended key) and local is 1 for the local keyboard, 0 for the caller.
+    // extended key) and local is 1 for a key of the sysop's keyboard that the
+    // extension's host reports apart, else 0 (the console build's keys are
+    // all 0, so that they are decoded like a caller's).
     virtual bool pollKey(std::uint16_t& key, std::uint16_t& local) = 0;
     // The BIOS timer tick count, 18.2 ticks a second.
     virtual std::uint32_t tickCount() = 0;

@@ -162,7 +162,8 @@ bool ConsoleHost::pollKey(std::uint16_t& key, std::uint16_t& local) {
     if (!byteWaits())
         return false;
     key = static_cast<std::uint16_t>(takeByte());
-    local = 1;
+    // The console's keys go through the escape decoder like a caller's.
+    local = 0;
     return true;
 }
 

@@ -171,7 +171,7 @@ TEST(ConsoleHost, KeysAreTheDosInputStreamAndTheEndReadsAsEsc) {
     std::uint16_t key = 0, local = 0;
     ASSERT_TRUE(console.host.pollKey(key, local));
     EXPECT_EQ(key, 'q');
-    EXPECT_EQ(local, 1);
+    EXPECT_EQ(local, 0);
     EXPECT_EQ(console.host.waitConsoleChar(), 27);
     EXPECT_EQ(console.host.waitConsoleChar(), 27);
     EXPECT_TRUE(console.host.consoleCharReady());
