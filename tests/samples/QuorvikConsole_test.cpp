@@ -139,8 +139,11 @@ class QuorvikConsoleInATerminal : public ::testing::Test {
         if (recordPid) {
             program = "sh -c 'echo $$ > " + board.file("pid") + "; exec env " + program + "'";
         }
-        return "stty -g > " + quoted(board.file("before")) + "; " + program + "; echo $? > " +
-               quoted(board.file("rc")) + "; stty -g > " + quoted(board.file("after"));
+        // The exit code is written last, so that once it is there the
+        // modes after the run are too.
+        return "stty -g > " + quoted(board.file("before")) + "; " + program +
+               "; rc=$?; stty -g > " + quoted(board.file("after")) + "; echo $rc > " +
+               quoted(board.file("rc"));
     }
     bool ended() const { return !fileText(board.file("rc")).empty(); }
 
