@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "utility/ChunkedRead.h"
 #include "utility/LittleEndian.h"
 
 namespace qv {
@@ -86,14 +87,9 @@ void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool FileAreaTable::readFrom(Stream& stream) {
-    std::vector<std::uint8_t> chunk(kReadChunk);
-    for (;;) {
-        const std::size_t got = stream.read(chunk.data(), chunk.size());
-        addRecords(chunk.data(), got - got % kRecordSize);
-        if (got < chunk.size()) {
-            return !stream.error();
-        }
-    }
+    return readInChunks(stream, kReadChunk, [this](const std::uint8_t* bytes, std::size_t size) {
+        addRecords(bytes, size);
+    });
 }
 
 std::uint16_t FileAreaTable::areaOf(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "utility/ChunkedRead.h"
 #include "utility/LittleEndian.h"
 #include "utility/ReplacementFile.h"
 
@@ -19,14 +20,9 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 // The whole content of the stream; false on a read error.
 bool readAll(Stream& stream, std::vector<std::uint8_t>& bytes) {
-    std::vector<std::uint8_t> chunk(kReadChunk);
-    for (;;) {
-        const std::size_t got = stream.read(chunk.data(), chunk.size());
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
-            return !stream.error();
-        }
-    }
+    return readInChunks(stream, kReadChunk, [&bytes](const std::uint8_t* chunk, std::size_t size) {
+        bytes.insert(bytes.end(), chunk, chunk + size);
+    });
 }
 
 // The language's own name: the text at offset 0 of the header.

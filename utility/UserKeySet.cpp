@@ -1,5 +1,6 @@
 #include "utility/UserKeySet.h"
 
+#include "utility/ChunkedRead.h"
 #include "utility/LittleEndian.h"
 
 namespace qv {
@@ -58,14 +59,9 @@ void UserKeySet::addRecords(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool UserKeySet::readFrom(Stream& stream) {
-    std::vector<std::uint8_t> chunk(kReadChunk);
-    for (;;) {
-        const std::size_t got = stream.read(chunk.data(), chunk.size());
-        addRecords(chunk.data(), got - got % kRecordSize);
-        if (got < chunk.size()) {
-            return !stream.error();
-        }
-    }
+    return readInChunks(stream, kReadChunk, [this](const std::uint8_t* bytes, std::size_t size) {
+        addRecords(bytes, size);
+    });
 }
 
 }  // namespace qv
