@@ -79,11 +79,20 @@ void TopFileEntry::drawTagMark(HostServices& host) const {
     }
 }
 
-std::size_t TopFileEntry::drawCount(HostServices& host) const {
-    std::string count = std::to_string(downloads_);
+namespace {
+
+// The download count as "%3u": never cut, so it may be wider than three.
+std::string countText(std::uint16_t downloads) {
+    std::string count = std::to_string(downloads);
     if (count.size() < 3) {
         count.insert(0, 3 - count.size(), ' ');
     }
+    return count;
+}
+
+}  // namespace
+
+std::size_t TopFileEntry::drawCount(HostServices& host, const std::string& count) const {
     host.setColour(settings_.delimColor);
     host.writeChar('(');
     host.setColour(settings_.numColor);
@@ -96,6 +105,14 @@ std::size_t TopFileEntry::drawCount(HostServices& host) const {
 }
 
 void TopFileEntry::draw(HostServices& host) {
+    const std::string count = countText(downloads_);
+    // A count of five digits would take the line to 81 columns and onto the
+    // next row; its extra column comes out of the filling instead (a stored
+    // description has at most 49 characters, so there always is filling).
+    const std::size_t countColumns = count.size() + 6;
+    const std::size_t overflow = 14 + 4 + kDescriptionColumns + countColumns > kScreenColumns
+                                     ? 14 + 4 + kDescriptionColumns + countColumns - kScreenColumns
+                                     : 0;
     drawPlain(host);
     host.setColour(settings_.fillColor);
     host.writeChar(settings_.fillChar);
@@ -105,11 +122,11 @@ void TopFileEntry::draw(HostServices& host) {
     host.setColour(settings_.descColor);
     host.writeText(std::string_view(text).substr(0, 53));
     host.setColour(settings_.fillColor);
-    if (text.size() < 53) {
-        writeRepeated(host, settings_.fillChar,
-                      kDescriptionColumns - std::min(text.size(), kDescriptionColumns));
+    const std::size_t filled = std::min(text.size(), kDescriptionColumns) + overflow;
+    if (text.size() < 53 && filled < kDescriptionColumns) {
+        writeRepeated(host, settings_.fillChar, kDescriptionColumns - filled);
     }
-    const std::size_t width = 14 + 4 + kDescriptionColumns + drawCount(host);
+    const std::size_t width = 14 + 4 + kDescriptionColumns - overflow + drawCount(host, count);
     // A line with a four-digit count reaches column 80; a shorter line drawn
     // over it would leave the old last column behind.
     if (width < kScreenColumns) {

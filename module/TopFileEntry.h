@@ -33,7 +33,8 @@ class TopFileEntry : public ListItem {
     std::uint16_t toggle() override;
     // Name field, fill, tag mark, fill, description and filling (52
     // columns), "(" count " dls" ")": 79 columns for counts up to 999, the
-    // rest of the row then cleared in colour 0.
+    // rest of the row then cleared in colour 0; 80 for four digits, and for
+    // five, whose extra column comes out of the filling.
     void draw(HostServices& host) override;
     // "[name        ]" in HighColor.
     void drawHighlighted(HostServices& host) override;
@@ -48,7 +49,7 @@ class TopFileEntry : public ListItem {
   private:
     void drawTagMark(HostServices& host) const;
     // Writes "(count dls)" and returns its width.
-    std::size_t drawCount(HostServices& host) const;
+    std::size_t drawCount(HostServices& host, const std::string& count) const;
 
     const ModuleSettings& settings_;
     std::uint16_t downloads_;

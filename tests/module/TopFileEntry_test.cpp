@@ -124,20 +124,24 @@ TEST_F(TopFileEntryTest, FieldsAreReadWithinTheirWidths) {
     }
 }
 
-TEST_F(TopFileEntryTest, ALargeCountWidensTheLine) {
+TEST_F(TopFileEntryTest, ALargeCountWidensTheLineUpToTheScreenEdge) {
+    // Up to four digits the count widens the line to column 80; a fifth digit
+    // takes its column from the filling, so the line never runs past column 80
+    // onto the next row.
     const struct {
         std::uint16_t downloads;
         std::string count;
-    } cases[] = {
-        {0, "(  0 dls)"}, {999, "(999 dls)"}, {1000, "(1000 dls)"}, {65535, "(65535 dls)"}};
+        std::size_t column;  // where "(" stands, counted from 0
+    } cases[] = {{0, "(  0 dls)", 70},     {999, "(999 dls)", 70},     {1000, "(1000 dls)", 70},
+                 {9999, "(9999 dls)", 70}, {10000, "(10000 dls)", 69}, {65535, "(65535 dls)", 69}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downloads);
         host.screen().fill(Cell{});
         TopFileEntry entry(recordOf({c.downloads, 1, "A", "B"}), settings);
         host.moveCursor(1, 3);
         entry.draw(host);
-        const std::string twoRows = host.rowText(3) + host.rowText(4);
-        EXPECT_EQ(twoRows.substr(70, c.count.size()), c.count);
+        EXPECT_EQ(host.rowText(3).substr(c.column, c.count.size()), c.count);
+        EXPECT_EQ(host.rowText(4), std::string(80, ' '));
     }
 }
 
