@@ -28,8 +28,8 @@ struct ListContents {
     std::vector<ListedFile> files;
 };
 
-// Reads the data lines of the list. A last line without a line end is not
-// read: reading it meets the end of the file.
+// Reads the data lines of the list, up to its end or a read error. A last
+// line without a line end is not read: reading it meets the end of the file.
 ListContents readList(Stream& list) {
     ListContents contents;
     std::string line;
@@ -98,6 +98,11 @@ void indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory, s
     }
     out << "\nIndexing topfile list...";
     const ListContents contents = readList(*list);
+    // A read error ends the lines early: the index would lose the rest.
+    if (list->error()) {
+        err << "\nCould not read the top file '" << listPath << "'\n";
+        return;
+    }
     list->close();
     FileAreaTable areas(namesOf(contents.files));
     if (!areas.readFrom(*fileIndex)) {

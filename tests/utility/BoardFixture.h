@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -53,6 +54,56 @@ class ScopedEnv {
     }
     const char* name_;
     std::optional<std::string> old_;
+};
+
+// A text stream that fails, as on a bad sector, once it has handed out
+// goodLines lines; its binary reads pass unchanged.
+class BadSectorStream : public Stream {
+  public:
+    BadSectorStream(std::unique_ptr<Stream> inner, int goodLines)
+        : inner_(std::move(inner)), goodLines_(goodLines) {}
+
+    std::size_t read(void* buffer, std::size_t size) override { return inner_->read(buffer, size); }
+    std::size_t write(const void* buffer, std::size_t size) override {
+        return inner_->write(buffer, size);
+    }
+    bool gets(std::string& line, std::size_t maxChars) override {
+        if (goodLines_-- <= 0) {
+            failed_ = true;
+            line.clear();
+            return false;
+        }
+        return inner_->gets(line, maxChars);
+    }
+    bool puts(std::string_view text) override { return inner_->puts(text); }
+    int seek(std::int64_t offset, SeekFrom from) override { return inner_->seek(offset, from); }
+    std::int64_t tell() override { return inner_->tell(); }
+    bool eof() const override { return inner_->eof(); }
+    bool error() const override { return failed_ || inner_->error(); }
+    int close() override { return inner_->close(); }
+
+  private:
+    std::unique_ptr<Stream> inner_;
+    int goodLines_;
+    bool failed_ = false;
+};
+
+// The local files, with every stream opened only for reading a bad sector
+// after goodLines lines.
+class BadSectorFiles : public LocalFileServices {
+  public:
+    explicit BadSectorFiles(int goodLines) : goodLines_(goodLines) {}
+
+    std::unique_ptr<Stream> open(const std::string& path, const std::string& mode) override {
+        std::unique_ptr<Stream> stream = LocalFileServices::open(path, mode);
+        if (!stream || mode.find_first_of("wa+") != std::string::npos) {
+            return stream;
+        }
+        return std::make_unique<BadSectorStream>(std::move(stream), goodLines_);
+    }
+
+  private:
+    int goodLines_;
 };
 
 struct ConfigFields {
@@ -102,6 +153,10 @@ class Board {
 
     RunResult run(const std::vector<std::string>& args) const {
         LocalFileServices files;
+        return run(args, files);
+    }
+
+    RunResult run(const std::vector<std::string>& args, FileServices& files) const {
         std::ostringstream out;
         std::ostringstream err;
         RunResult result;

@@ -136,6 +136,20 @@ TEST_F(TopFilesIndexer, AnEmptyListGivesAnEmptyIndex) {
     EXPECT_EQ(index(), "");
 }
 
+TEST_F(TopFilesIndexer, AListThatCannotBeReadToItsEndLeavesTheOldIndex) {
+    board.dir.write(Board::sys("TOPFILES.IDX"), "old index");
+    writeList(dataLine("  1 ", "FOO.ZIP", "1", "Foo") + dataLine("  2 ", "BAR.ARJ", "2", "Bar"));
+    const std::vector<std::string> names = board.namesIn("pb");
+    // The second line sits on a bad sector.
+    BadSectorFiles files(1);
+    const RunResult result = board.run({"TF"}, files);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "\nIndexing topfile list...");
+    EXPECT_EQ(result.err, banner() + "\nCould not read the top file 'C:\\TXT\\\\TOPFILES.ASC'\n");
+    EXPECT_EQ(index(), "old index");
+    EXPECT_EQ(board.namesIn("pb"), names);
+}
+
 struct FailureCase {
     const char* comment;
     void (*prepare)(Board&);
