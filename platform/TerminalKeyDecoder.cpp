@@ -15,6 +15,7 @@ constexpr std::uint8_t kBackspace = 0x08;
 
 // PC scan codes of the extended keys.
 namespace scan {
+constexpr std::uint8_t kCtrlAt = 0x03;
 constexpr std::uint8_t kHome = 0x47;
 constexpr std::uint8_t kUp = 0x48;
 constexpr std::uint8_t kPgUp = 0x49;
@@ -161,6 +162,10 @@ void TerminalKeyDecoder::ground(std::uint8_t byte) {
         startSequence(State::kEscape);
     } else if (byte == kDel) {
         output_.push_back(kBackspace);
+    } else if (byte == 0) {
+        // In the DOS stream a bare 0 announces a scan code: the terminal's
+        // NUL (Ctrl-@, Ctrl-Space) goes in as the PC gives Ctrl-@.
+        extendedKey(scan::kCtrlAt);
     } else if (utf8_ && byte >= 0x80) {
         startCharacter(byte);
     } else {

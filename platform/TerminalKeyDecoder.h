@@ -12,6 +12,8 @@
 // - the keypad in application mode: SS3 p..y are the digits 0..9, SS3 M is
 //   Enter, SS3 j k l m n o X are * + , - . / =.
 // - the Backspace key's DEL (7Fh) becomes the PC's backspace, 08h.
+// - a NUL byte (Ctrl-@, Ctrl-Space) becomes the PC's Ctrl-@, 0 and scan
+//   code 03h, so that it never takes the next key for a scan code.
 // Any other complete sequence (function keys, focus and mouse reports) is
 // dropped, so that it never reaches the module as a stray Esc. A sequence
 // broken off by a byte that cannot continue it is dropped and the byte is

@@ -99,6 +99,10 @@ const std::vector<Case>& sequenceCases() {
         {"a control byte breaks a sequence off", "\x1b[1\x03z", "\x03z"},
         {"an unknown tilde number is dropped", "\x1b[99~\x1b[0~k", "k"},
         {"bytes above 127 pass", "\x80\xff", "\x80\xff"},
+        // Ctrl-@ (or Ctrl-Space) sends NUL; as a bare 0 it would make the next
+        // key a scan code ("P" Down), so it comes as the PC's Ctrl-@, 0 then 3.
+        {"a NUL byte is Ctrl-@, not the prefix of the next key", std::string("\0P\0", 3),
+         ext(0x03) + "P" + ext(0x03)},
         {"Esc at the end of input is Esc", "a\x1b", "a\x1b"},
         {"Esc [ at the end of input is both", "\x1b[", "\x1b["},
     };
