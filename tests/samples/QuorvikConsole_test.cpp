@@ -49,7 +49,9 @@ std::string fileText(const std::string& path) {
     return s;
 }
 
-bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
+// Polls until the condition holds. The limit is generous for a loaded machine
+// (tests in parallel under the sanitizers); a passing check returns at once.
+bool eventually(const std::function<bool()>& condition, int milliseconds = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         if (condition())
@@ -173,7 +175,10 @@ int taggedRows(const Tmux& tmux) {
 TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsRestored) {
     Tmux tmux(board, 80, 25);
     tmux.start(command(board.board()));
-    ASSERT_TRUE(eventually([&] { return tmux.shows(2, "(download top files)"); }));
+    // tmux takes in a screen in pieces: the key help row is drawn last, so
+    // once it shows, the rows above it are there too.
+    ASSERT_TRUE(eventually([&] { return tmux.shows(24, "esc done"); }));
+    EXPECT_TRUE(tmux.shows(2, "(download top files)"));
     EXPECT_TRUE(tmux.shows(1, "Velmorant v3.0r1 [quorvik module]"));
     EXPECT_TRUE(tmux.shows(3, "[PKZ204G.EXE ]"));
     EXPECT_TRUE(tmux.shows(3, "(1893 dls)"));
@@ -202,8 +207,8 @@ TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsResto
     EXPECT_TRUE(eventually([&] { return taggedRows(tmux) == 0; }));
 
     tmux.keys("Right");  // the last page: entries 12 to 31
-    EXPECT_TRUE(eventually([&] { return tmux.shows(3, "[SCANV118.ZIP]"); }));
-    EXPECT_TRUE(tmux.shows(22, "[NODELIST.ZIP]"));
+    EXPECT_TRUE(eventually([&] { return tmux.shows(22, "[NODELIST.ZIP]"); }));
+    EXPECT_TRUE(tmux.shows(3, "[SCANV118.ZIP]"));
     EXPECT_TRUE(eventually([&] { return tmux.shows(23, "(end of list)"); }));
     tmux.keys("Left");
     EXPECT_TRUE(eventually([&] { return tmux.shows(3, "[PKZ204G.EXE ]"); }));
@@ -219,8 +224,9 @@ TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsResto
     ASSERT_TRUE(eventually([&] { return ended(); }));
     EXPECT_EQ(fileText(board.file("rc")), "0");
     EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before")));
-    // The alternate screen is gone: the shell's own screen is back.
-    EXPECT_FALSE(tmux.shows(2, "(download top files)"));
+    // The alternate screen is gone: the shell's own screen is back (tmux may
+    // take in the program's last output after the shell has moved on).
+    EXPECT_TRUE(eventually([&] { return !tmux.shows(2, "(download top files)"); }));
     EXPECT_FALSE(board.scratch.exists("bbs/TOPFILES.1")) << "the tag list was deleted";
 }
 
@@ -234,7 +240,7 @@ TEST_F(QuorvikConsoleInATerminal, SignalsRestoreTheTerminal) {
         ASSERT_TRUE(eventually([&] { return ended(); })) << signal;
         EXPECT_NE(fileText(board.file("rc")), "0") << signal;
         EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << signal;
-        EXPECT_FALSE(tmux.shows(2, "(download top files)")) << signal;
+        EXPECT_TRUE(eventually([&] { return !tmux.shows(2, "(download top files)"); })) << signal;
     }
 }
 
@@ -258,8 +264,12 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
         ASSERT_TRUE(eventually([&] { return ended(); })) << c.what;
         EXPECT_EQ(fileText(board.file("rc")), "1") << c.what;
         std::string all;
-        for (const std::string& row : tmux.screen()) all += row + " ";
-        EXPECT_NE(all.find(c.message), std::string::npos) << c.what << ": " << all;
+        auto showsMessage = [&] {
+            all.clear();
+            for (const std::string& row : tmux.screen()) all += row + " ";
+            return all.find(c.message) != std::string::npos;
+        };
+        EXPECT_TRUE(eventually(showsMessage)) << c.what << ": " << all;
         EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << c.what;
     }
 }
