@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,23 +57,29 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-// A text stream that fails, as on a bad sector, once it has handed out
-// goodLines lines; its binary reads pass unchanged.
+// A stream that fails, as on a bad sector, once it has handed out goodLines
+// lines or goodBytes bytes.
 class BadSectorStream : public Stream {
   public:
-    BadSectorStream(std::unique_ptr<Stream> inner, int goodLines)
-        : inner_(std::move(inner)), goodLines_(goodLines) {}
+    BadSectorStream(std::unique_ptr<Stream> inner, std::size_t goodLines, std::size_t goodBytes)
+        : inner_(std::move(inner)), goodLines_(goodLines), goodBytes_(goodBytes) {}
 
-    std::size_t read(void* buffer, std::size_t size) override { return inner_->read(buffer, size); }
+    std::size_t read(void* buffer, std::size_t size) override {
+        const std::size_t got = inner_->read(buffer, std::min(size, goodBytes_));
+        goodBytes_ -= got;
+        failed_ = failed_ || got < size;
+        return got;
+    }
     std::size_t write(const void* buffer, std::size_t size) override {
         return inner_->write(buffer, size);
     }
     bool gets(std::string& line, std::size_t maxChars) override {
-        if (goodLines_-- <= 0) {
+        if (goodLines_ == 0) {
             failed_ = true;
             line.clear();
             return false;
         }
+        --goodLines_;
         return inner_->gets(line, maxChars);
     }
     bool puts(std::string_view text) override { return inner_->puts(text); }
@@ -84,26 +91,38 @@ class BadSectorStream : public Stream {
 
   private:
     std::unique_ptr<Stream> inner_;
-    int goodLines_;
+    std::size_t goodLines_;
+    std::size_t goodBytes_;
     bool failed_ = false;
 };
 
-// The local files, with every stream opened only for reading a bad sector
-// after goodLines lines.
+// The local files, with the file of one name (the last part of its path,
+// any case) a bad sector when it is opened for reading.
 class BadSectorFiles : public LocalFileServices {
   public:
-    explicit BadSectorFiles(int goodLines) : goodLines_(goodLines) {}
+    BadSectorFiles(std::string name, std::size_t goodLines, std::size_t goodBytes)
+        : name_(upper(std::move(name))), goodLines_(goodLines), goodBytes_(goodBytes) {}
 
     std::unique_ptr<Stream> open(const std::string& path, const std::string& mode) override {
         std::unique_ptr<Stream> stream = LocalFileServices::open(path, mode);
-        if (!stream || mode.find_first_of("wa+") != std::string::npos) {
+        const std::string last = upper(path.substr(path.find_last_of("\\/") + 1));
+        if (!stream || last != name_ || mode.find_first_of("wa+") != std::string::npos) {
             return stream;
         }
-        return std::make_unique<BadSectorStream>(std::move(stream), goodLines_);
+        return std::make_unique<BadSectorStream>(std::move(stream), goodLines_, goodBytes_);
     }
 
   private:
-    int goodLines_;
+    static std::string upper(std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+
+    std::string name_;
+    std::size_t goodLines_;
+    std::size_t goodBytes_;
 };
 
 struct ConfigFields {

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,100 @@ TEST(QelutilEnvironment, WithoutProboardEvenUsageIsRefused) {
         EXPECT_EQ(runQelutil(args, files, out, err), 1);
         EXPECT_EQ(out.str(), "PROBOARD environment not set. fatal error.");
         EXPECT_EQ(err.str(), banner());
+    }
+}
+
+// A board that holds an input of every mode and an index of every kind.
+void writeFullBoard(Board& board) {
+    board.writeConfig();
+    std::vector<std::uint8_t> fileIndex;
+    for (const char* name : {"FOO.ZIP", "BAR.ARJ"}) {
+        std::string field(name);
+        field.resize(13, '\0');
+        appendText(fileIndex, field);
+        appendU16(fileIndex, 3);
+    }
+    board.dir.write(Board::sys("FILESIDX.PB"), fileIndex);
+    board.dir.write(Board::txt("TOPFILES.ASC"), "\xB3  1 \xB3 FOO.ZIP \xB3 9 \xB3 Foo\r\n");
+    board.dir.write(Board::sys("TOPFILES.IDX"), "old index");
+    std::vector<std::uint8_t> language(813, 0);
+    appendU16(language, 40);
+    for (int i = 0; i < 40; ++i) {
+        appendU16(language, 2);
+        appendU16(language, 0);
+        appendU32(language, 0);
+        appendText(language, "Hi");
+    }
+    board.dir.write(Board::sys("ENGLISH.PBL"), language);
+    board.dir.write(Board::sys("ENGLISH.PLI"), "old prompt index");
+    std::vector<std::uint8_t> users;
+    std::vector<std::uint8_t> signatures;
+    for (std::uint32_t key = 1; key <= 4; ++key) {
+        appendU32(users, ~key);
+        appendU32(users, 0);
+        appendU32(signatures, key * 2);
+        appendU16(signatures, 3);
+        appendText(signatures, "sig");
+    }
+    board.dir.write(Board::users("USERSIDX.BBS"), users);
+    board.dir.write(Board::sig("VELLUMAR.SDB"), signatures);
+}
+
+// Every file under the scratch directory, by path, with its bytes.
+std::map<std::string, std::string> filesOf(const Board& board) {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root = board.dir.file("");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            const std::string path = std::filesystem::relative(entry.path(), root).string();
+            files[path] = board.dir.read(path);
+        }
+    }
+    return files;
+}
+
+struct ReadErrorCase {
+    std::vector<std::string> args;
+    std::string badFile;  // read as far as goodBytes, then a read error
+    std::size_t goodBytes;
+    int code;
+    std::string out;
+    std::string err;  // after the banner; "@" stands for the system directory
+};
+
+// A read error in an input is reported; no file changes and none is left
+// behind.
+TEST(QelutilReadError, IsReportedAndChangesNoFile) {
+    const ReadErrorCase cases[] = {
+        {{"TF"},
+         "FILESIDX.PB",
+         15,
+         0,
+         "\nIndexing topfile list...",
+         "\nCould not read the file index.\n"},
+        {{"LI", "ENGLISH"}, "ENGLISH.PBL", 900, 0, "", "\nCould not read '@\\ENGLISH.PBL'\n"},
+        {{"SM", "-P"}, "USERSIDX.BBS", 8, 1, "\nCould not read the userbase index.\n", ""},
+        {{"SM", "-P"},
+         "VELLUMAR.SDB",
+         10,
+         1,
+         "Packing the signature base... \nCould not read the signature file.\n",
+         ""},
+    };
+    for (const ReadErrorCase& c : cases) {
+        Board board;
+        writeFullBoard(board);
+        const std::map<std::string, std::string> before = filesOf(board);
+        BadSectorFiles files(c.badFile, SIZE_MAX, c.goodBytes);
+        const RunResult result = board.run(c.args, files);
+        std::string err = c.err;
+        if (const std::size_t at = err.find('@'); at != std::string::npos) {
+            err.replace(at, 1, board.systemDirectory());
+        }
+        EXPECT_EQ(result.code, c.code) << c.badFile;
+        EXPECT_EQ(result.out, c.out) << c.badFile;
+        EXPECT_EQ(result.err, banner() + err) << c.badFile;
+        EXPECT_EQ(filesOf(board), before) << c.badFile;
     }
 }
 

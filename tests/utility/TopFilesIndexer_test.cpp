@@ -141,7 +141,7 @@ TEST_F(TopFilesIndexer, AListThatCannotBeReadToItsEndLeavesTheOldIndex) {
     writeList(dataLine("  1 ", "FOO.ZIP", "1", "Foo") + dataLine("  2 ", "BAR.ARJ", "2", "Bar"));
     const std::vector<std::string> names = board.namesIn("pb");
     // The second line sits on a bad sector.
-    BadSectorFiles files(1);
+    BadSectorFiles files("TOPFILES.ASC", 1, SIZE_MAX);
     const RunResult result = board.run({"TF"}, files);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out, "\nIndexing topfile list...");
