@@ -194,13 +194,31 @@ void printText(const PcScreen& screen) {
     }
 }
 
+// false, after saying so on standard error, when the terminal is smaller
+// than the screen: its rows would wrap and scroll the picture away.
+bool terminalFits(const Terminal& terminal, const PcScreen& screen) {
+    const std::optional<TerminalSize> size = terminal.size();
+    const int columns = screenColumns(screen);
+    if (!size || (size->columns >= columns && size->rows >= PcScreen::kRows)) {
+        return true;
+    }
+    std::cerr << "qelview: the screen needs a terminal of " << columns << " x " << PcScreen::kRows
+              << " characters; this one is " << size->columns << " x " << size->rows
+              << " (--text prints the screen instead)\n";
+    return false;
+}
+
 // Mirrors the screen onto the terminal and waits for a key. Without a
-// terminal on the output, the text form is printed instead.
-void showOnTerminal(const PcScreen& screen) {
+// terminal on the output, the text form is printed instead. false when the
+// terminal is too small to show it.
+bool showOnTerminal(const PcScreen& screen) {
     Terminal terminal(0, 1);
     if (!terminal.outputIsTerminal()) {
         printText(screen);
-        return;
+        return true;
+    }
+    if (!terminalFits(terminal, screen)) {
+        return false;
     }
     const GlyphEncoding encoding =
         Terminal::localeIsUtf8() ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437;
@@ -210,6 +228,7 @@ void showOnTerminal(const PcScreen& screen) {
     presenter.present(screen);
     terminal.read(-1);  // waits without limit
     terminal.restore();
+    return true;
 }
 
 int run(int argc, char** argv) {
@@ -231,7 +250,9 @@ int run(int argc, char** argv) {
             printText(screen);
             break;
         case Output::kTerminal:
-            showOnTerminal(screen);
+            if (!showOnTerminal(screen)) {
+                return 1;
+            }
             break;
     }
     std::cout.flush();

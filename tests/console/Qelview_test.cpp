@@ -1,8 +1,12 @@
 // The qelview program: its --cells and --text output and its exit codes.
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -123,6 +127,80 @@ TEST(Qelview, AFileThatCannotBeReadExitsWithOne) {
         const RunResult run = runQelview(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+// Runs qelview FILE on a pseudo-terminal of the given size; once the output
+// holds waitFor, a key is typed. Gives the exit code and all output
+// (standard error included).
+RunResult runOnTerminal(const std::string& file, int columns, int rows,
+                        const std::string& waitFor) {
+    RunResult result;
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) {
+        ADD_FAILURE() << "forkpty failed";
+        return result;
+    }
+    if (child == 0) {
+        const std::string program = std::string(QV_BIN_DIR) + "/qelview";
+        setenv("LC_ALL", "C", 1);
+        execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool typed = false;
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 5000) <= 0) {
+            ADD_FAILURE() << "qelview hangs; output so far: " << result.out;
+            kill(child, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;  // the child has gone: EIO on the master
+        }
+        result.out.append(buffer, static_cast<std::size_t>(got));
+        if (!typed && result.out.find(waitFor) != std::string::npos) {
+            typed = write(master, "x", 1) == 1;
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
+    ScratchDirectory scratch;
+    scratch.write("B.ANS", "\x1b[2;3Hpicture");
+    struct TerminalCase {
+        int columns;
+        int rows;
+        int exitCode;
+        const char* shown;  // in the output
+    };
+    const TerminalCase cases[] = {
+        {80, 25, 0, "picture"},
+        {100, 40, 0, "picture"},
+        // A smaller terminal would wrap and scroll the picture away: it says
+        // what size it needs instead.
+        {60, 25, 1, "80 x 25"},
+        {80, 20, 1, "80 x 25"},
+    };
+    for (const TerminalCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        const RunResult run = runOnTerminal(scratch.file("B.ANS"), c.columns, c.rows, "picture");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.out.find("picture"), std::string::npos) << run.out;
+        }
     }
 }
 
