@@ -159,6 +159,11 @@ std::optional<std::string> resolveDosPath(std::string_view path, LastComponent l
     if (current.empty()) {
         return std::string(".");
     }
+    // A path that ends in a separator names a directory, as in DOS: a file
+    // of that name is neither opened nor replaced through it.
+    if (isSeparator(path.back()) && !isDirectory(current)) {
+        return std::nullopt;
+    }
     return current;
 }
 

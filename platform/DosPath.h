@@ -43,8 +43,8 @@ std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
 
 // The Linux path that a DOS path names. Every directory component must exist
 // (found ignoring case); the last one is resolved as last says. None when the
-// path is empty, names an unmapped drive, holds a NUL byte, or a component
-// cannot be found.
+// path is empty, names an unmapped drive, holds a NUL byte, a component
+// cannot be found, or the path ends in a separator but names no directory.
 std::optional<std::string> resolveDosPath(std::string_view path,
                                           LastComponent last = LastComponent::kMustExist);
 

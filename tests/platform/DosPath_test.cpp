@@ -43,6 +43,9 @@ TEST_F(DosPathTest, ResolvesDosPathsToLinuxPaths) {
         {"Q:/BBS\\/CONFIG.PRO", kExist, "bbs/config.pro"},      // mixed separators
         {"Q:BBS\\CONFIG.PRO", kExist, "bbs/config.pro"},        // drive-relative
         {"Q:\\BBS\\", kExist, "bbs"},                           // trailing separator
+        {"Q:\\BBS\\CONFIG.PRO\\", kExist, nullptr},  // a trailing separator names a directory
+        {"Q:\\BBS\\CONFIG.PRO/", kNew, nullptr},     // so a file there is not reused
+        {"Q:\\BBS\\NEW\\", kNew, nullptr},           // nor a new file made
         {"Q:\\BBS\\MISSING.TXT", kExist, nullptr},
         {"Q:\\BBS\\NEW.TXT", kNew, "bbs/NEW.TXT"},            // created as spelled
         {"Q:\\BBS\\TOPFILES.ASC", kNew, "bbs/Topfiles.asc"},  // existing match reused
