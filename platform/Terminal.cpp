@@ -7,8 +7,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace qv {
@@ -93,6 +94,36 @@ void installHandlers() {
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
     signal(SIGPIPE, SIG_IGN);
+}
+
+// The locale the environment names for character types: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty.
+std::string_view environmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+
+// The character set part of a locale name (language_TERRITORY.codeset@modifier).
+std::string_view codesetOf(std::string_view locale) {
+    std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string_view codeset = locale.substr(dot + 1);
+    return codeset.substr(0, codeset.find('@'));
+}
+
+// "UTF-8" in any of its spellings: case and the hyphen do not matter.
+bool namesUtf8(std::string_view codeset) {
+    std::string plain;
+    for (char c : codeset) {
+        if (c != '-')
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return plain == "utf8";
 }
 
 }  // namespace
@@ -223,10 +254,15 @@ bool Terminal::localeIsUtf8() {
     // Looks at the environment's locale without leaving it in force.
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     std::string previous = current != nullptr ? current : "C";
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    bool utf8 = codeset != nullptr &&
-                (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    bool utf8;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char* codeset = nl_langinfo(CODESET);
+        utf8 = codeset != nullptr && namesUtf8(codeset);
+    } else {
+        // A locale that is not installed still tells, by its name, what the
+        // terminal speaks.
+        utf8 = namesUtf8(codesetOf(environmentLocale()));
+    }
     std::setlocale(LC_CTYPE, previous.c_str());
     return utf8;
 }

@@ -63,7 +63,8 @@ class Terminal : public ByteSource, public ByteSink {
     bool takeResize();
 
     // true when the character set of the environment's locale (LC_ALL,
-    // LC_CTYPE, LANG) is UTF-8.
+    // LC_CTYPE, LANG) is UTF-8; for a locale that is not installed, when its
+    // name says UTF-8 (en_US.UTF-8, de_DE.utf8).
     static bool localeIsUtf8();
 
   private:
