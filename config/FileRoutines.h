@@ -36,10 +36,11 @@ std::int32_t recordCount(FileServices& files, const std::string& path, std::uint
 // offsets) or the record is incomplete.
 int readRecord(FileServices& files, const std::string& path, std::int32_t number,
                std::uint8_t* buffer, std::uint16_t recordSize);
-// Writes record number (from 1) into the existing file ("r+b"), at the end
-// of the file when that position cannot be reached (number below 1, or past
-// the end: no gap is left); 0, or -1 when the file cannot be opened or the
-// write or the close is incomplete.
+// Writes record number (from 1) into the existing file ("r+b") at its
+// offset, also past the end (the gap reads as zeros), or at the end of the
+// file when that offset cannot be reached (number below 1, or beyond 32-bit
+// offsets); 0, or -1 when the file cannot be opened or the write or the
+// close is incomplete.
 int writeRecord(FileServices& files, const std::string& path, std::int32_t number,
                 const std::uint8_t* buffer, std::uint16_t recordSize);
 

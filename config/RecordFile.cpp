@@ -105,11 +105,10 @@ int writeRecord(FileServices& files, const std::string& path, std::int32_t numbe
     if (!stream) {
         return -1;
     }
-    // A record past the end of the file is appended rather than written
-    // behind a gap.
+    // The record goes to its own offset, past the end too (the gap reads as
+    // zeros); only an offset that cannot be reached sends it to the end.
     const std::int64_t offset = recordOffset(number, recordSize);
-    const std::int64_t size = streamSize(*stream);
-    if (offset < 0 || offset > size || stream->seek(offset, SeekFrom::kStart) != 0) {
+    if (offset < 0 || stream->seek(offset, SeekFrom::kStart) != 0) {
         if (stream->seek(0, SeekFrom::kEnd) != 0) {
             return -1;
         }

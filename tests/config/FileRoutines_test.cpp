@@ -181,9 +181,17 @@ TEST_F(RecordFileTest, WriteRecordInPlaceOrAtTheEnd) {
     const std::uint8_t record[4] = {'x', 'y', 'z', '\0'};
     EXPECT_EQ(writeRecord(files, path, 2, record, 4), 0);
     EXPECT_EQ(scratch.read("USERSIDX.BBS"), std::string("AAAAxyz\0CCCCDD", 14));
-    // Past the end: appended, no gap.
-    EXPECT_EQ(writeRecord(files, path, 9, record, 4), 0);
-    EXPECT_EQ(scratch.read("USERSIDX.BBS"), std::string("AAAAxyz\0CCCCDDxyz\0", 18));
+    // Past the end: at the record's own offset, the gap reading as zeros, so
+    // that the record reads back under its number.
+    EXPECT_EQ(writeRecord(files, path, 6, record, 4), 0);
+    const std::string grown = std::string("AAAAxyz\0CCCCDD", 14) + std::string(6, '\0') + "xyz";
+    EXPECT_EQ(scratch.read("USERSIDX.BBS"), grown + '\0');
+    std::uint8_t back[4] = {};
+    EXPECT_EQ(readRecord(files, path, 6, back, 4), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 4), std::string("xyz\0", 4));
+    // A number below 1 has no offset: the record goes to the end.
+    EXPECT_EQ(writeRecord(files, path, 0, record, 4), 0);
+    EXPECT_EQ(scratch.read("USERSIDX.BBS"), grown + '\0' + "xyz" + '\0');
     EXPECT_EQ(writeRecord(files, scratch.file("MISSING"), 1, record, 4), -1);
     EXPECT_FALSE(scratch.exists("MISSING"));
     files.writeBudget = 2;
