@@ -24,8 +24,9 @@ std::string replaceExtension(std::string_view source, std::optional<std::string_
 int deleteMatching(FileServices& files, const std::string& pattern);
 
 // Copies source to destination in blocks; 0, or -1 when a file cannot be
-// opened, a read, a write or the close fails, or both name the same path
-// (opening the destination would empty the source).
+// opened, a read, a write or the close fails, or both name the same path,
+// compared as DOS names (case and the kind or number of separators aside;
+// opening the destination would empty the source).
 int copyFile(FileServices& files, const std::string& destination, const std::string& source);
 
 // File size divided by recordSize, or -1 when the file cannot be opened or

@@ -1,6 +1,8 @@
 // copyFile and the fixed-size record routines of FileRoutines.h.
 #include <array>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "config/FileRoutines.h"
 
@@ -41,11 +43,31 @@ bool copyBlocks(Stream& from, Stream& to) {
     }
 }
 
+// The path as DOS compares names: ASCII letters in upper case, "/" as "\",
+// a run of separators as one, no separator at the end.
+std::string dosComparable(std::string_view path) {
+    std::string folded;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (folded.empty() || folded.back() != '\\') {
+                folded += '\\';
+            }
+        } else {
+            folded += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    if (folded.size() > 1 && folded.back() == '\\') {
+        folded.pop_back();
+    }
+    return folded;
+}
+
 }  // namespace
 
 int copyFile(FileServices& files, const std::string& destination, const std::string& source) {
-    // Opening the destination first would empty the source.
-    if (destination == source) {
+    // Opening the destination first would empty the source, whichever of its
+    // DOS spellings names it.
+    if (dosComparable(destination) == dosComparable(source)) {
         return -1;
     }
     std::unique_ptr<Stream> from = files.open(source, "rb");

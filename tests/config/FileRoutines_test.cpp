@@ -125,9 +125,13 @@ TEST_F(CopyFileTest, Failures) {
     EXPECT_FALSE(scratch.exists("DST"));
     scratch.makeDirectory("DIR");
     EXPECT_EQ(copyFile(files, scratch.file("DIR"), scratch.file("SRC")), -1);
-    // A copy onto itself would empty the file before reading it.
-    EXPECT_EQ(copyFile(files, scratch.file("SRC"), scratch.file("SRC")), -1);
-    EXPECT_EQ(scratch.read("SRC"), content);
+    // A copy onto itself would empty the file before reading it, under any
+    // spelling that names the same DOS file.
+    for (const std::string& itself :
+         {scratch.file("SRC"), scratch.path() + "\\src", scratch.path() + "//Src"}) {
+        EXPECT_EQ(copyFile(files, itself, scratch.file("SRC")), -1) << itself;
+        EXPECT_EQ(scratch.read("SRC"), content) << itself;
+    }
     files.writeBudget = 1500;  // the disk fills up during the second block
     EXPECT_EQ(copyFile(files, scratch.file("DST"), scratch.file("SRC")), -1);
     files.writeBudget = SIZE_MAX;
