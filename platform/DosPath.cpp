@@ -102,6 +102,7 @@ std::optional<DosPathParts> splitDosPath(std::string_view path) {
             return std::nullopt;
         }
         parts.root = *drive;
+        parts.onDrive = true;
         path.remove_prefix(2);
     } else if (!path.empty() && isSeparator(path[0])) {
         parts.root = "/";
@@ -140,10 +141,17 @@ std::optional<std::string> resolveDosPath(std::string_view path, LastComponent l
         return std::nullopt;
     }
     std::string current = parts->root;
+    std::size_t depth = 0;  // components below the root, ".." taken off
     const std::size_t count = parts->components.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& component = parts->components[i];
         if (component == "." || component == "..") {
+            if (component == "..") {
+                if (depth == 0 && parts->onDrive) {
+                    return std::nullopt;
+                }
+                depth = depth > 0 ? depth - 1 : 0;
+            }
             current = joinLinuxPath(current, component);
             continue;
         }
@@ -155,6 +163,7 @@ std::optional<std::string> resolveDosPath(std::string_view path, LastComponent l
         } else {
             return std::nullopt;
         }
+        ++depth;
     }
     if (current.empty()) {
         return std::string(".");

@@ -24,6 +24,7 @@ enum class LastComponent {
 struct DosPathParts {
     std::string root;
     std::vector<std::string> components;
+    bool onDrive = false;  // root is a drive's directory, the top of that drive
 };
 
 // The directory that drive letter (either case) maps to: DOSDRIVE_X with the
@@ -44,7 +45,9 @@ std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
 // The Linux path that a DOS path names. Every directory component must exist
 // (found ignoring case); the last one is resolved as last says. None when the
 // path is empty, names an unmapped drive, holds a NUL byte, a component
-// cannot be found, or the path ends in a separator but names no directory.
+// cannot be found, a ".." would climb above a drive's root (as in DOS, whose
+// root directories have no parent), or the path ends in a separator but
+// names no directory.
 std::optional<std::string> resolveDosPath(std::string_view path,
                                           LastComponent last = LastComponent::kMustExist);
 

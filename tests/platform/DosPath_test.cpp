@@ -81,6 +81,20 @@ TEST_F(DosPathTest, DriveAloneIsItsDirectory) {
     EXPECT_EQ(resolveDosPath("q:\\"), tmp_.path());
 }
 
+TEST_F(DosPathTest, DotDotNeverLeavesTheDrive) {
+    // Drive Q: is the scratch directory; as in DOS, nothing lies above its root.
+    const std::string scratchName = tmp_.path().substr(tmp_.path().rfind('/') + 1);
+    const std::string above = "Q:\\..\\" + scratchName + "\\BBS\\CONFIG.PRO";
+    EXPECT_FALSE(resolveDosPath(above));
+    EXPECT_FALSE(resolveDosPath("Q:\\BBS\\..\\..\\" + scratchName + "\\BBS\\NEW.TXT",
+                                LastComponent::kMayBeNew));
+    EXPECT_FALSE(resolveDosPath("Q:.."));
+    // Down and up again inside the drive is fine, and so is a Linux path.
+    EXPECT_EQ(resolveDosPath("Q:\\BBS\\..\\BBS\\CONFIG.PRO"), tmp_.at("bbs/../bbs/config.pro"));
+    EXPECT_EQ(resolveDosPath(tmp_.path() + "/../" + scratchName + "/BBS/CONFIG.PRO"),
+              tmp_.path() + "/../" + scratchName + "/bbs/config.pro");
+}
+
 TEST_F(DosPathTest, EmptyPathResolvesToNothing) {
     EXPECT_FALSE(resolveDosPath(""));
 }
