@@ -44,7 +44,7 @@ std::string padded(std::string text, std::size_t width) {
 
 std::string ruleLine(char left, char cross, char right) {
     // Column widths of the table: place, name, downloads, description.
-    const std::size_t widths[] = {4, 14, 7, 50};
+    const std::size_t widths[] = {4, 14, 7, kTopFileDescriptionWidth + 2};
     std::string line(1, left);
     for (std::size_t i = 0; i < 4; ++i) {
         line.append(widths[i], kRule);
@@ -99,7 +99,8 @@ std::string topFilesList(const std::string& boardName, const std::vector<TopFile
     std::string list = "\r\n      The most downloaded files of " + boardName + "\r\n\r\n";
     list += ruleLine('\xDA', '\xC2', '\xBF');
     list += std::string(1, kBar) + " No " + kBar + " " + padded("File", 12) + " " + kBar +
-            "   DLs " + kBar + " " + padded("Description", 48) + " " + kBar + "\r\n";
+            "   DLs " + kBar + " " + padded("Description", kTopFileDescriptionWidth) + " " + kBar +
+            "\r\n";
     list += ruleLine('\xC3', '\xC5', '\xB4');
     int place = 0;
     for (const TopFile& file : files) {
@@ -108,7 +109,8 @@ std::string topFilesList(const std::string& boardName, const std::vector<TopFile
         char downloads[16];
         std::snprintf(downloads, sizeof downloads, " %5u ", static_cast<unsigned>(file.downloads));
         list += std::string(1, kBar) + number + kBar + " " + padded(file.name, 12) + " " + kBar +
-                downloads + kBar + " " + padded(file.description, 48) + " " + kBar + "\r\n";
+                downloads + kBar + " " + padded(file.description, kTopFileDescriptionWidth) + " " +
+                kBar + "\r\n";
     }
     list += ruleLine('\xC0', '\xC1', '\xD9');
     list += "\r\n  Updated every night by the board's maintenance run.\r\n";

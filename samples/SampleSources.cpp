@@ -193,6 +193,11 @@ bool SourceReader::topFiles(std::vector<TopFile>& topFiles) {
         if (file.name.size() > 12 || !parseNumber(takeWord(rest), 10, 65535, downloads)) {
             return fail(line, "expected <file name> <downloads 0..65535> <description>");
         }
+        if (rest.size() > kTopFileDescriptionWidth) {
+            return fail(line, "the description is longer than the " +
+                                  std::to_string(kTopFileDescriptionWidth) +
+                                  " characters of the list's column");
+        }
         file.downloads = static_cast<std::uint16_t>(downloads);
         file.description = rest;
         topFiles.push_back(file);

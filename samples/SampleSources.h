@@ -3,6 +3,7 @@
 // sources and code page 437 in the records, as the board's files hold them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ struct FileArea {
     std::string name;
     std::vector<std::string> files;
 };
+
+// The description column of the board's top-files list, in characters: the
+// widest description that topfiles.txt may hold, since the list is no wider
+// than the 80 columns of a caller's screen.
+constexpr std::size_t kTopFileDescriptionWidth = 48;
 
 // topfiles.txt, in list order.
 struct TopFile {

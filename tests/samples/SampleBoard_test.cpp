@@ -193,5 +193,19 @@ TEST(SampleSources, ABrokenSourceLineIsNamed) {
     EXPECT_EQ(error.rfind("topfiles.txt:3:", 0), 0u) << error;
 }
 
+TEST(SampleSources, ADescriptionWiderThanTheListsColumnIsNamedNotCut) {
+    ScratchDirectory scratch;
+    for (const char* name : {"board.txt", "areas.txt", "topfiles.txt", "users.txt",
+                             "signatures.txt", "english.txt", "MERIDEX.INI", "QVLOGO.ANS.txt"}) {
+        scratch.write(name, "");
+    }
+    scratch.write("board.txt", "Language = ENGLISH\n");
+    const std::string fits(kTopFileDescriptionWidth, 'd');
+    scratch.write("topfiles.txt", "FITS.ZIP 2 " + fits + "\nWIDE.ZIP 1 " + fits + "e\n");
+    std::string error;
+    EXPECT_FALSE(readBoardSources(scratch.path(), error));
+    EXPECT_EQ(error.rfind("topfiles.txt:2:", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace qv
