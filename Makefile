@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 
 .PHONY: all deps configure check demo sample bench clean format
 
-all: configure
+all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure:
@@ -15,14 +15,14 @@ configure:
 deps:
 	@sh tools/deps.sh
 
-check: deps all
+check: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sample: all
 	sh samples/make-sample.sh $(BUILD)
 
 demo: sample
-	PROBOARD=$(CURDIR)/$(BUILD)/sample-bbs $(BUILD)/bin/quorvik-console
+	PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 bench:
 	@sh tools/deps.sh bench
