@@ -1,5 +1,6 @@
 #include "platform/DosFileOps.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,27 @@ int dosRemove(const std::string& dosPath) {
     return ::unlink(path->c_str()) == 0 ? 0 : -1;
 }
 
+namespace {
+
+// Gives the file at source the permission bits and, where the process may,
+// the owner and group of the file it is about to replace, so that a file
+// swapped for its new copy stays usable by whoever could use it before (a
+// board served by another user than the sysop's tools). Returns false when
+// some of it was refused; the new file then keeps what it has, which is no
+// reason to refuse the rename.
+bool takeOverPermissions(const std::string& source, const std::string& replaced) {
+    struct stat old {};
+    if (::stat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        return true;
+    }
+    const bool owner = ::chown(source.c_str(), old.st_uid, old.st_gid) == 0 ||
+                       ::chown(source.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0;
+    const bool mode = ::chmod(source.c_str(), old.st_mode & 07777) == 0;
+    return owner && mode;
+}
+
+}  // namespace
+
 int dosRename(const std::string& from, const std::string& to) {
     std::optional<std::string> source = resolveDosPath(from);
     std::optional<std::string> target = resolveDosPath(to, LastComponent::kMayBeNew);
@@ -28,6 +50,7 @@ int dosRename(const std::string& from, const std::string& to) {
          (targetAttributes & dosattr::kReadOnly) != 0)) {
         return -1;
     }
+    takeOverPermissions(*source, *target);
     return std::rename(source->c_str(), target->c_str()) == 0 ? 0 : -1;
 }
 

@@ -14,8 +14,9 @@ int dosRemove(const std::string& dosPath);
 
 // Renames from (which must exist) to to (its directories must exist; an
 // existing file of that name, found ignoring case, is replaced, so that a
-// file can be swapped for its new copy in one step, unless it is read-only).
-// 0 or -1.
+// file can be swapped for its new copy in one step, unless it is read-only;
+// the new file then takes over the replaced one's permission bits and, where
+// allowed, its owner and group). 0 or -1.
 int dosRename(const std::string& from, const std::string& to);
 
 // The file's DOS attributes; 0, or -1 when it cannot be found.

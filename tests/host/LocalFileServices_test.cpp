@@ -4,7 +4,7 @@
 #include "host/local/LocalFileServices.h"
 
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -150,6 +150,30 @@ TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
     EXPECT_EQ(files_.rename("Q:\\BBS\\MISSING", "Q:\\BBS\\OTHER"), -1);
     EXPECT_EQ(files_.rename("Q:\\BBS\\MERIDEX.INI", "Q:\\NODIR\\MERIDEX.INI"), -1);
     EXPECT_TRUE(tmp_.exists("bbs/meridex.ini"));
+}
+
+TEST_F(LocalFileServicesTest, AReplacedFileKeepsItsPermissionsAndGroup) {
+    // The board's file is shared with the BBS's group; its new copy, made by
+    // the sysop's tool with the default mode, takes its place.
+    tmp_.writeFile("bbs/topfiles.idx", "old");
+    const std::string old = tmp_.path() + "/bbs/topfiles.idx";
+    ASSERT_EQ(::chmod(old.c_str(), 0660), 0);
+    const gid_t group = ::getegid() == 0 ? 12345 : ::getegid();
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(old.c_str(), 4321, group), 0);
+    }
+    tmp_.writeFile("bbs/1a2b3c", "new");
+    ASSERT_EQ(::chmod((tmp_.path() + "/bbs/1a2b3c").c_str(), 0600), 0);
+    ASSERT_EQ(files_.rename("Q:\\BBS\\1A2B3C", "Q:\\BBS\\TOPFILES.IDX"), 0);
+
+    struct stat now {};
+    ASSERT_EQ(::stat(old.c_str(), &now), 0);
+    EXPECT_EQ(tmp_.readFile("bbs/topfiles.idx"), "new");
+    EXPECT_EQ(now.st_mode & 07777, 0660u);
+    EXPECT_EQ(now.st_gid, group);
+    if (::getuid() == 0) {
+        EXPECT_EQ(now.st_uid, 4321u);
+    }
 }
 
 TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
