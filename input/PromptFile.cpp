@@ -22,6 +22,12 @@ std::string readBytes(Stream& stream, std::size_t size) {
     return bytes;
 }
 
+// A language name is a file name of the system directory: one that holds a
+// separator or a drive would lead the path elsewhere.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
 }  // namespace
 
 PromptFile::PromptFile(FileServices& files, std::string languagePath, std::string indexPath)
@@ -32,7 +38,11 @@ std::unique_ptr<PromptFile> PromptFile::open(const BbsPaths& paths, std::string_
     std::unique_ptr<PromptFile> prompts(new (std::nothrow) PromptFile(
         paths.files(), paths.systemPath(name + ".PBL"), paths.systemPath(name + ".PLI")));
     if (prompts) {
-        prompts->readHeader();
+        if (isPlainFileName(name)) {
+            prompts->readHeader();
+        } else {
+            prompts->error_ = 1;
+        }
     }
     return prompts;
 }

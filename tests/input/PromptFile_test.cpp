@@ -3,6 +3,7 @@
 #include "input/PromptFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -211,6 +212,21 @@ TEST_F(PromptFileTest, AMissingLanguageFileSetsTheErrorOnce) {
     EXPECT_EQ(shown(*prompts, 1), "");
     EXPECT_EQ(prompts->takeError(), 1);
     EXPECT_EQ(prompts->takeError(), 0);
+}
+
+TEST_F(PromptFileTest, ALanguageNameThatIsNoPlainFileNameOpensNothing) {
+    // The name comes from the caller's user record: it names a file of the
+    // system directory and never leads out of it.
+    writeLanguage();
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    dir.write("sub/ENGLISH.PBL", language.bytes());
+    for (const char* name : {"sub/ENGLISH", "sub\\ENGLISH", "..\\ENGLISH", "C:ENGLISH", ""}) {
+        SCOPED_TRACE(name);
+        auto prompts = PromptFile::open(paths, name);
+        ASSERT_NE(prompts, nullptr);
+        EXPECT_EQ(prompts->loadPrompt(1), 0);
+        EXPECT_EQ(prompts->takeError(), 1);
+    }
 }
 
 TEST_F(PromptFileTest, ALanguageFileCutAnywhereShowsWhatItHas) {
