@@ -1,11 +1,13 @@
 #include "input/CachedPrompt.h"
 
+#include "config/LittleEndian.h"
+
 namespace qv {
 
 PromptRecordHeader PromptRecordHeader::parse(const std::array<std::uint8_t, kSize>& bytes) {
     PromptRecordHeader header;
-    header.textLength = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-    header.secondLength = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+    header.textLength = readU16(bytes.data());
+    header.secondLength = readU16(bytes.data() + 2);
     header.normalColour = bytes[4];
     header.highlightColour = bytes[5];
     return header;

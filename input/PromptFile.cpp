@@ -3,17 +3,13 @@
 #include <new>
 #include <utility>
 
+#include "config/LittleEndian.h"
 #include "config/TextRoutines.h"
 #include "input/PromptText.h"
 
 namespace qv {
 
 namespace {
-
-std::uint32_t readU32(const std::array<std::uint8_t, 4>& bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
 
 // Reads up to size bytes; a cut file gives what it has.
 std::string readBytes(Stream& stream, std::size_t size) {
@@ -56,7 +52,7 @@ void PromptFile::readHeader() {
     stream->read(header_.data(), header_.size());
     std::array<std::uint8_t, 2> count{};
     if (stream->read(count.data(), count.size()) == count.size()) {
-        promptCount_ = static_cast<std::uint16_t>(count[0] | (count[1] << 8));
+        promptCount_ = readU16(count.data());
     }
     stream->close();
 
@@ -141,7 +137,7 @@ std::uint32_t PromptFile::indexedOffset(std::uint16_t number) {
     index->close();
     // An index shorter than the language file, or an entry that points into
     // the header, gives no offset: the walk finds the record instead.
-    const std::uint32_t offset = complete ? readU32(entry) : 0;
+    const std::uint32_t offset = complete ? readU32(entry.data()) : 0;
     return offset >= kFirstRecord ? offset : 0;
 }
 

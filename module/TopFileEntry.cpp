@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "config/LittleEndian.h"
 #include "config/TextRoutines.h"
 
 namespace qv {
@@ -43,8 +44,8 @@ void writeRepeated(HostServices& host, std::uint8_t ch, std::size_t times) {
 TopFileEntry::TopFileEntry(const Record& record, const ModuleSettings& settings)
     : ListItem(1),
       settings_(settings),
-      downloads_(static_cast<std::uint16_t>(record[0] | (record[1] << 8))),
-      area_(static_cast<std::int16_t>(record[2] | (record[3] << 8))) {
+      downloads_(readU16(record.data())),
+      area_(static_cast<std::int16_t>(readU16(record.data() + 2))) {
     copyField(record, kNameOffset, name_);
     copyField(record, kDescriptionOffset, description_);
     trimRight(description_.data());

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "utility/ChunkedRead.h"
-#include "utility/LittleEndian.h"
+#include "config/LittleEndian.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "utility/ChunkedRead.h"
-#include "utility/LittleEndian.h"
+#include "config/LittleEndian.h"
 #include "utility/ReplacementFile.h"
 
 namespace qv {

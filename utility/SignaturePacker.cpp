@@ -7,7 +7,7 @@
 #include <string>
 
 #include "utility/BufferedReader.h"
-#include "utility/LittleEndian.h"
+#include "config/LittleEndian.h"
 #include "utility/ReplacementFile.h"
 #include "utility/UserKeySet.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utility/LittleEndian.h"
+#include "config/LittleEndian.h"
 
 namespace qv {
 

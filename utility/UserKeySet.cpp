@@ -1,7 +1,7 @@
 #include "utility/UserKeySet.h"
 
 #include "utility/ChunkedRead.h"
-#include "utility/LittleEndian.h"
+#include "config/LittleEndian.h"
 
 namespace qv {
 
