@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "config/FileRoutines.h"
 #include "config/SettingsLine.h"
-#include "config/TextRoutines.h"
 
 namespace qv {
 
@@ -15,11 +13,6 @@ constexpr std::uint8_t kEndOfText = 0x1A;
 bool isDirectory(FileServices& files, const std::string& path) {
     std::uint8_t attributes = 0;
     return files.getAttributes(path, attributes) == 0 && (attributes & attr::kDirectory) != 0;
-}
-
-bool isReadOnly(FileServices& files, const std::string& path) {
-    std::uint8_t attributes = 0;
-    return files.getAttributes(path, attributes) == 0 && (attributes & attr::kReadOnly) != 0;
 }
 
 // True when the file holds anything but further end marks after its first
@@ -49,19 +42,14 @@ bool holdsDataAfterEndMark(FileServices& files, const std::string& path) {
 
 }  // namespace
 
-SettingsPass::SettingsPass(FileServices& files, std::string path)
-    : files_(files), path_(std::move(path)) {}
-
-SettingsPass::~SettingsPass() {
-    discardCopy();
-}
+SettingsPass::SettingsPass(std::string path) : path_(std::move(path)) {}
 
 std::unique_ptr<SettingsPass> SettingsPass::forReading(FileServices& files,
                                                        const std::string& path) {
     if (path.empty() || isDirectory(files, path)) {
         return nullptr;
     }
-    std::unique_ptr<SettingsPass> pass(new SettingsPass(files, path));
+    std::unique_ptr<SettingsPass> pass(new SettingsPass(path));
     pass->input_ = files.open(path, "rt");
     if (!pass->input_) {
         return nullptr;
@@ -71,24 +59,19 @@ std::unique_ptr<SettingsPass> SettingsPass::forReading(FileServices& files,
 
 std::unique_ptr<SettingsPass> SettingsPass::forUpdate(FileServices& files,
                                                       const std::string& path) {
-    if (path.empty() || isDirectory(files, path) || isReadOnly(files, path) ||
-        holdsDataAfterEndMark(files, path)) {
+    if (path.empty() || isDirectory(files, path) || holdsDataAfterEndMark(files, path)) {
         return nullptr;
     }
-    std::unique_ptr<SettingsPass> pass(new SettingsPass(files, path));
+    std::unique_ptr<SettingsPass> pass(new SettingsPass(path));
     pass->input_ = files.open(path, "rt");
     if (!pass->input_ && files.access(path, 0) == 0) {
         return nullptr;  // there, but not readable
     }
-    std::optional<std::string> copyPath = uniqueName(files, directoryOf(path));
-    if (!copyPath) {
-        return nullptr;
-    }
-    pass->output_ = files.open(*copyPath, "wt");
+    // A read-only file is not replaced: it must not change.
+    pass->output_ = ReplacementFile::create(files, path, "wt");
     if (!pass->output_) {
         return nullptr;
     }
-    pass->copyPath_ = std::move(*copyPath);
     return pass;
 }
 
@@ -103,12 +86,10 @@ bool SettingsPass::readChunk(std::string& chunk) {
 }
 
 void SettingsPass::copy(std::string_view chunk) {
-    if (!output_ || chunk.empty() || writeFailed_) {
+    if (!output_ || chunk.empty()) {
         return;
     }
-    if (output_->write(chunk.data(), chunk.size()) != chunk.size()) {
-        writeFailed_ = true;
-    }
+    output_->write(chunk.data(), chunk.size());
     copyEndsInsideLine_ = chunk.back() != '\n';
 }
 
@@ -161,29 +142,17 @@ int SettingsPass::finishUpdate() {
     while (readChunk(chunk)) {
         copy(chunk);
     }
-    bool sound = !writeFailed_;
+    // A copy of a file that could not be read to its end must not replace it.
+    bool readSound = true;
     if (input_) {
-        sound = !input_->error() && sound;
-        sound = input_->close() == 0 && sound;
+        readSound = !input_->error();
+        readSound = input_->close() == 0 && readSound;
     }
-    sound = output_->close() == 0 && sound;
-    if (!sound || files_.rename(copyPath_, path_) != 0) {
-        discardCopy();
+    if (!readSound) {
+        output_->discard();
         return -1;
     }
-    copyPath_.clear();
-    return 0;
-}
-
-void SettingsPass::discardCopy() {
-    if (copyPath_.empty()) {
-        return;
-    }
-    if (output_) {
-        output_->close();
-    }
-    files_.remove(copyPath_);
-    copyPath_.clear();
+    return output_->commit() ? 0 : -1;
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/ReplacementFile.h"
 #include "config/SettingsFile.h"
 #include "host/FileServices.h"
 
@@ -27,7 +28,7 @@ class SettingsPass {
     SettingsPass(const SettingsPass&) = delete;
     SettingsPass& operator=(const SettingsPass&) = delete;
     // A copy that was not moved into place is removed.
-    ~SettingsPass();
+    ~SettingsPass() = default;
 
     // Reads up to the header of section; true when it was found. An update
     // pass copies every line read, the header included.
@@ -47,20 +48,16 @@ class SettingsPass {
     int finish();
 
   private:
-    SettingsPass(FileServices& files, std::string path);
+    explicit SettingsPass(std::string path);
 
     bool readChunk(std::string& chunk);
     void copy(std::string_view chunk);
     int finishUpdate();
-    void discardCopy();
 
-    FileServices& files_;
     std::string path_;
-    std::unique_ptr<Stream> input_;   // null for a missing file in an update pass
-    std::unique_ptr<Stream> output_;  // null in a read pass
-    std::string copyPath_;
+    std::unique_ptr<Stream> input_;            // null for a missing file in an update pass
+    std::unique_ptr<ReplacementFile> output_;  // null in a read pass
     std::optional<std::string> pushedBack_;
-    bool writeFailed_ = false;
     bool copyEndsInsideLine_ = false;
 };
 

@@ -7,7 +7,7 @@
 
 #include "utility/ChunkedRead.h"
 #include "config/LittleEndian.h"
-#include "utility/ReplacementFile.h"
+#include "config/ReplacementFile.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 
 #include "utility/BufferedReader.h"
 #include "config/LittleEndian.h"
-#include "utility/ReplacementFile.h"
+#include "config/ReplacementFile.h"
 #include "utility/UserKeySet.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "utility/FileAreaTable.h"
-#include "utility/ReplacementFile.h"
+#include "config/ReplacementFile.h"
 #include "utility/TopFileLine.h"
 #include "utility/TopFileRecord.h"
 

@@ -19,10 +19,12 @@ bool isReadOnlyFile(FileServices& files, const std::string& path);
 
 class ReplacementFile {
   public:
-    // Starts the replacement of target. Null when target exists but is
-    // read-only (it must not change), when no unique name can be made in its
-    // directory or when the new file cannot be created.
-    static std::unique_ptr<ReplacementFile> create(FileServices& files, const std::string& target);
+    // Starts the replacement of target, the new file opened in mode ("wb",
+    // or "wt" for a DOS text file). Null when target exists but is read-only
+    // (it must not change), when no unique name can be made in its directory
+    // or when the new file cannot be created.
+    static std::unique_ptr<ReplacementFile> create(FileServices& files, const std::string& target,
+                                                   const std::string& mode = "wb");
 
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -1,4 +1,4 @@
-#include "utility/ReplacementFile.h"
+#include "config/ReplacementFile.h"
 
 #include <utility>
 
@@ -19,7 +19,8 @@ bool isReadOnlyFile(FileServices& files, const std::string& path) {
 }
 
 std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,
-                                                         const std::string& target) {
+                                                         const std::string& target,
+                                                         const std::string& mode) {
     if (isReadOnlyFile(files, target)) {
         return nullptr;
     }
@@ -27,7 +28,7 @@ std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,
     if (!temporaryPath) {
         return nullptr;
     }
-    std::unique_ptr<Stream> stream = files.open(*temporaryPath, "wb");
+    std::unique_ptr<Stream> stream = files.open(*temporaryPath, mode);
     if (!stream) {
         return nullptr;
     }
