@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/config/ScratchFiles.h"
+#include "tests/config/TestFiles.h"
 
 namespace qv {
 namespace {
 
-using testing::Scratch;
 using testing::TestFiles;
 
 // A CONFIG.PRO of size bytes: 0x5A everywhere but for the four fields.
@@ -27,7 +26,7 @@ std::string configFile(std::size_t size, const std::string& userBase) {
 
 class BbsPathsTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     BbsPaths paths{files, scratch.path()};
 };

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
-#include "tests/config/ScratchFiles.h"
+#include "tests/config/TestFiles.h"
 
 namespace qv {
 namespace {
 
-using testing::Scratch;
 using testing::TestFiles;
 
 TEST(DirectoryOfTest, CutsAfterTheLastBackslashElseSlash) {
@@ -59,7 +59,7 @@ TEST(ReplaceExtensionTest, ReplacesShortExtensionsAndAppendsOtherwise) {
 
 class DeleteMatchingTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
 };
 
@@ -97,7 +97,7 @@ TEST_F(DeleteMatchingTest, StopsWithMinusOneWhenADeletionFails) {
 
 class CopyFileTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     // More than two blocks, with the bytes a text stream would change.
     std::string content = [] {
@@ -141,7 +141,7 @@ TEST_F(CopyFileTest, Failures) {
 
 class RecordFileTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     std::string path = scratch.file("USERSIDX.BBS");
 
@@ -203,7 +203,7 @@ TEST_F(RecordFileTest, WriteRecordInPlaceOrAtTheEnd) {
 }
 
 TEST(LogAndExitTest, AppendsToTheLogPrintsAndExitsWithOne) {
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     scratch.write("QELUTIL.LOG", "earlier line\r\n");
     const std::string message = "100% done %s %n\n";  // never taken as a format
@@ -213,7 +213,7 @@ TEST(LogAndExitTest, AppendsToTheLogPrintsAndExitsWithOne) {
 }
 
 TEST(LogAndExitTest, WritesTheMessageToStandardOutputWithoutALog) {
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     const std::string output = scratch.file("STDOUT");
     // The log's directory does not exist; the message still goes out.

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/config/ScratchFiles.h"
+#include <filesystem>
+
+#include "tests/config/TestFiles.h"
 
 namespace qv {
 namespace {
 
-using testing::Scratch;
 using testing::TestFiles;
 
 // The text with every LF written as CR LF, as a DOS editor saves it.
@@ -28,7 +29,7 @@ std::string bytesOf(const char* text, std::size_t size) {
 
 class SettingsFileTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     std::string path = scratch.file("MERIDEX.INI");
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
-#include "tests/config/ScratchFiles.h"
+#include "tests/config/TestFiles.h"
 
 namespace qv {
 namespace {
 
-using testing::Scratch;
 using testing::TestFiles;
 
 struct TrimCase {
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class UniqueNameTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
     std::string prefix = scratch.path() + "/";
 
@@ -124,7 +124,7 @@ TEST_F(UniqueNameTest, TempFileNameTakesTempThenTmpThenTheCurrentDirectory) {
 
 class CompareFileTimesTest : public ::testing::Test {
   protected:
-    Scratch scratch;
+    ScratchDirectory scratch;
     TestFiles files;
 
     int compare(int dayA, int hourA, int secondA, int dayB, int hourB, int secondB) {

@@ -3,21 +3,22 @@
 #include "host/local/BinaryStream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <numeric>
 
 #include "host/local/LocalFileServices.h"
 #include "platform/DosFile.h"
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
 
 class BinaryStreamTest : public ::testing::Test {
   protected:
-    std::string path(const char* name) const { return tmp_.at(name); }
+    std::string path(const char* name) const { return tmp_.file(name); }
 
-    DosTempDir tmp_;
+    ScratchDirectory tmp_;
     LocalFileServices files_;
 };
 
@@ -47,7 +48,7 @@ TEST_F(BinaryStreamTest, BlocksOfEverySizeRoundTrip) {
             }
             EXPECT_EQ(out->close(), 0);
         }
-        EXPECT_EQ(tmp_.readFile("B.BIN"), bytes);
+        EXPECT_EQ(tmp_.readIfReadable("B.BIN"), bytes);
         std::unique_ptr<Stream> in = files_.open(path("B.BIN"), "rb");
         ASSERT_TRUE(in);
         std::string back;
@@ -62,7 +63,7 @@ TEST_F(BinaryStreamTest, BlocksOfEverySizeRoundTrip) {
 }
 
 TEST_F(BinaryStreamTest, SeekAndTell) {
-    tmp_.writeFile("S.BIN", patternBytes(100));
+    tmp_.write("S.BIN", patternBytes(100));
     std::unique_ptr<Stream> f = files_.open(path("S.BIN"), "rb");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->tell(), 0);
@@ -86,7 +87,7 @@ TEST_F(BinaryStreamTest, SeekAndTell) {
 }
 
 TEST_F(BinaryStreamTest, ReadThenWriteLandsAtTheLogicalPosition) {
-    tmp_.writeFile("U.BIN", "0123456789");
+    tmp_.write("U.BIN", "0123456789");
     {
         std::unique_ptr<Stream> f = files_.open(path("U.BIN"), "r+b");
         ASSERT_TRUE(f);
@@ -101,7 +102,7 @@ TEST_F(BinaryStreamTest, ReadThenWriteLandsAtTheLogicalPosition) {
         EXPECT_EQ(f->write("Z", 1), 1u);
         EXPECT_EQ(f->close(), 0);
     }
-    EXPECT_EQ(tmp_.readFile("U.BIN"), "012AB56789Z");
+    EXPECT_EQ(tmp_.readIfReadable("U.BIN"), "012AB56789Z");
 }
 
 TEST_F(BinaryStreamTest, ModesCreateTruncateAndAppend) {
@@ -122,7 +123,7 @@ TEST_F(BinaryStreamTest, ModesCreateTruncateAndAppend) {
         SCOPED_TRACE(std::string(c.mode) + " on " + (c.before ? c.before : "nothing"));
         ::unlink(path("M.BIN").c_str());
         if (c.before != nullptr) {
-            tmp_.writeFile("M.BIN", c.before);
+            tmp_.write("M.BIN", c.before);
         }
         std::unique_ptr<Stream> f = files_.open(path("M.BIN"), c.mode);
         ASSERT_EQ(f != nullptr, c.opens);
@@ -132,12 +133,12 @@ TEST_F(BinaryStreamTest, ModesCreateTruncateAndAppend) {
         }
         EXPECT_EQ(f->write("xy", 2), 2u);
         EXPECT_EQ(f->close(), 0);
-        EXPECT_EQ(tmp_.readFile("M.BIN"), c.after);
+        EXPECT_EQ(tmp_.readIfReadable("M.BIN"), c.after);
     }
 }
 
 TEST_F(BinaryStreamTest, AppendWithReadingReadsFromTheSeekAndWritesAtTheEnd) {
-    tmp_.writeFile("A.BIN", "abc");
+    tmp_.write("A.BIN", "abc");
     std::unique_ptr<Stream> f = files_.open(path("A.BIN"), "a+b");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->seek(0, SeekFrom::kStart), 0);
@@ -146,11 +147,11 @@ TEST_F(BinaryStreamTest, AppendWithReadingReadsFromTheSeekAndWritesAtTheEnd) {
     EXPECT_EQ(first, 'a');
     EXPECT_EQ(f->write("d", 1), 1u);
     EXPECT_EQ(f->close(), 0);
-    EXPECT_EQ(tmp_.readFile("A.BIN"), "abcd");
+    EXPECT_EQ(tmp_.readIfReadable("A.BIN"), "abcd");
 }
 
 TEST_F(BinaryStreamTest, GetsKeepsTheLineEndAndStopsAtMaxChars) {
-    tmp_.writeFile("G.BIN", "ab\r\ncdef\n\ngh");
+    tmp_.write("G.BIN", "ab\r\ncdef\n\ngh");
     std::unique_ptr<Stream> f = files_.open(path("G.BIN"), "rb");
     ASSERT_TRUE(f);
     std::string line = "stale";
@@ -183,7 +184,7 @@ TEST_F(BinaryStreamTest, CloseReportsALostWriteAndIsThenHarmless) {
 }
 
 TEST_F(BinaryStreamTest, ADirectoryDoesNotOpen) {
-    tmp_.makeDir("DIR");
+    tmp_.makeDirectory("DIR");
     for (const char* mode : {"rb", "r", "r+b", "wb", "ab"}) {
         EXPECT_EQ(files_.open(path("DIR"), mode), nullptr) << mode;
     }

@@ -9,7 +9,8 @@
 
 #include <ctime>
 
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -18,12 +19,12 @@ namespace {
 class LocalFileServicesTest : public ::testing::Test {
   protected:
     LocalFileServicesTest() : drive_("DOSDRIVE_Q", tmp_.path()) {
-        tmp_.makeDir("bbs");
-        tmp_.writeFile("bbs/meridex.ini", "[Quorvik]\r\n");
-        tmp_.writeFile("bbs/topfiles.asc", "old");
+        tmp_.makeDirectory("bbs");
+        tmp_.write("bbs/meridex.ini", "[Quorvik]\r\n");
+        tmp_.write("bbs/topfiles.asc", "old");
     }
 
-    DosTempDir tmp_;
+    ScratchDirectory tmp_;
     ScopedEnv drive_;
     LocalFileServices files_;
 };
@@ -40,7 +41,7 @@ TEST_F(LocalFileServicesTest, OpensThroughDrivesAndCaseInsensitiveNames) {
     ASSERT_TRUE(out);
     EXPECT_TRUE(out->puts("new"));
     EXPECT_EQ(out->close(), 0);
-    EXPECT_EQ(tmp_.readFile("bbs/topfiles.asc"), "new");
+    EXPECT_EQ(tmp_.readIfReadable("bbs/topfiles.asc"), "new");
     EXPECT_FALSE(tmp_.exists("bbs/TOPFILES.ASC"));
 
     // A new file is made as spelled, inside the existing directory.
@@ -92,7 +93,7 @@ TEST_F(LocalFileServicesTest, AccessTestsExistenceReadAndWrite) {
         int mode;
         int expected;
     };
-    tmp_.makeDir("bbs/sub");
+    tmp_.makeDirectory("bbs/sub");
     const AccessCase cases[] = {
         {"Q:\\BBS\\MERIDEX.INI", 0, 0},  {"Q:\\BBS\\MERIDEX.INI", 2, 0},
         {"Q:\\BBS\\MERIDEX.INI", 4, 0},  {"Q:\\BBS\\MERIDEX.INI", 6, 0},
@@ -110,14 +111,14 @@ TEST_F(LocalFileServicesTest, UnreadableFileFailsTheReadTest) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
     }
-    ASSERT_EQ(::chmod(tmp_.at("bbs/meridex.ini").c_str(), 0200), 0);
+    ASSERT_EQ(::chmod(tmp_.file("bbs/meridex.ini").c_str(), 0200), 0);
     EXPECT_EQ(files_.access("Q:\\BBS\\MERIDEX.INI", 0), 0);
     EXPECT_EQ(files_.access("Q:\\BBS\\MERIDEX.INI", 4), -1);
     EXPECT_EQ(files_.open("Q:\\BBS\\MERIDEX.INI", "rb"), nullptr);
 }
 
 TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
-    tmp_.makeDir("bbs/sub");
+    tmp_.makeDirectory("bbs/sub");
     EXPECT_EQ(files_.remove("Q:\\BBS\\SUB"), -1);
     EXPECT_TRUE(tmp_.exists("bbs/sub"));
     EXPECT_EQ(files_.remove("Q:\\BBS\\MISSING.TXT"), -1);
@@ -127,23 +128,23 @@ TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
 
 TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
     // A new name is made as spelled.
-    tmp_.writeFile("bbs/1a2b3c", "copy");
+    tmp_.write("bbs/1a2b3c", "copy");
     EXPECT_EQ(files_.rename("Q:\\BBS\\1A2B3C", "Q:\\BBS\\NEW.INI"), 0);
-    EXPECT_EQ(tmp_.readFile("bbs/NEW.INI"), "copy");
+    EXPECT_EQ(tmp_.readIfReadable("bbs/NEW.INI"), "copy");
     EXPECT_FALSE(tmp_.exists("bbs/1a2b3c"));
 
     // An existing DOS name is replaced under its own spelling: the copy
     // takes the settings file's place in one step.
     EXPECT_EQ(files_.rename("Q:\\BBS\\NEW.INI", "Q:\\BBS\\MERIDEX.INI"), 0);
-    EXPECT_EQ(tmp_.readFile("bbs/meridex.ini"), "copy");
+    EXPECT_EQ(tmp_.readIfReadable("bbs/meridex.ini"), "copy");
     EXPECT_FALSE(tmp_.exists("bbs/MERIDEX.INI"));
     EXPECT_FALSE(tmp_.exists("bbs/NEW.INI"));
 
     // A read-only file is not replaced, as it would not be deleted.
-    tmp_.writeFile("bbs/copy", "again");
+    tmp_.write("bbs/copy", "again");
     ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", attr::kReadOnly), 0);
     EXPECT_EQ(files_.rename("Q:\\BBS\\COPY", "Q:\\BBS\\MERIDEX.INI"), -1);
-    EXPECT_EQ(tmp_.readFile("bbs/meridex.ini"), "copy");
+    EXPECT_EQ(tmp_.readIfReadable("bbs/meridex.ini"), "copy");
     EXPECT_TRUE(tmp_.exists("bbs/copy"));
     ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", 0), 0);
 
@@ -155,20 +156,20 @@ TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
 TEST_F(LocalFileServicesTest, AReplacedFileKeepsItsPermissionsAndGroup) {
     // The board's file is shared with the BBS's group; its new copy, made by
     // the sysop's tool with the default mode, takes its place.
-    tmp_.writeFile("bbs/topfiles.idx", "old");
+    tmp_.write("bbs/topfiles.idx", "old");
     const std::string old = tmp_.path() + "/bbs/topfiles.idx";
     ASSERT_EQ(::chmod(old.c_str(), 0660), 0);
     const gid_t group = ::getegid() == 0 ? 12345 : ::getegid();
     if (::getuid() == 0) {
         ASSERT_EQ(::chown(old.c_str(), 4321, group), 0);
     }
-    tmp_.writeFile("bbs/1a2b3c", "new");
+    tmp_.write("bbs/1a2b3c", "new");
     ASSERT_EQ(::chmod((tmp_.path() + "/bbs/1a2b3c").c_str(), 0600), 0);
     ASSERT_EQ(files_.rename("Q:\\BBS\\1A2B3C", "Q:\\BBS\\TOPFILES.IDX"), 0);
 
     struct stat now {};
     ASSERT_EQ(::stat(old.c_str(), &now), 0);
-    EXPECT_EQ(tmp_.readFile("bbs/topfiles.idx"), "new");
+    EXPECT_EQ(tmp_.readIfReadable("bbs/topfiles.idx"), "new");
     EXPECT_EQ(now.st_mode & 07777, 0660u);
     EXPECT_EQ(now.st_gid, group);
     if (::getuid() == 0) {
@@ -177,8 +178,8 @@ TEST_F(LocalFileServicesTest, AReplacedFileKeepsItsPermissionsAndGroup) {
 }
 
 TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
-    tmp_.writeFile("bbs/topfiles.1", "12345");
-    ASSERT_TRUE(tmp_.setModified("bbs/topfiles.1", 1000000000));
+    tmp_.write("bbs/topfiles.1", "12345");
+    ASSERT_TRUE(tmp_.setTime("bbs/topfiles.1", 1000000000));
     DirEntry entry;
     std::unique_ptr<DirectorySearch> search = files_.findFirst("Q:\\BBS\\TOPFILES.*", 0, entry);
     ASSERT_TRUE(search);

@@ -5,7 +5,7 @@
 
 #include "host/local/LocalFileServices.h"
 #include "platform/DosFile.h"
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -16,8 +16,8 @@ class TextStreamTest : public ::testing::Test {
   protected:
     // Everything gets gives for the file, one string per call.
     std::vector<std::string> linesOf(const std::string& bytes, std::size_t maxChars) {
-        tmp_.writeFile("T.TXT", bytes);
-        std::unique_ptr<Stream> in = files_.open(tmp_.at("T.TXT"), "rt");
+        tmp_.write("T.TXT", bytes);
+        std::unique_ptr<Stream> in = files_.open(tmp_.file("T.TXT"), "rt");
         std::vector<std::string> lines;
         if (!in) {
             ADD_FAILURE() << "cannot open";
@@ -33,8 +33,8 @@ class TextStreamTest : public ::testing::Test {
     }
 
     std::string readAll(const std::string& bytes, const char* mode) {
-        tmp_.writeFile("T.TXT", bytes);
-        std::unique_ptr<Stream> in = files_.open(tmp_.at("T.TXT"), mode);
+        tmp_.write("T.TXT", bytes);
+        std::unique_ptr<Stream> in = files_.open(tmp_.file("T.TXT"), mode);
         if (!in) {
             ADD_FAILURE() << "cannot open";
             return {};
@@ -45,16 +45,16 @@ class TextStreamTest : public ::testing::Test {
     }
 
     std::optional<std::string> written(const std::string& text, const char* mode) {
-        std::unique_ptr<Stream> out = files_.open(tmp_.at("W.TXT"), mode);
+        std::unique_ptr<Stream> out = files_.open(tmp_.file("W.TXT"), mode);
         if (!out) {
             return std::nullopt;
         }
         EXPECT_TRUE(out->puts(text));
         EXPECT_EQ(out->close(), 0);
-        return tmp_.readFile("W.TXT");
+        return tmp_.readIfReadable("W.TXT");
     }
 
-    DosTempDir tmp_;
+    ScratchDirectory tmp_;
     LocalFileServices files_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(TextStreamTest, TextWrittenReadsBackTheSame) {
         text += "[" + std::to_string(i % 7) + "]FILE" + std::to_string(i) + ".ZIP\n";
     }
     ASSERT_TRUE(written(text, "wt"));
-    std::unique_ptr<Stream> in = files_.open(tmp_.at("W.TXT"), "rt");
+    std::unique_ptr<Stream> in = files_.open(tmp_.file("W.TXT"), "rt");
     ASSERT_TRUE(in);
     std::string back(text.size() + 10, '?');
     back.resize(in->read(back.data(), back.size()));
@@ -142,10 +142,10 @@ TEST_F(TextStreamTest, TextWrittenReadsBackTheSame) {
 }
 
 TEST_F(TextStreamTest, PositionsAreDiskOffsetsAndSeekPassesTheEndMark) {
-    tmp_.writeFile("T.TXT",
-                   "ab\r\ncd\x1A"
-                   "ef");
-    std::unique_ptr<Stream> in = files_.open(tmp_.at("T.TXT"), "rt");
+    tmp_.write("T.TXT",
+               "ab\r\ncd\x1A"
+               "ef");
+    std::unique_ptr<Stream> in = files_.open(tmp_.file("T.TXT"), "rt");
     ASSERT_TRUE(in);
     std::string line;
     ASSERT_TRUE(in->gets(line, 100));

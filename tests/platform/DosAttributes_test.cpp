@@ -2,8 +2,9 @@
 #include "platform/DosAttributes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -26,20 +27,20 @@ TEST(DosAttributes, FollowFromTheFile) {
         {".hiddendir", true, 0755, kDirectory | kHidden},
         {"LOCKEDDIR", true, 0555, kDirectory | kReadOnly},
     };
-    DosTempDir tmp;
+    ScratchDirectory tmp;
     for (const AttributeCase& c : cases) {
         if (c.directory) {
-            tmp.makeDir(c.name);
+            tmp.makeDirectory(c.name);
         } else {
-            tmp.writeFile(c.name, "x");
+            tmp.write(c.name, "x");
         }
-        ASSERT_EQ(::chmod(tmp.at(c.name).c_str(), c.permissions), 0);
+        ASSERT_EQ(::chmod(tmp.file(c.name).c_str(), c.permissions), 0);
         std::uint8_t attributes = 0xFF;
-        ASSERT_EQ(readDosAttributes(tmp.at(c.name), attributes), 0) << c.name;
+        ASSERT_EQ(readDosAttributes(tmp.file(c.name), attributes), 0) << c.name;
         EXPECT_EQ(int(attributes), int(c.expected)) << c.name;
     }
     std::uint8_t untouched = 0x5A;
-    EXPECT_EQ(readDosAttributes(tmp.at("MISSING"), untouched), -1);
+    EXPECT_EQ(readDosAttributes(tmp.file("MISSING"), untouched), -1);
     EXPECT_EQ(untouched, 0x5A);
 }
 
@@ -59,15 +60,15 @@ TEST(DosAttributes, OnlyReadOnlyChangesThePermissions) {
         {0640, kArchive, 0640},  // already writable: unchanged
         {0600, kHidden, 0600},   // hidden cannot be set
     };
-    DosTempDir tmp;
-    tmp.writeFile("F.TXT", "x");
+    ScratchDirectory tmp;
+    tmp.write("F.TXT", "x");
     for (const WriteCase& c : cases) {
-        ASSERT_EQ(::chmod(tmp.at("F.TXT").c_str(), c.before), 0);
-        EXPECT_EQ(writeDosAttributes(tmp.at("F.TXT"), c.attributes), 0);
+        ASSERT_EQ(::chmod(tmp.file("F.TXT").c_str(), c.before), 0);
+        EXPECT_EQ(writeDosAttributes(tmp.file("F.TXT"), c.attributes), 0);
         EXPECT_EQ(tmp.permissions("F.TXT"), c.after)
             << std::oct << c.before << " with " << int(c.attributes);
     }
-    EXPECT_EQ(writeDosAttributes(tmp.at("MISSING"), 0), -1);
+    EXPECT_EQ(writeDosAttributes(tmp.file("MISSING"), 0), -1);
 }
 
 TEST(DosAttributes, LastComponentOfAPath) {

@@ -3,12 +3,14 @@
 #include "platform/DosDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
 #include "platform/DosAttributes.h"
 #include "platform/DosTime.h"
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -20,15 +22,15 @@ using Names = std::vector<std::string>;
 class DosDirectoryTest : public ::testing::Test {
   protected:
     DosDirectoryTest() : drive_("DOSDRIVE_Q", tmp_.path()) {
-        tmp_.makeDir("bbs");
-        tmp_.writeFile("bbs/TOPFILES.ASC", "0123456789");
-        tmp_.writeFile("bbs/topfiles.idx", "");
-        tmp_.writeFile("bbs/ENGLISH.PBL", "");
-        tmp_.writeFile("bbs/english.pli", "");
-        tmp_.writeFile("bbs/.hidden", "");
-        tmp_.writeFile("bbs/readonly.txt", "");
-        ::chmod(tmp_.at("bbs/readonly.txt").c_str(), 0444);
-        tmp_.makeDir("bbs/Sub");
+        tmp_.makeDirectory("bbs");
+        tmp_.write("bbs/TOPFILES.ASC", "0123456789");
+        tmp_.write("bbs/topfiles.idx", "");
+        tmp_.write("bbs/ENGLISH.PBL", "");
+        tmp_.write("bbs/english.pli", "");
+        tmp_.write("bbs/.hidden", "");
+        tmp_.write("bbs/readonly.txt", "");
+        ::chmod(tmp_.file("bbs/readonly.txt").c_str(), 0444);
+        tmp_.makeDirectory("bbs/Sub");
     }
 
     Names find(const std::string& pattern, std::uint8_t mask) {
@@ -39,7 +41,7 @@ class DosDirectoryTest : public ::testing::Test {
         return names;
     }
 
-    DosTempDir tmp_;
+    ScratchDirectory tmp_;
     ScopedEnv drive_;
 };
 
@@ -85,7 +87,7 @@ TEST_F(DosDirectoryTest, PatternAndMaskSelectEntries) {
 }
 
 TEST_F(DosDirectoryTest, EntriesCarryAttributesSizeAndStamp) {
-    ASSERT_TRUE(tmp_.setModified("bbs/TOPFILES.ASC", 1000000000));
+    ASSERT_TRUE(tmp_.setTime("bbs/TOPFILES.ASC", 1000000000));
     std::vector<DosDirEntry> found = findDosEntries("Q:\\BBS\\*.*", 0x37);
     auto named = [&](const std::string& name) {
         for (const DosDirEntry& entry : found) {
@@ -99,7 +101,7 @@ TEST_F(DosDirectoryTest, EntriesCarryAttributesSizeAndStamp) {
     const DosDirEntry asc = named("TOPFILES.ASC");
     EXPECT_EQ(asc.attributes, dosattr::kArchive);
     EXPECT_EQ(asc.size, 10u);
-    const std::optional<DosStamp> stamp = dosStampOfFile(tmp_.at("bbs/TOPFILES.ASC"));
+    const std::optional<DosStamp> stamp = dosStampOfFile(tmp_.file("bbs/TOPFILES.ASC"));
     ASSERT_TRUE(stamp);
     EXPECT_EQ(asc.dosDate, stamp->date);
     EXPECT_EQ(asc.dosTime, stamp->time);

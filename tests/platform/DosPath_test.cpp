@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/DosTempDir.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -14,16 +15,16 @@ namespace {
 class DosPathTest : public ::testing::Test {
   protected:
     DosPathTest() : drive_("DOSDRIVE_Q", tmp_.path()) {
-        tmp_.makeDir("bbs");
-        tmp_.writeFile("bbs/config.pro", "x");
-        tmp_.writeFile("bbs/Topfiles.asc", "x");
-        tmp_.makeDir("menus");
-        tmp_.writeFile("menus/Menu.txt", "x");
-        tmp_.writeFile("menus/menu.TXT", "x");
-        tmp_.writeFile("menus/MENU.txt", "x");
+        tmp_.makeDirectory("bbs");
+        tmp_.write("bbs/config.pro", "x");
+        tmp_.write("bbs/Topfiles.asc", "x");
+        tmp_.makeDirectory("menus");
+        tmp_.write("menus/Menu.txt", "x");
+        tmp_.write("menus/menu.TXT", "x");
+        tmp_.write("menus/MENU.txt", "x");
     }
 
-    DosTempDir tmp_;
+    ScratchDirectory tmp_;
     ScopedEnv drive_;
 };
 
@@ -71,7 +72,7 @@ TEST_F(DosPathTest, ResolvesDosPathsToLinuxPaths) {
             EXPECT_FALSE(resolved) << *resolved;
         } else {
             ASSERT_TRUE(resolved);
-            EXPECT_EQ(*resolved, tmp_.at(c.expected));
+            EXPECT_EQ(*resolved, tmp_.file(c.expected));
         }
     }
 }
@@ -90,7 +91,7 @@ TEST_F(DosPathTest, DotDotNeverLeavesTheDrive) {
                                 LastComponent::kMayBeNew));
     EXPECT_FALSE(resolveDosPath("Q:.."));
     // Down and up again inside the drive is fine, and so is a Linux path.
-    EXPECT_EQ(resolveDosPath("Q:\\BBS\\..\\BBS\\CONFIG.PRO"), tmp_.at("bbs/../bbs/config.pro"));
+    EXPECT_EQ(resolveDosPath("Q:\\BBS\\..\\BBS\\CONFIG.PRO"), tmp_.file("bbs/../bbs/config.pro"));
     EXPECT_EQ(resolveDosPath(tmp_.path() + "/../" + scratchName + "/BBS/CONFIG.PRO"),
               tmp_.path() + "/../" + scratchName + "/bbs/config.pro");
 }

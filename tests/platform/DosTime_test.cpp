@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/platform/DosTempDir.h"
+#include <cstdlib>
+
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
@@ -68,14 +70,14 @@ TEST(DosTime, StampIsLocalTimeInTwoSecondSteps) {
 
 TEST(DosTime, FileStampComesFromTheModificationTime) {
     ScopedTimeZone zone("UTC0");
-    DosTempDir tmp;
-    tmp.writeFile("A.TXT", "x");
-    ASSERT_TRUE(tmp.setModified("A.TXT", 1000000000));
-    const std::optional<DosStamp> stamp = dosStampOfFile(tmp.at("A.TXT"));
+    ScratchDirectory tmp;
+    tmp.write("A.TXT", "x");
+    ASSERT_TRUE(tmp.setTime("A.TXT", 1000000000));
+    const std::optional<DosStamp> stamp = dosStampOfFile(tmp.file("A.TXT"));
     ASSERT_TRUE(stamp);
     EXPECT_EQ(stamp->date, dateWord(2001, 9, 9));
     EXPECT_EQ(stamp->time, timeWord(1, 46, 40));
-    EXPECT_FALSE(dosStampOfFile(tmp.at("MISSING.TXT")));
+    EXPECT_FALSE(dosStampOfFile(tmp.file("MISSING.TXT")));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/local/LocalFileServices.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 #include "utility/Qelutil.h"
 
@@ -31,31 +32,6 @@ inline std::string banner() {
     return "\nQelUTIL v1.0r2: The Qel Maintenance Utility, for Quorvik and Vellumar\n" +
            std::string(16, ' ') + std::string(27, '\xC4') + "\n\n";
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ~ScopedEnv() { set(old_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A stream that fails, as on a bad sector, once it has handed out goodLines
 // lines or goodBytes bytes.

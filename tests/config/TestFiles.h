@@ -1,95 +1,19 @@
-// Test fixtures of the config tests: a scratch directory whose files are
-// written and read back byte for byte, and a FileServices over the local one
-// whose clock, environment and failures a test sets.
+// Test fixtures of the config tests: a FileServices over the local one whose
+// clock, environment and failures a test sets, and the scratch directory its
+// files go in.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <utime.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "host/local/LocalFileServices.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv::testing {
-
-namespace fs = std::filesystem;
-
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "qvconfig-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a scratch directory";
-        }
-        path_ = buffer.data();
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-    void write(std::string_view name, std::string_view bytes) const {
-        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::string read(std::string_view name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool exists(std::string_view name) const { return fs::exists(file(name)); }
-    void makeDirectory(std::string_view name) const { fs::create_directory(file(name)); }
-    void setReadOnly(std::string_view name) const {
-        fs::permissions(file(name),
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    }
-    // Sets the modification time, in local time.
-    void setTime(std::string_view name, int year, int month, int day, int hour, int minute,
-                 int second) const {
-        std::tm parts{};
-        parts.tm_year = year - 1900;
-        parts.tm_mon = month - 1;
-        parts.tm_mday = day;
-        parts.tm_hour = hour;
-        parts.tm_min = minute;
-        parts.tm_sec = second;
-        parts.tm_isdst = -1;
-        utimbuf times{};
-        times.actime = times.modtime = std::mktime(&parts);
-        ::utime(file(name).c_str(), &times);
-    }
-    // The names in the directory.
-    std::set<std::string> names() const {
-        std::set<std::string> result;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            result.insert(entry.path().filename().string());
-        }
-        return result;
-    }
-
-  private:
-    std::string path_;
-};
 
 // A stream that fails its writes once a budget of bytes is spent, or fails
 // its close.

@@ -1,0 +1,41 @@
+// ScopedEnv: an environment variable set for one test scope.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace qv {
+
+// Sets (or, with none, unsets) an environment variable until the end of the
+// scope, then puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) {
+            old_ = old;
+        }
+        apply(value);
+    }
+    ~ScopedEnv() { apply(old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    void apply(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace qv
