@@ -1,12 +1,14 @@
 // Writes a large board for the qelutil benchmark into the directory given:
 // pb/ (CONFIG.PRO, FILESIDX.PB of 500 000 records), c/txt/TOPFILES.ASC of
 // 5 000 data lines, c/users/USERSIDX.BBS of 200 000 users and
-// c/sig/VELLUMAR.SDB of 200 000 signatures. CONFIG.PRO names the last three
-// directories as DOS paths on drive C:, which is DOSDRIVE_C=<dir>/c.
+// c/sig/VELLUMAR.SDB of 200 000 signatures, each count times the scale given
+// (1 by default). CONFIG.PRO names the last three directories as DOS paths
+// on drive C:, which is DOSDRIVE_C=<dir>/c.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,10 +17,23 @@
 
 namespace {
 
-constexpr int kFileRecords = 500000;
-constexpr int kListLines = 5000;
-constexpr std::uint32_t kUsers = 200000;
-constexpr std::uint32_t kSignatures = 200000;
+// The sizes at scale 1.
+constexpr int kBaseFileRecords = 500000;
+constexpr int kBaseListLines = 5000;
+constexpr std::uint32_t kBaseUsers = 200000;
+constexpr std::uint32_t kBaseSignatures = 200000;
+
+int fileRecords = kBaseFileRecords;
+int listLines = kBaseListLines;
+std::uint32_t userCount = kBaseUsers;
+std::uint32_t signatureCount = kBaseSignatures;
+
+void setScale(int scale) {
+    fileRecords = kBaseFileRecords * scale;
+    listLines = kBaseListLines * scale;
+    userCount = kBaseUsers * static_cast<std::uint32_t>(scale);
+    signatureCount = kBaseSignatures * static_cast<std::uint32_t>(scale);
+}
 
 void putU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value));
@@ -59,7 +74,7 @@ void makeConfig(const std::filesystem::path& board) {
 // the one before it in another area.
 void makeFileIndex(const std::filesystem::path& board) {
     std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < kFileRecords; ++i) {
+    for (int i = 0; i < fileRecords; ++i) {
         std::string name = i % 20 == 1 ? fileName(i - 1) : fileName(i);
         if (i % 3 == 0) {
             for (char& c : name) {
@@ -79,9 +94,9 @@ void makeFileIndex(const std::filesystem::path& board) {
 // Data lines for files spread over the whole index, one in ten missing.
 void makeList(const std::filesystem::path& board, std::mt19937& random) {
     std::string text = "  Top downloads\r\n" + std::string(70, '\xC4') + "\r\n";
-    for (int line = 1; line <= kListLines; ++line) {
+    for (int line = 1; line <= listLines; ++line) {
         const int number =
-            static_cast<int>(random() % kFileRecords) + (line % 10 == 0 ? kFileRecords : 0);
+            static_cast<int>(random() % fileRecords) + (line % 10 == 0 ? fileRecords : 0);
         char row[128];
         std::snprintf(row, sizeof row, "\xB3%4d \xB3 %-12s \xB3 %5u \xB3 %-40s \xB3\r\n", line,
                       fileName(number).c_str(), static_cast<unsigned>(random() % 60000),
@@ -91,11 +106,11 @@ void makeList(const std::filesystem::path& board, std::mt19937& random) {
     save(board / "c" / "txt" / "TOPFILES.ASC", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-// Users 1..kUsers in shuffled order; signatures of users up to 1.25 times as
+// Users 1..userCount in shuffled order; signatures of users up to 1.25 times as
 // many, so that about one in five is dropped, with texts of 0..600 bytes.
 void makeUsersAndSignatures(const std::filesystem::path& board, std::mt19937& random) {
-    std::vector<std::uint32_t> users(kUsers);
-    for (std::uint32_t i = 0; i < kUsers; ++i) {
+    std::vector<std::uint32_t> users(userCount);
+    for (std::uint32_t i = 0; i < userCount; ++i) {
         users[i] = i + 1;
     }
     std::shuffle(users.begin(), users.end(), random);
@@ -107,8 +122,9 @@ void makeUsersAndSignatures(const std::filesystem::path& board, std::mt19937& ra
     save(board / "c" / "users" / "USERSIDX.BBS", index);
 
     std::vector<std::uint8_t> base;
-    for (std::uint32_t i = 0; i < kSignatures; ++i) {
-        const std::uint32_t user = static_cast<std::uint32_t>(random() % (kUsers + kUsers / 4));
+    for (std::uint32_t i = 0; i < signatureCount; ++i) {
+        const std::uint32_t user =
+            static_cast<std::uint32_t>(random() % (userCount + userCount / 4));
         const std::uint16_t length = static_cast<std::uint16_t>(random() % 601);
         putU32(base, user);
         putU16(base, length);
@@ -120,10 +136,12 @@ void makeUsersAndSignatures(const std::filesystem::path& board, std::mt19937& ra
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: utility_bench_board DIRECTORY\n");
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if ((argc != 2 && argc != 3) || scale < 1 || scale > 64) {
+        std::fprintf(stderr, "usage: utility_bench_board DIRECTORY [SCALE]\n");
         return 2;
     }
+    setScale(scale);
     const std::filesystem::path board = argv[1];
     for (const char* sub : {"pb", "c/txt", "c/users", "c/sig"}) {
         std::filesystem::create_directories(board / sub);
