@@ -54,6 +54,15 @@ class DosFile {
         }
         return next;
     }
+    // The bytes read ahead and not yet consumed, in place, without reading
+    // the file; size becomes how many (0 when none are buffered). They stay
+    // valid until the next other call.
+    const std::uint8_t* buffered(std::size_t& size) const {
+        size = readEnd_ - readBegin_;
+        return buffer_.data() + readBegin_;
+    }
+    // Consumes count of the bytes that buffered() gave.
+    void consume(std::size_t count) { readBegin_ += count; }
     // Writes size bytes; returns how many were taken (all, unless an
     // earlier flush failed).
     std::size_t write(const void* buffer, std::size_t size);

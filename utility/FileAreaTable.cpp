@@ -2,33 +2,90 @@
 
 #include <cstring>
 
-#include "utility/ChunkedRead.h"
 #include "config/LittleEndian.h"
+#include "utility/ChunkedRead.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 4096;
+constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
+// Filter bits per wanted name, two of which it sets: about one name field
+// in 200 that is not wanted passes the filter.
+constexpr std::size_t kFilterBitsPerName = 32;
+constexpr unsigned kMinFilterWordBits = 6;
 
-std::uint8_t lowerLetter(std::uint8_t c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
+
+// Up to eight name bytes as one word, the first in the lowest byte.
+std::uint64_t wordOf(const std::uint8_t* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    return word;
 }
 
-// A power of two of at least twice count, so that probes stay short.
-std::size_t capacityFor(std::size_t count) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * count) {
-        capacity *= 2;
+// 80h in each byte of word that is 0, and 0 in every other byte.
+std::uint64_t zeroBytesOf(std::uint64_t word) {
+    return ~(((word & kLowSeven) + kLowSeven) | word | kLowSeven);
+}
+
+// All bits of the bytes below the lowest byte marked in zeroBytes (not 0).
+std::uint64_t bytesBelow(std::uint64_t zeroBytes) {
+    return ((zeroBytes & (0 - zeroBytes)) - 1) >> 7;
+}
+
+// The bytes of word before its first 0 byte; all of them when there is none.
+// The lowest bit of marks is bit 7 of the first 0 byte (bytes above it may be
+// marked wrongly), or marks is 0; the mask below it also takes bits 0-6 of
+// that byte, which are 0 in word.
+std::uint64_t upToNul(std::uint64_t word) {
+    const std::uint64_t marks = (word - kEveryByte) & ~word & kHighBits;
+    return word & ((marks & (0 - marks)) - 1);
+}
+
+// Each byte A-Z of word lowered; every other byte, 80h to FFh included, kept.
+std::uint64_t lowerLetters(std::uint64_t word) {
+    const std::uint64_t low = word & kLowSeven;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kEveryByte;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
+    const std::uint64_t letters = atLeastA & ~pastZ & ~word & kHighBits;
+    return word | letters >> 2;
+}
+
+// A power of two of at least one and a half times count, so that probes
+// stay short and the table small.
+unsigned slotBitsFor(std::size_t count) {
+    unsigned bits = 4;
+    while ((std::size_t{2} << bits) < 3 * count) {
+        ++bits;
     }
-    return capacity;
+    return bits;
+}
+
+// How many bits index a filter word: the smallest filter of at least
+// kFilterBitsPerName bits a name.
+unsigned filterWordBitsFor(std::size_t count) {
+    unsigned bits = kMinFilterWordBits;
+    while ((std::size_t{64} << bits) < kFilterBitsPerName * count) {
+        ++bits;
+    }
+    return bits;
 }
 
 }  // namespace
 
 FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
-    : slots_(capacityFor(wantedNames.size())), mask_(slots_.size() - 1) {
+    : slots_(std::size_t{1} << slotBitsFor(wantedNames.size())),
+      mask_(slots_.size() - 1),
+      slotShift_(64 - slotBitsFor(wantedNames.size())) {
+    const unsigned filterWordBits = filterWordBitsFor(wantedNames.size());
+    filter_.assign(std::size_t{1} << filterWordBits, 0);
+    filterShift_ = 64 - filterWordBits;
     for (std::string_view name : wantedNames) {
         const std::optional<Key> key = keyOf(name);
         if (!key) {
@@ -37,7 +94,49 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
         Slot& slot = slots_[slotOf(*key)];
         slot.key = *key;
         slot.used = true;
+        std::uint8_t field[kNameSize] = {};
+        std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
+        const FilterProbe probe = filterProbeOf(field);
+        filter_[probe.word] |= probe.bits;
     }
+}
+
+// The first eight bytes of the name, cut at its NUL, with bit 5 of each byte
+// cleared, which folds a-z onto A-Z (and some other bytes together, which
+// only lets a few more fields through). The top bits of its hash pick the
+// word, the bits below them the two bits in it.
+inline FileAreaTable::FilterProbe FileAreaTable::filterProbeOf(const std::uint8_t* field) const {
+    const std::uint64_t prefix = upToNul(wordOf(field, 8)) & ~(0x20 * kEveryByte);
+    const std::uint64_t hash = prefix * 0x9E3779B97F4A7C15ull;
+    const unsigned first = (hash >> (filterShift_ - 6)) & 63;
+    const unsigned second = (hash >> (filterShift_ - 12)) & 63;
+    return {static_cast<std::size_t>(hash >> filterShift_),
+            std::uint64_t{1} << first | std::uint64_t{1} << second};
+}
+
+inline bool FileAreaTable::mayBeWanted(const std::uint8_t* field) const {
+    const FilterProbe probe = filterProbeOf(field);
+    return (filter_[probe.word] & probe.bits) == probe.bits;
+}
+
+std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
+    const std::uint64_t low = wordOf(field, 8);
+    const std::uint64_t high = wordOf(field + 8, kNameSize - 8);
+    const std::uint64_t lowZeros = zeroBytesOf(low);
+    // Only the five bytes of the field count in the high word.
+    const std::uint64_t highZeros = zeroBytesOf(high) & 0x8080808080ull;
+    Key key;
+    if (lowZeros != 0) {
+        key.low = low & bytesBelow(lowZeros);
+    } else if (highZeros != 0) {
+        key.low = low;
+        key.high = high & bytesBelow(highZeros);
+    } else {
+        return std::nullopt;
+    }
+    key.low = lowerLetters(key.low);
+    key.high = lowerLetters(key.high);
+    return key;
 }
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
@@ -45,43 +144,43 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
     if (name.size() > kMaxKeyChars) {
         return std::nullopt;
     }
-    std::uint8_t bytes[16] = {};
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        bytes[i] = lowerLetter(static_cast<std::uint8_t>(name[i]));
-    }
-    Key key;
-    std::memcpy(&key.low, bytes, 8);
-    std::memcpy(&key.high, bytes + 8, 8);
-    return key;
+    std::uint8_t field[kNameSize] = {};
+    std::memcpy(field, name.data(), name.size());
+    return keyOfField(field);
 }
 
 // The slot that holds key, or the free slot where it belongs.
 std::size_t FileAreaTable::slotOf(const Key& key) const {
-    std::uint64_t hash = key.low * 0x9E3779B97F4A7C15ull ^ key.high * 0xC2B2AE3D27D4EB4Full;
-    hash ^= hash >> 29;
-    std::size_t index = static_cast<std::size_t>(hash) & mask_;
+    // Every byte of the key reaches the top bits, which pick the slot.
+    std::uint64_t hash = key.low * 0x9E3779B97F4A7C15ull + key.high;
+    hash = (hash ^ hash >> 32) * 0xC2B2AE3D27D4EB4Full;
+    std::size_t index = static_cast<std::size_t>(hash >> slotShift_);
     while (slots_[index].used && !(slots_[index].key == key)) {
         index = (index + 1) & mask_;
     }
     return index;
 }
 
+void FileAreaTable::takeRecord(const std::uint8_t* record) {
+    if (record[0] == 0) {
+        return;
+    }
+    const std::optional<Key> key = keyOfField(record);
+    if (!key) {
+        return;
+    }
+    Slot& slot = slots_[slotOf(*key)];
+    // The first record of a name decides, whatever its area.
+    if (slot.used && !slot.found) {
+        slot.area = readU16(record + kNameSize);
+        slot.found = true;
+    }
+}
+
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t at = 0; at + kRecordSize <= size; at += kRecordSize) {
-        const std::uint8_t* record = bytes + at;
-        if (record[0] == 0) {
-            continue;
-        }
-        const std::optional<Key> key =
-            keyOf(std::string_view(reinterpret_cast<const char*>(record), kNameSize));
-        if (!key) {
-            continue;
-        }
-        Slot& slot = slots_[slotOf(*key)];
-        // The first record of a name decides, whatever its area.
-        if (slot.used && !slot.found) {
-            slot.area = readU16(record + kNameSize);
-            slot.found = true;
+        if (mayBeWanted(bytes + at)) {
+            takeRecord(bytes + at);
         }
     }
 }

@@ -1,7 +1,8 @@
 // FileAreaTable: the areas of the files that the top-files list names, filled
-// by one pass over the host's file index FILESIDX.PB. Names are keyed as the
-// area lookup compares them, so each record of the index and each line of the
-// list costs a single probe into a table of the list's size.
+// by one pass over the host's file index FILESIDX.PB. A record of the index
+// first meets a small bit table of the wanted names' first bytes, a few
+// operations on its raw bytes; only the few that pass it are keyed as the
+// area lookup compares names and probed in a table of the list's size.
 #pragma once
 
 #include <cstddef>
@@ -49,12 +50,30 @@ class FileAreaTable {
         bool found = false;
     };
 
-    // None for a name longer than 12 characters: no wanted name is.
+    // The key of the name in a 13-byte name field (NUL-terminated unless it
+    // fills the field); none for 13 characters: no wanted name is as long.
+    static std::optional<Key> keyOfField(const std::uint8_t* field);
+    // None for a name longer than 12 characters.
     static std::optional<Key> keyOf(std::string_view name);
     std::size_t slotOf(const Key& key) const;
 
+    // Where the filter keeps the name field: a word and two bits in it,
+    // which names equal as the lookup compares them share, and so do a few
+    // others.
+    struct FilterProbe {
+        std::size_t word;
+        std::uint64_t bits;
+    };
+    FilterProbe filterProbeOf(const std::uint8_t* field) const;
+    bool mayBeWanted(const std::uint8_t* field) const;
+    // The full lookup of a record that passed the filter.
+    void takeRecord(const std::uint8_t* record);
+
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
+    std::vector<std::uint64_t> filter_;
+    unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter word's index
 };
 
 }  // namespace qv

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "utility/FileAreaTable.h"
 #include "config/ReplacementFile.h"
+#include "utility/FileAreaTable.h"
 #include "utility/TopFileLine.h"
 #include "utility/TopFileRecord.h"
 
@@ -49,20 +50,24 @@ ListContents readList(Stream& list) {
 }
 
 // Writes a record for each listed file that the index holds, in list order,
-// and reports the others; returns how many records were written.
+// and reports the others; returns how many records were written. The reports
+// go out in one piece: an unbuffered err would take a system call for each
+// part of each line.
 std::uint32_t writeRecords(const std::vector<ListedFile>& files, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
+    std::string notFound;
     for (const ListedFile& file : files) {
         const std::uint16_t area = areas.areaOf(file.name);
         if (area == 0) {
-            err << "Not found: " << file.name << " ... skipping\n";
+            notFound += "Not found: " + file.name + " ... skipping\n";
             continue;
         }
         const auto record = encodeTopFileRecord(file.downloads, area, file.name, file.description);
         index.write(record.data(), record.size());
         ++indexed;
     }
+    err << notFound;
     return indexed;
 }
 

@@ -10,12 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -23,8 +21,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 char block[kBlockSize];
 
-bool fail(const std::string& path) {
-    std::fprintf(stderr, "utility_bench_floor: %s: %s\n", path.c_str(), std::strerror(errno));
+bool fail(const char* path) {
+    std::fprintf(stderr, "utility_bench_floor: %s: %s\n", path, std::strerror(errno));
     return false;
 }
 
@@ -44,8 +42,8 @@ bool writeAll(int descriptor, const char* bytes, std::size_t size) {
 }
 
 // Reads path to its end; the first keep bytes go to out when out is open.
-bool readFile(const std::string& path, int out = -1, unsigned long long keep = 0) {
-    const int in = ::open(path.c_str(), O_RDONLY);
+bool readFile(const char* path, int out = -1, unsigned long long keep = 0) {
+    const int in = ::open(path, O_RDONLY);
     if (in < 0) {
         return fail(path);
     }
@@ -61,11 +59,10 @@ bool readFile(const std::string& path, int out = -1, unsigned long long keep = 0
         if (got == 0) {
             break;
         }
-        const std::size_t piece =
-            static_cast<std::size_t>(std::min<unsigned long long>(keep, std::size_t(got)));
+        const std::size_t piece = keep < std::size_t(got) ? std::size_t(keep) : std::size_t(got);
         if (out >= 0 && piece > 0 && !writeAll(out, block, piece)) {
             ::close(in);
-            return fail(path + ".new");
+            return fail("the new file");
         }
         keep -= piece;
     }
@@ -73,18 +70,26 @@ bool readFile(const std::string& path, int out = -1, unsigned long long keep = 0
     return true;
 }
 
-bool pack(const std::string& base, unsigned long long keep) {
-    const std::string fresh = base + ".new";
-    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+bool pack(const char* base, unsigned long long keep) {
+    const std::size_t length = std::strlen(base);
+    char* fresh = static_cast<char*>(std::malloc(length + 5));
+    if (fresh == nullptr) {
+        return false;
+    }
+    std::memcpy(fresh, base, length);
+    std::memcpy(fresh + length, ".new", 5);
+    const int out = ::open(fresh, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0) {
         return fail(fresh);
     }
     const bool copied = readFile(base, out, keep);
     if (::close(out) != 0 || !copied) {
-        ::unlink(fresh.c_str());
+        ::unlink(fresh);
         return copied ? fail(fresh) : false;
     }
-    return ::rename(fresh.c_str(), base.c_str()) == 0 || fail(base);
+    const bool renamed = ::rename(fresh, base) == 0 || fail(base);
+    std::free(fresh);
+    return renamed;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/local/TextStream.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace qv {
@@ -61,8 +63,42 @@ std::size_t TextStream::write(const void* buffer, std::size_t size) {
     return done;
 }
 
+namespace {
+
+// Bytes that reading in text mode does not pass on as they stand.
+bool isPlainTextByte(std::uint8_t byte) {
+    return byte != '\r' && byte != '\n' && byte != TextStream::kEndOfText;
+}
+
+}  // namespace
+
+// What readLine over readChar gives; runs of plain bytes already in the
+// file's buffer are taken in one piece, the other bytes one at a time.
 bool TextStream::gets(std::string& line, std::size_t maxChars) {
-    return readLine(line, maxChars, [this] { return readChar(); });
+    line.clear();
+    while (line.size() < maxChars) {
+        std::size_t available = 0;
+        const std::uint8_t* bytes = file().buffered(available);
+        const std::size_t limit = endOfText_ ? 0 : std::min(available, maxChars - line.size());
+        std::size_t run = 0;
+        while (run < limit && isPlainTextByte(bytes[run])) {
+            ++run;
+        }
+        if (run > 0) {
+            line.append(reinterpret_cast<const char*>(bytes), run);
+            file().consume(run);
+            continue;
+        }
+        const int ch = readChar();
+        if (ch < 0) {
+            break;
+        }
+        line.push_back(char(ch));
+        if (ch == '\n') {
+            break;
+        }
+    }
+    return !line.empty();
 }
 
 int TextStream::seek(std::int64_t offset, SeekFrom from) {
