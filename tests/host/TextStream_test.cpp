@@ -1,6 +1,8 @@
 // DOS text mode: CR LF on disk, LF in the program, 1Ah as the end.
 #include "host/local/TextStream.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "host/local/LocalFileServices.h"
@@ -107,6 +109,36 @@ TEST_F(TextStreamTest, LongLinesComeWholeOrInPiecesOfMaxChars) {
     const std::vector<std::string> pieces = linesOf(line + "\r\n", 4096);
     EXPECT_EQ(pieces, (std::vector<std::string>{std::string(4096, 'L'), std::string(4096, 'L'),
                                                 std::string(1808, 'L') + "\n"}));
+}
+
+// gets takes runs of plain bytes from the file's buffer at once; what it
+// gives must still be the text that read gives, cut after each LF and after
+// every maxChars characters, wherever the buffer's edges fall.
+TEST_F(TextStreamTest, LinesAreTheTextCutAtLineEndsAndMaxChars) {
+    std::mt19937 random(3);
+    const std::string alphabet = "ab\r\n\r\n "s + '\0';
+    std::string disk;
+    while (disk.size() < 3 * DosFile::kBufferSize) {
+        const std::size_t run = random() % 300;
+        disk += std::string(run, 'x');
+        disk += alphabet[random() % alphabet.size()];
+    }
+    disk +=
+        "\r\nlast\x1A"
+        "after the end";
+    const std::string text = readAll(disk, "rt");
+    for (std::size_t maxChars : {1, 2, 7, 254, 100000}) {
+        SCOPED_TRACE(maxChars);
+        std::vector<std::string> expected(1);
+        for (char c : text) {
+            if (expected.back().size() == maxChars ||
+                (!expected.back().empty() && expected.back().back() == '\n')) {
+                expected.emplace_back();
+            }
+            expected.back() += c;
+        }
+        EXPECT_EQ(linesOf(disk, maxChars), expected);
+    }
 }
 
 TEST_F(TextStreamTest, WritesCrLfForEachLf) {

@@ -117,6 +117,50 @@ TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
     }
 }
 
+// The table first looks at the first eight bytes of a record, with bit 5 of
+// each cleared, and at nothing past its NUL: names that only that look takes
+// for the same, or that differ only behind it, must still come out apart.
+TEST(FileAreaTable, NamesAlikeInTheirFirstBytesStayApart) {
+    std::vector<std::uint8_t> bytes = indexBytes({
+        {"ABCDEFGH.ZIP", 1},
+        {"ABCDEFGH.ZIQ", 2},  // differs only in its twelfth character
+        {"ABCDEFGH", 3},      // the first eight alone
+        {"ABCDEFGH.", 4},
+        {"@ZIP", 5},  // @ and ` differ in bit 5 alone, as do [ and {, ^ and ~
+        {"[X].ZIP", 6},
+        {"^_^.TXT", 7},
+        {"\xC1.ZIP", 8},  // bytes from 80h on have no case
+        {"A B.ZIP", 9},   // a space, bit 5 alone, in the name
+        {"a", 10},
+        {"abcdefghijkl", 11},  // twelve characters in lower case
+    });
+    // A short name whose slot still holds the bytes of a longer one behind
+    // its NUL.
+    const std::vector<std::uint8_t> stale = indexBytes({{std::string("AB\0DEFGH.ZIP", 12), 12}});
+    bytes.insert(bytes.end(), stale.begin(), stale.end());
+
+    const struct {
+        std::string name;
+        std::uint16_t area;
+    } cases[] = {
+        {"abcdefgh.zip", 1}, {"ABCDEFGH.ZIQ", 2}, {"ABCDEFGH.ZIR", 0}, {"abcdefgh", 3},
+        {"ABCDEFGH.", 4},    {"ABCDEFG", 0},      {"@ZIP", 5},         {"`ZIP", 0},
+        {"@zip", 5},         {"[x].zip", 6},      {"{X}.ZIP", 0},      {"^_^.txt", 7},
+        {"~_~.TXT", 0},      {"^\x7F^.TXT", 0},   {"\xC1.ZIP", 8},     {"\xE1.ZIP", 0},
+        {"a b.zip", 9},      {"A!", 0},           {"A", 10},           {"ABCDEFGHIJKL", 11},
+        {"ABCDEFGHIJK", 0},  {"AB", 12},          {"AB DEFGH.ZIP", 0}, {"ABDEFGH.ZIP", 0},
+    };
+    std::vector<std::string> wanted;
+    for (const auto& c : cases) {
+        wanted.push_back(c.name);
+    }
+    const FileAreaTable table = tableOf(bytes, wanted);
+    for (const auto& c : cases) {
+        EXPECT_EQ(table.areaOf(c.name), c.area) << c.name;
+        EXPECT_EQ(table.areaOf(c.name), searchFromStart(bytes, c.name)) << c.name;
+    }
+}
+
 TEST(FileAreaTable, AgreesWithTheSearchOnRandomIndexes) {
     std::mt19937 random(7);
     const std::string letters = "aAbB.";
@@ -137,6 +181,58 @@ TEST(FileAreaTable, AgreesWithTheSearchOnRandomIndexes) {
         std::vector<std::string> wanted;
         for (int i = 0; i < 100; ++i) {
             wanted.push_back(randomName(4));
+        }
+        const FileAreaTable table = tableOf(bytes, wanted);
+        for (const std::string& name : wanted) {
+            ASSERT_EQ(table.areaOf(name), searchFromStart(bytes, name)) << name;
+        }
+    }
+}
+
+// Long names over letters of both cases and the bytes that differ from them
+// in bit 5 alone, most sharing their first eight bytes with others; records
+// hold old bytes behind their NUL, and many wanted names are names of the
+// index in another case.
+TEST(FileAreaTable, AgreesWithTheSearchOnLongNamesAlikeInTheirFirstBytes) {
+    std::mt19937 random(12);
+    const std::string alphabet = "aAzZ@`[{^~_\x7F\xC1\xE1. 0";
+    const std::vector<std::string> prefixes = {"", "ABCDEFGH", "abcdefgh", "A@[^_Z", "a`{~\x7Fz"};
+    auto randomName = [&] {
+        std::string name = prefixes[random() % prefixes.size()];
+        const std::size_t extra = random() % 7;
+        for (std::size_t i = 0; i < extra && name.size() < 13; ++i) {
+            name += alphabet[random() % alphabet.size()];
+        }
+        return name.substr(0, 1 + random() % 13);
+    };
+    auto otherCase = [&](std::string name) {
+        for (char& c : name) {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (letter && random() % 2) {
+                c = static_cast<char>(c ^ 0x20);
+            }
+        }
+        return name;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> names;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = randomName();
+            names.push_back(name);
+            // The name, its NUL, then old bytes of another name.
+            std::string field = name + std::string(1, '\0') + randomName();
+            field.resize(13, '\0');
+            const std::vector<std::uint8_t> record =
+                indexBytes({{field, static_cast<std::uint16_t>(1 + random() % 5)}});
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+        std::vector<std::string> wanted;
+        // A listed name has at most 12 characters.
+        for (int i = 0; i < 150; ++i) {
+            const std::string name =
+                i % 2 ? otherCase(names[random() % names.size()]) : randomName();
+            wanted.push_back(name.substr(0, 12));
         }
         const FileAreaTable table = tableOf(bytes, wanted);
         for (const std::string& name : wanted) {
