@@ -20,7 +20,11 @@ class UserKeySet {
     // Adds the first four bytes of each whole record; a partial record at the
     // end is passed over.
     void addRecords(const std::uint8_t* bytes, std::size_t size);
-    // Reads every record of the stream; false on a read error.
+    // Makes room for count numbers at once, so that adding them grows
+    // nothing.
+    void reserve(std::size_t count);
+    // Reads every record of the stream, the set sized first for the records
+    // from the stream's position to its end; false on a read error.
     bool readFrom(Stream& stream);
 
     // What a search from the start of the user index gives: true when some
@@ -39,7 +43,7 @@ class UserKeySet {
     bool contains(std::uint32_t number) const;
     void insert(std::uint32_t number);
     std::size_t slotOf(std::uint32_t number) const;
-    void grow();
+    void rehash(std::size_t slots);
 
     std::vector<std::uint32_t> slots_;
     std::size_t mask_;

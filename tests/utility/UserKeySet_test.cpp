@@ -1,10 +1,12 @@
 #include "utility/UserKeySet.h"
 
+#include <memory>
 #include <random>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "host/local/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -28,6 +30,35 @@ TEST(UserKeySet, FindsTheComplementOfEveryNumberItHolds) {
     users.addRecords(bytes.data(), bytes.size());
     for (std::uint32_t number : numbers) {
         EXPECT_TRUE(users.hasUser(~number)) << number;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const std::uint32_t number = static_cast<std::uint32_t>(random());
+        EXPECT_EQ(users.hasUser(~number), numbers.count(number) != 0) << number;
+    }
+}
+
+// A file of many users is read with the set sized for it first; the sizing
+// looks at the stream's length and must leave its position as it was.
+TEST(UserKeySet, ReadsEveryUserOfALargeIndexFile) {
+    std::mt19937 random(5);
+    std::set<std::uint32_t> numbers;
+    while (numbers.size() < 20000) {
+        numbers.insert(static_cast<std::uint32_t>(random()));
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t number : numbers) {
+        appendU32(bytes, number);
+        appendU32(bytes, 0);
+    }
+    ScratchDirectory dir;
+    dir.write("USERSIDX.BBS", bytes);
+    LocalFileServices files;
+    std::unique_ptr<Stream> stream = files.open(dir.file("USERSIDX.BBS"), "rb");
+    ASSERT_TRUE(stream);
+    UserKeySet users;
+    ASSERT_TRUE(users.readFrom(*stream));
+    for (std::uint32_t number : numbers) {
+        ASSERT_TRUE(users.hasUser(~number)) << number;
     }
     for (int i = 0; i < 5000; ++i) {
         const std::uint32_t number = static_cast<std::uint32_t>(random());
