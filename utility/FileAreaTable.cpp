@@ -15,6 +15,7 @@ constexpr std::size_t kMaxKeyChars = 12;
 // in 200 that is not wanted passes the filter.
 constexpr std::size_t kFilterBitsPerName = 32;
 constexpr unsigned kMinFilterWordBits = 6;
+constexpr unsigned kMaxFilterWordBits = 52;
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -41,11 +42,11 @@ std::uint64_t bytesBelow(std::uint64_t zeroBytes) {
 
 // The bytes of word before its first 0 byte; all of them when there is none.
 // The lowest bit of marks is bit 7 of the first 0 byte (bytes above it may be
-// marked wrongly), or marks is 0; the mask below it also takes bits 0-6 of
-// that byte, which are 0 in word.
+// marked wrongly), or marks is 0; the mask up to that bit also takes that
+// byte, which is 0 in word, and is all bits when marks is 0.
 std::uint64_t upToNul(std::uint64_t word) {
     const std::uint64_t marks = (word - kEveryByte) & ~word & kHighBits;
-    return word & ((marks & (0 - marks)) - 1);
+    return word & (marks ^ (marks - 1));
 }
 
 // Each byte A-Z of word lowered; every other byte, 80h to FFh included, kept.
@@ -71,7 +72,7 @@ unsigned slotBitsFor(std::size_t count) {
 // kFilterBitsPerName bits a name.
 unsigned filterWordBitsFor(std::size_t count) {
     unsigned bits = kMinFilterWordBits;
-    while ((std::size_t{64} << bits) < kFilterBitsPerName * count) {
+    while (bits < kMaxFilterWordBits && (std::size_t{64} << bits) < kFilterBitsPerName * count) {
         ++bits;
     }
     return bits;
@@ -103,15 +104,14 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
 
 // The first eight bytes of the name, cut at its NUL, with bit 5 of each byte
 // cleared, which folds a-z onto A-Z (and some other bytes together, which
-// only lets a few more fields through). The top bits of its hash pick the
-// word, the bits below them the two bits in it.
+// only lets a few more fields through). The top twelve bits of its hash pick
+// the two bits, the bits below them the word: only the high bits of a
+// product depend on every byte.
 inline FileAreaTable::FilterProbe FileAreaTable::filterProbeOf(const std::uint8_t* field) const {
     const std::uint64_t prefix = upToNul(wordOf(field, 8)) & ~(0x20 * kEveryByte);
     const std::uint64_t hash = prefix * 0x9E3779B97F4A7C15ull;
-    const unsigned first = (hash >> (filterShift_ - 6)) & 63;
-    const unsigned second = (hash >> (filterShift_ - 12)) & 63;
-    return {static_cast<std::size_t>(hash >> filterShift_),
-            std::uint64_t{1} << first | std::uint64_t{1} << second};
+    return {static_cast<std::size_t>((hash << 12) >> filterShift_),
+            std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63)};
 }
 
 inline bool FileAreaTable::mayBeWanted(const std::uint8_t* field) const {
@@ -149,40 +149,56 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
     return keyOfField(field);
 }
 
-// The slot that holds key, or the free slot where it belongs.
-std::size_t FileAreaTable::slotOf(const Key& key) const {
-    // Every byte of the key reaches the top bits, which pick the slot.
+// Every byte of the key reaches the top bits, which pick the slot.
+std::size_t FileAreaTable::homeOf(const Key& key) const {
     std::uint64_t hash = key.low * 0x9E3779B97F4A7C15ull + key.high;
     hash = (hash ^ hash >> 32) * 0xC2B2AE3D27D4EB4Full;
-    std::size_t index = static_cast<std::size_t>(hash >> slotShift_);
+    return static_cast<std::size_t>(hash >> slotShift_);
+}
+
+// The slot that holds key, or the free slot where it belongs.
+std::size_t FileAreaTable::slotOf(const Key& key) const {
+    std::size_t index = homeOf(key);
     while (slots_[index].used && !(slots_[index].key == key)) {
         index = (index + 1) & mask_;
     }
     return index;
 }
 
-void FileAreaTable::takeRecord(const std::uint8_t* record) {
-    if (record[0] == 0) {
-        return;
-    }
-    const std::optional<Key> key = keyOfField(record);
-    if (!key) {
-        return;
-    }
-    Slot& slot = slots_[slotOf(*key)];
-    // The first record of a name decides, whatever its area.
-    if (slot.used && !slot.found) {
-        slot.area = readU16(record + kNameSize);
-        slot.found = true;
+void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = slots_[slotOf(candidates[i].key)];
+        // The first record of a name decides, whatever its area.
+        if (slot.used && !slot.found) {
+            slot.area = candidates[i].area;
+            slot.found = true;
+        }
     }
 }
 
+// The records that pass the filter are looked up in batches, in file order,
+// each slot fetched as its record is met, so that the misses of a batch
+// overlap instead of coming one at a time.
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
-    for (std::size_t at = 0; at + kRecordSize <= size; at += kRecordSize) {
-        if (mayBeWanted(bytes + at)) {
-            takeRecord(bytes + at);
+    Candidate batch[kBatchSize];
+    std::size_t waiting = 0;
+    const std::uint8_t* end = bytes + size / kRecordSize * kRecordSize;
+    for (const std::uint8_t* record = bytes; record != end; record += kRecordSize) {
+        if (!mayBeWanted(record) || record[0] == 0) {
+            continue;
+        }
+        const std::optional<Key> key = keyOfField(record);
+        if (!key) {
+            continue;
+        }
+        __builtin_prefetch(&slots_[homeOf(*key)]);
+        batch[waiting++] = {*key, readU16(record + kNameSize)};
+        if (waiting == kBatchSize) {
+            take(batch, waiting);
+            waiting = 0;
         }
     }
+    take(batch, waiting);
 }
 
 bool FileAreaTable::readFrom(Stream& stream) {

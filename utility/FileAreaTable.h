@@ -55,6 +55,7 @@ class FileAreaTable {
     static std::optional<Key> keyOfField(const std::uint8_t* field);
     // None for a name longer than 12 characters.
     static std::optional<Key> keyOf(std::string_view name);
+    std::size_t homeOf(const Key& key) const;
     std::size_t slotOf(const Key& key) const;
 
     // Where the filter keeps the name field: a word and two bits in it,
@@ -66,8 +67,15 @@ class FileAreaTable {
     };
     FilterProbe filterProbeOf(const std::uint8_t* field) const;
     bool mayBeWanted(const std::uint8_t* field) const;
-    // The full lookup of a record that passed the filter.
-    void takeRecord(const std::uint8_t* record);
+    // A record that passed the filter, waiting for its lookup.
+    struct Candidate {
+        Key key;
+        std::uint16_t area;
+    };
+    static constexpr std::size_t kBatchSize = 16;
+    // Looks the candidates up in turn; the first record of a wanted name
+    // gives it its area.
+    void take(const Candidate* candidates, std::size_t count);
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
