@@ -12,7 +12,12 @@ std::size_t BinaryStream::write(const void* buffer, std::size_t size) {
 
 bool BinaryStream::gets(std::string& line, std::size_t maxChars) {
     DosFile& bytes = file();
-    return readLine(line, maxChars, [&bytes] { return bytes.getByte(); });
+    return readLine(
+        line, maxChars,
+        [this](std::string& text, std::size_t room) {
+            return takeBuffered(text, room, [](std::uint8_t byte) { return byte != '\n'; });
+        },
+        [&bytes] { return bytes.getByte(); });
 }
 
 }  // namespace qv

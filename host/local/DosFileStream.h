@@ -3,7 +3,10 @@
 // stream's own way of reading one character.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/FileServices.h"
 #include "platform/DosFile.h"
@@ -26,13 +29,20 @@ class DosFileStream : public Stream {
   protected:
     DosFile& file() const { return *file_; }
 
-    // fgets: fills line from nextChar (the next character, or -1 at the end)
-    // until a LF, which is kept, or maxChars characters. Returns false when
-    // nothing was read. A template, so that the per-character call inlines.
-    template <class NextChar>
-    static bool readLine(std::string& line, std::size_t maxChars, NextChar nextChar) {
+    // fgets: fills line until a LF, which is kept, or maxChars characters.
+    // takeRun(line, room) appends a run of at most room characters that need
+    // no translation and are not LF, and returns how many (0 when the next
+    // one is not such); nextChar gives the others, one at a time (-1 at the
+    // end). Returns false when nothing was read. A template, so that the
+    // calls inline.
+    template <class TakeRun, class NextChar>
+    static bool readLine(std::string& line, std::size_t maxChars, TakeRun takeRun,
+                         NextChar nextChar) {
         line.clear();
         while (line.size() < maxChars) {
+            if (takeRun(line, maxChars - line.size()) > 0) {
+                continue;
+            }
             const int ch = nextChar();
             if (ch < 0) {
                 break;
@@ -43,6 +53,22 @@ class DosFileStream : public Stream {
             }
         }
         return !line.empty();
+    }
+
+    // Appends to line the bytes already in the file's buffer, at most room,
+    // up to the first for which plain is false; returns how many.
+    template <class Plain>
+    std::size_t takeBuffered(std::string& line, std::size_t room, Plain plain) const {
+        std::size_t available = 0;
+        const std::uint8_t* bytes = file().buffered(available);
+        const std::size_t limit = std::min(available, room);
+        std::size_t run = 0;
+        while (run < limit && plain(bytes[run])) {
+            ++run;
+        }
+        line.append(reinterpret_cast<const char*>(bytes), run);
+        file().consume(run);
+        return run;
     }
 
   private:

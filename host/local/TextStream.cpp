@@ -65,40 +65,20 @@ std::size_t TextStream::write(const void* buffer, std::size_t size) {
 
 namespace {
 
-// Bytes that reading in text mode does not pass on as they stand.
+// Bytes that reading in text mode passes on as they stand.
 bool isPlainTextByte(std::uint8_t byte) {
     return byte != '\r' && byte != '\n' && byte != TextStream::kEndOfText;
 }
 
 }  // namespace
 
-// What readLine over readChar gives; runs of plain bytes already in the
-// file's buffer are taken in one piece, the other bytes one at a time.
 bool TextStream::gets(std::string& line, std::size_t maxChars) {
-    line.clear();
-    while (line.size() < maxChars) {
-        std::size_t available = 0;
-        const std::uint8_t* bytes = file().buffered(available);
-        const std::size_t limit = endOfText_ ? 0 : std::min(available, maxChars - line.size());
-        std::size_t run = 0;
-        while (run < limit && isPlainTextByte(bytes[run])) {
-            ++run;
-        }
-        if (run > 0) {
-            line.append(reinterpret_cast<const char*>(bytes), run);
-            file().consume(run);
-            continue;
-        }
-        const int ch = readChar();
-        if (ch < 0) {
-            break;
-        }
-        line.push_back(char(ch));
-        if (ch == '\n') {
-            break;
-        }
-    }
-    return !line.empty();
+    return readLine(
+        line, maxChars,
+        [this](std::string& text, std::size_t room) {
+            return endOfText_ ? 0 : takeBuffered(text, room, isPlainTextByte);
+        },
+        [this] { return readChar(); });
 }
 
 int TextStream::seek(std::int64_t offset, SeekFrom from) {
