@@ -17,9 +17,10 @@ using namespace std::string_literals;
 class TextStreamTest : public ::testing::Test {
   protected:
     // Everything gets gives for the file, one string per call.
-    std::vector<std::string> linesOf(const std::string& bytes, std::size_t maxChars) {
+    std::vector<std::string> linesOf(const std::string& bytes, std::size_t maxChars,
+                                     const char* mode = "rt") {
         tmp_.write("T.TXT", bytes);
-        std::unique_ptr<Stream> in = files_.open(tmp_.file("T.TXT"), "rt");
+        std::unique_ptr<Stream> in = files_.open(tmp_.file("T.TXT"), mode);
         std::vector<std::string> lines;
         if (!in) {
             ADD_FAILURE() << "cannot open";
@@ -111,9 +112,22 @@ TEST_F(TextStreamTest, LongLinesComeWholeOrInPiecesOfMaxChars) {
                                                 std::string(1808, 'L') + "\n"}));
 }
 
+// The text cut after each LF and after every maxChars characters.
+std::vector<std::string> cutIntoLines(const std::string& text, std::size_t maxChars) {
+    std::vector<std::string> lines;
+    for (char c : text) {
+        if (lines.empty() || lines.back().size() == maxChars || lines.back().back() == '\n') {
+            lines.emplace_back();
+        }
+        lines.back() += c;
+    }
+    return lines;
+}
+
 // gets takes runs of plain bytes from the file's buffer at once; what it
 // gives must still be the text that read gives, cut after each LF and after
-// every maxChars characters, wherever the buffer's edges fall.
+// every maxChars characters, wherever the buffer's edges fall; in binary
+// mode, the bytes on disk so cut.
 TEST_F(TextStreamTest, LinesAreTheTextCutAtLineEndsAndMaxChars) {
     std::mt19937 random(3);
     const std::string alphabet = "ab\r\n\r\n "s + '\0';
@@ -129,15 +143,8 @@ TEST_F(TextStreamTest, LinesAreTheTextCutAtLineEndsAndMaxChars) {
     const std::string text = readAll(disk, "rt");
     for (std::size_t maxChars : {1, 2, 7, 254, 100000}) {
         SCOPED_TRACE(maxChars);
-        std::vector<std::string> expected(1);
-        for (char c : text) {
-            if (expected.back().size() == maxChars ||
-                (!expected.back().empty() && expected.back().back() == '\n')) {
-                expected.emplace_back();
-            }
-            expected.back() += c;
-        }
-        EXPECT_EQ(linesOf(disk, maxChars), expected);
+        EXPECT_EQ(linesOf(disk, maxChars), cutIntoLines(text, maxChars));
+        EXPECT_EQ(linesOf(disk, maxChars, "rb"), cutIntoLines(disk, maxChars));
     }
 }
 
