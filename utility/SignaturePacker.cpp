@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "utility/BufferedReader.h"
 #include "config/LittleEndian.h"
 #include "config/ReplacementFile.h"
+#include "utility/BufferedReader.h"
+#include "utility/FailureCause.h"
 #include "utility/UserKeySet.h"
 
 namespace qv {
@@ -21,11 +22,6 @@ constexpr std::uint16_t kMaxTextLength = 600;
 constexpr std::uint64_t kLookaheadBytes = 4096;
 
 enum class PackOutcome { kDone, kCorrupted, kReadError };
-
-int fatal(std::ostream& out, const char* message) {
-    out << message;
-    return 1;
-}
 
 // The directory of the signature base, ending with a backslash; empty (the
 // current directory) when CONFIG.PRO cannot be read.
@@ -96,11 +92,15 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
     const std::string basePath = signatureDirectory(paths) + "VELLUMAR.SDB";
     std::unique_ptr<Stream> baseStream = paths.files().open(basePath, "rb");
     if (!baseStream) {
-        return fatal(out, "\nCould not open the signature file (not found).\n");
+        return fatal(out, "\nCould not open the signature file (not found).\n",
+                     paths.openFailure(basePath));
     }
-    std::unique_ptr<Stream> userIndex = paths.openUserBaseFile("USERSIDX.BBS", "rb");
+    const std::optional<std::string> userIndexPath = paths.userBasePath("USERSIDX.BBS");
+    std::unique_ptr<Stream> userIndex =
+        userIndexPath ? paths.files().open(*userIndexPath, "rb") : nullptr;
     if (!userIndex) {
-        return fatal(out, "\nCould not open the userbase index.\n");
+        return fatal(out, "\nCould not open the userbase index.\n",
+                     userIndexPath ? paths.openFailure(*userIndexPath) : paths.configFailure());
     }
     UserKeySet users;
     if (!users.readFrom(*userIndex)) {
@@ -112,7 +112,8 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
     }
     std::unique_ptr<ReplacementFile> packed = ReplacementFile::create(paths.files(), basePath);
     if (!packed) {
-        return fatal(out, "\nCould not create the temp file (unknown error).\n");
+        return fatal(out, "\nCould not create the temp file (unknown error).\n",
+                     replacementFailure(paths, basePath));
     }
     out << "Packing the signature base... ";
     std::uint32_t deleted = 0;
