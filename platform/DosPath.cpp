@@ -185,7 +185,8 @@ DosPathResolution resolveDosPathExplained(std::string_view path, LastComponent l
         if (component == "." || component == "..") {
             if (component == "..") {
                 if (depth == 0 && parts->onDrive) {
-                    return failed(DosPathProblem::kAboveDriveRoot, withRest(current, components, i));
+                    return failed(DosPathProblem::kAboveDriveRoot,
+                                  withRest(current, components, i));
                 }
                 depth = depth > 0 ? depth - 1 : 0;
             }

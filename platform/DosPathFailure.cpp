@@ -22,8 +22,7 @@ bool isDirectoryPath(const std::string& linuxPath) {
 
 bool isReadOnly(const std::string& linuxPath) {
     std::uint8_t attributes = 0;
-    return readDosAttributes(linuxPath, attributes) == 0 &&
-           (attributes & dosattr::kReadOnly) != 0;
+    return readDosAttributes(linuxPath, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
 }
 
 // The reason for a path that resolved but did not open.

@@ -16,7 +16,6 @@ constexpr const char* kSection = "Vellumar";
 constexpr const char* kKey = "Editor";
 constexpr const char* kVellumarEditor = "@VELLUMAR";
 
-
 }  // namespace
 
 int setupVellumar(const BbsPaths& paths, std::ostream& out) {

@@ -24,10 +24,14 @@ constexpr std::uint64_t kLookaheadBytes = 4096;
 enum class PackOutcome { kDone, kCorrupted, kReadError };
 
 // The directory of the signature base, ending with a backslash; empty (the
-// current directory) when CONFIG.PRO cannot be read.
-std::string signatureDirectory(const BbsPaths& paths) {
+// current directory) when CONFIG.PRO cannot be read, with failure saying why.
+std::string signatureDirectory(const BbsPaths& paths, std::string& failure) {
     const std::optional<ConfigBlock> config = paths.readConfigBlock();
-    return config ? config->field(ConfigBlock::kSignatureDirectory) : std::string();
+    if (!config) {
+        failure = paths.configFailure();
+        return std::string();
+    }
+    return config->field(ConfigBlock::kSignatureDirectory);
 }
 
 // Copies up to length bytes from base to packed, as far as base goes.
@@ -89,11 +93,12 @@ PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, Repla
 }  // namespace
 
 int packSignatures(const BbsPaths& paths, std::ostream& out) {
-    const std::string basePath = signatureDirectory(paths) + "VELLUMAR.SDB";
+    std::string directoryFailure;
+    const std::string basePath = signatureDirectory(paths, directoryFailure) + "VELLUMAR.SDB";
     std::unique_ptr<Stream> baseStream = paths.files().open(basePath, "rb");
     if (!baseStream) {
         return fatal(out, "\nCould not open the signature file (not found).\n",
-                     paths.openFailure(basePath));
+                     directoryFailure.empty() ? paths.openFailure(basePath) : directoryFailure);
     }
     const std::optional<std::string> userIndexPath = paths.userBasePath("USERSIDX.BBS");
     std::unique_ptr<Stream> userIndex =

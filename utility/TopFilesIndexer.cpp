@@ -39,8 +39,8 @@ std::uint16_t storedDownloads(std::int32_t count, std::uint32_t lineNumber, std:
         return static_cast<std::uint16_t>(count);
     }
     const std::int32_t stored = count < 0 ? 0 : kMost;
-    err << "Line " << lineNumber << ": " << count << " downloads do not fit; stored as " << stored
-        << '\n';
+    err << "Line " << lineNumber << ": the download count is "
+        << (count < 0 ? "below 0" : "above 65535") << "; stored as " << stored << '\n';
     return static_cast<std::uint16_t>(stored);
 }
 
@@ -51,9 +51,11 @@ std::uint16_t storedDownloads(std::int32_t count, std::uint32_t lineNumber, std:
 ListContents readList(Stream& list, std::ostream& err) {
     ListContents contents;
     std::string line;
-    std::uint32_t lineNumber = 0;
+    std::uint32_t lineNumber = 0;  // of the editor: a long line read in pieces counts once
+    bool lineBegins = true;
     while (list.gets(line, kMaxLineChars) && !list.eof()) {
-        ++lineNumber;
+        lineNumber += lineBegins ? 1 : 0;
+        lineBegins = !line.empty() && line.back() == '\n';
         line = cp437FromEditedText(line);
         if (!isTopFileDataLine(line)) {
             continue;

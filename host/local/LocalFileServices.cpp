@@ -23,7 +23,8 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
     if (!file) {
-        noteFailure(path, parsed->access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist,
+        noteFailure(path,
+                    parsed->access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist,
                     parsed->access.write, errno);
         return nullptr;
     }
@@ -110,8 +111,9 @@ void LocalFileServices::noteFailure(const std::string& path, LastComponent last,
 }
 
 void LocalFileServices::noteUnmappedDrive(const std::string& path) {
-    if (namesUnmappedDrive(path) && std::find(unmappedDrivePaths_.begin(), unmappedDrivePaths_.end(),
-                                              path) == unmappedDrivePaths_.end()) {
+    if (namesUnmappedDrive(path) &&
+        std::find(unmappedDrivePaths_.begin(), unmappedDrivePaths_.end(), path) ==
+            unmappedDrivePaths_.end()) {
         unmappedDrivePaths_.push_back(path);
     }
 }
