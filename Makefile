@@ -22,7 +22,7 @@ sample: all
 	sh samples/make-sample.sh $(BUILD)
 
 demo: sample
-	PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
+	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 bench:
 	@sh tools/deps.sh bench
