@@ -1,12 +1,15 @@
 #include "utility/FailureCause.h"
 
 #include "config/ReplacementFile.h"
+#include "platform/Utf8Text.h"
 
 namespace qv {
 
 void writeCause(std::ostream& stream, const std::string& cause) {
+    // The utility's texts are code page 437; a Linux path in the cause is
+    // UTF-8, which the code page form keeps when it can.
     if (!cause.empty()) {
-        stream << "  " << cause << '\n';
+        stream << "  " << cp437FromEditedText(cause) << '\n';
     }
 }
 

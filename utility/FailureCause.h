@@ -9,7 +9,9 @@
 
 namespace qv {
 
-// Writes "  " cause and a line end; nothing when cause is empty.
+// Writes "  " cause and a line end; nothing when cause is empty. UTF-8 in
+// the cause (a Linux path) is written in its code page 437 form where the
+// page has its characters, as the utility's streams carry code page 437.
 void writeCause(std::ostream& stream, const std::string& cause);
 
 // Writes a fatal message and the line of its cause; returns the exit code 1.

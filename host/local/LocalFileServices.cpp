@@ -19,6 +19,7 @@ namespace qv {
 std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
+        lastFailure_ = path + ": \"" + mode + "\" is not a file mode";
         return nullptr;
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);

@@ -257,6 +257,18 @@ TEST_F(QelutilProgram, TopFilesErrorsGoToStandardErrorWithExitCodeOne) {
                               ": No such file or directory\n");
 }
 
+// A Linux path in UTF-8 reaches a UTF-8 terminal as it is spelled.
+TEST_F(QelutilProgram, TheCauseLineKeepsAUtf8PathReadable) {
+    locale = "LC_ALL=C.UTF-8";
+    const std::string directory = board.dir.file("caf\u00E9");
+    std::filesystem::create_directory(directory);
+    const RunResult result = runProgram("PROBOARD=" + directory, "LI MISSING");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("\n  " + directory + "/MISSING.PBL: No such file or directory\n"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(QelutilProgram, AUtf8LocaleGetsTheRuleInUtf8) {
     locale = "LC_ALL=C.UTF-8";
     const RunResult result = runProgram("PROBOARD=" + board.systemDirectory(), "LI ?");
