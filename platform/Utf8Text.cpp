@@ -1,5 +1,7 @@
 #include "platform/Utf8Text.h"
 
+#include <algorithm>
+
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -62,27 +64,32 @@ std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& at) {
     return value;
 }
 
-std::string cp437FromEditedText(std::string_view text) {
+std::optional<std::string> cp437OfUtf8Text(std::string_view text) {
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (std::none_of(text.begin(), text.end(), beyondAscii)) {
+        return std::nullopt;
+    }
     std::string converted;
     converted.reserve(text.size());
-    bool beyondAscii = false;
     for (std::size_t at = 0; at < text.size();) {
         const std::optional<char32_t> codePoint = decodeUtf8At(text, at);
         if (!codePoint) {
-            return std::string(text);
+            return std::nullopt;
         }
-        if (*codePoint < 0x80) {
-            converted += static_cast<char>(*codePoint);
-            continue;
-        }
-        const std::optional<std::uint8_t> byte = unicodeToCp437(*codePoint);
+        const std::optional<std::uint8_t> byte =
+            *codePoint < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*codePoint))
+                              : unicodeToCp437(*codePoint);
         if (!byte) {
-            return std::string(text);
+            return std::nullopt;
         }
         converted += static_cast<char>(*byte);
-        beyondAscii = true;
     }
-    return beyondAscii ? converted : std::string(text);
+    return converted;
+}
+
+std::string cp437FromEditedText(std::string_view text) {
+    std::optional<std::string> converted = cp437OfUtf8Text(text);
+    return converted ? std::move(*converted) : std::string(text);
 }
 
 }  // namespace qv

@@ -23,4 +23,9 @@ std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& at);
 // page is no well-formed UTF-8, or decodes to characters the page lacks).
 std::string cp437FromEditedText(std::string_view text);
 
+// The same test without a copy for text that stays: the code page 437 bytes
+// when text is to be taken back, none when it stays as it is (at once for
+// text of ASCII alone).
+std::optional<std::string> cp437OfUtf8Text(std::string_view text);
+
 }  // namespace qv

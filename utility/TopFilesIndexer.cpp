@@ -56,7 +56,9 @@ ListContents readList(Stream& list, std::ostream& err) {
     while (list.gets(line, kMaxLineChars) && !list.eof()) {
         lineNumber += lineBegins ? 1 : 0;
         lineBegins = !line.empty() && line.back() == '\n';
-        line = cp437FromEditedText(line);
+        if (std::optional<std::string> converted = cp437OfUtf8Text(line)) {
+            line = std::move(*converted);
+        }
         if (!isTopFileDataLine(line)) {
             continue;
         }
