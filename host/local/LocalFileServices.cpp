@@ -29,7 +29,7 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
                     parsed->access.write, errno);
         return nullptr;
     }
-    noteSuccess();
+    noteOpened();
     if (parsed->text) {
         return std::make_unique<TextStream>(std::move(file));
     }
@@ -50,8 +50,6 @@ int LocalFileServices::remove(const std::string& path) {
     const int result = dosRemove(path);
     if (result != 0) {
         noteFailure(path, LastComponent::kMustExist, true, errno);
-    } else {
-        noteSuccess();
     }
     return result;
 }
@@ -60,8 +58,9 @@ int LocalFileServices::rename(const std::string& from, const std::string& to) {
     const int result = dosRename(from, to);
     const int errorNumber = errno;
     if (result == 0) {
-        noteSuccess();
-    } else if (!resolveDosPath(from)) {
+        return result;
+    }
+    if (!resolveDosPath(from)) {
         noteFailure(from, LastComponent::kMustExist, false, errorNumber);
     } else {
         noteFailure(to, LastComponent::kMayBeNew, true, errorNumber);

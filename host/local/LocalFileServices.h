@@ -45,7 +45,7 @@ class LocalFileServices : public FileServices {
   private:
     // Records why path failed; errorNumber is the errno of the failure.
     void noteFailure(const std::string& path, LastComponent last, bool forWriting, int errorNumber);
-    void noteSuccess() { lastFailure_.clear(); }
+    void noteOpened() { lastFailure_.clear(); }
     void noteUnmappedDrive(const std::string& path);
 
     std::string lastFailure_;

@@ -201,8 +201,8 @@ TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
     EXPECT_EQ(files_.findFirst("Q:\\NONE\\*.*", 0x37, entry), nullptr);
 }
 
-// Each failed open, rename or remove leaves the reason for the sysop; one
-// that succeeds clears it. Paths on a drive that is not mapped are kept for
+// Each failed open, rename or remove leaves the reason for the sysop; an
+// open that succeeds clears it. Paths on a drive that is not mapped are kept for
 // the report at exit, each once.
 TEST_F(LocalFileServicesTest, AFailureLeavesItsReasonAndUnmappedDrivesAreKept) {
     ScopedEnv noDrive("DOSDRIVE_Z", std::nullopt);
