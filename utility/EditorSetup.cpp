@@ -56,7 +56,8 @@ int uninstallVellumar(const BbsPaths& paths, std::ostream& out) {
     }
     config->setEditor(previous);
     if (!config->save()) {
-        return fatal(out, "Could not write ProBoard configuration file.\n");
+        return fatal(out, "Could not write ProBoard configuration file.\n",
+                     paths.files().lastFailure());
     }
     out << "Vellumar has been removed from your setup.\n";
     return 0;

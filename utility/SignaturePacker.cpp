@@ -134,7 +134,8 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
         return fatal(out, "\nCould not read the signature file.\n");
     }
     if (!packed->commit()) {
-        return fatal(out, "\nCould not write the packed signature file.\n");
+        return fatal(out, "\nCould not write the packed signature file.\n",
+                     paths.files().lastFailure());
     }
     out << deleted << " records deleted.\n";
     return 0;
