@@ -46,6 +46,36 @@ std::optional<ConfigBlock> BbsPaths::readConfigBlock() const {
     return block;
 }
 
+std::string BbsPaths::configFailure() const {
+    if (!systemDirectory_) {
+        return kNoSystemDirectory;
+    }
+    const std::string path = systemPath(kConfigFileName);
+    std::unique_ptr<Stream> stream = files_.open(path, "rb");
+    if (!stream) {
+        return openFailure(path);
+    }
+    ConfigBlock block;
+    const std::size_t got = stream->read(block.bytes.data(), ConfigBlock::kSize);
+    if (got == ConfigBlock::kSize) {
+        return std::string();
+    }
+    const std::string name = files_.nativePath(path);
+    if (stream->error()) {
+        return name + ": cannot be read";
+    }
+    return name + ": holds " + std::to_string(got) + " bytes, fewer than the " +
+           std::to_string(ConfigBlock::kSize) + " of a CONFIG.PRO";
+}
+
+std::string BbsPaths::openFailure(const std::string& path) const {
+    if (!systemDirectory_ && path.empty()) {
+        return kNoSystemDirectory;
+    }
+    const std::string reason = files_.lastFailure();
+    return reason.empty() ? files_.nativePath(path) + ": cannot be opened" : reason;
+}
+
 int BbsPaths::writeConfigBlock(const ConfigBlock& block) const {
     std::unique_ptr<Stream> stream = openSystemFile(kConfigFileName, "r+b");
     if (!stream) {

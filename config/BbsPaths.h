@@ -38,6 +38,10 @@ class ConfigBlock {
 
 class BbsPaths {
   public:
+    // The line that says what to do when PROBOARD is not set.
+    static constexpr const char* kNoSystemDirectory =
+        "PROBOARD is not set: set it to the BBS system directory";
+
     // systemDirectory: PROBOARD (console, qelutil) or the host's text
     // (extension); none when it is not known, and then no system file opens.
     BbsPaths(FileServices& files, std::optional<std::string> systemDirectory);
@@ -55,6 +59,14 @@ class BbsPaths {
     // CONFIG.PRO's first 2000 bytes; none when it is missing, unreadable or
     // shorter than 2000 bytes.
     std::optional<ConfigBlock> readConfigBlock() const;
+    // Why readConfigBlock gives none, in one line for the sysop: PROBOARD
+    // not set, the reason of the failed open, or the file's path and size
+    // when it holds fewer than 2000 bytes. Empty when the block can be read.
+    std::string configFailure() const;
+    // Why the open of path that just failed did so: the binding's reason;
+    // else PROBOARD not set for the empty path of a system file, or path
+    // as the file system names it.
+    std::string openFailure(const std::string& path) const;
     // Writes the block over the first 2000 bytes of CONFIG.PRO, in place;
     // 0, or -1 when the file cannot be opened, is shorter than the block
     // (it is then left as it was) or the write or the close fails.

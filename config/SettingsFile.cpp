@@ -3,6 +3,7 @@
 #include "config/SettingsLine.h"
 #include "config/SettingsPass.h"
 #include "config/SettingsValue.h"
+#include "platform/Utf8Text.h"
 
 namespace qv {
 
@@ -51,7 +52,9 @@ int SettingsFile::readString(const std::string& path, std::string_view section,
         value = pass->findKey(key, sectionBound, trim_);
     }
     if (value) {
-        destination = std::move(*value);
+        // A value saved as UTF-8 by a Linux editor stands for its code page
+        // 437 characters (TagChar=► is byte 10h).
+        destination = cp437FromEditedText(*value);
     }
     const int closed = pass->finish();
     return value && closed == 0 ? 0 : -1;

@@ -24,7 +24,8 @@ class SettingsFile {
     // section: the key is looked for from the top of the file.
 
     // destination := defaultText (when given), then the key's value when the
-    // key is found. 0 only when the key was found; -1 when the file cannot be
+    // key is found; a value that is UTF-8 of characters code page 437 has
+    // is given as those code page bytes. 0 only when the key was found; -1 when the file cannot be
     // read (missing, unreadable, a directory), the section or key is missing,
     // or the close fails.
     int readString(const std::string& path, std::string_view section, std::string_view key,

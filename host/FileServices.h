@@ -96,6 +96,17 @@ public:
     // access(path, mode): mode 0 existence, 2 write, 4 read, 6 both.
     virtual int access(const std::string& path, int mode) = 0;
 
+    // Why the last open, rename or remove failed, in one line for the sysop:
+    // the path the file system was asked for and its reason. Empty after an
+    // open that succeeded (a rename or remove that succeeds keeps it, so that
+    // the clean-up after a failed rename does not wipe out its reason), and
+    // from a binding that cannot tell.
+    virtual std::string lastFailure() const { return std::string(); }
+    // The name under which the file system knows path, for messages (the
+    // local binding: the Linux path a DOS path names); path itself from a
+    // binding that cannot tell.
+    virtual std::string nativePath(const std::string& path) const { return path; }
+
     // getenv: the value, or none when the variable is not set.
     virtual std::optional<std::string> getEnv(const std::string& name) = 0;
     // time(): seconds since 1970.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace qv {
@@ -91,6 +92,11 @@ std::optional<std::string> dosDriveDirectory(char letter) {
     return std::nullopt;
 }
 
+bool namesUnmappedDrive(std::string_view path) {
+    return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':' &&
+           !dosDriveDirectory(path[0]);
+}
+
 std::optional<DosPathParts> splitDosPath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) {
         return std::nullopt;  // the system would see only the part before it
@@ -132,48 +138,90 @@ std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
     return best;
 }
 
-std::optional<std::string> resolveDosPath(std::string_view path, LastComponent last) {
-    if (path.empty()) {
-        return std::nullopt;
+namespace {
+
+// The components from index on, joined to current as spelled.
+std::string withRest(std::string current, const std::vector<std::string>& components,
+                     std::size_t index) {
+    for (std::size_t i = index; i < components.size(); ++i) {
+        current = joinLinuxPath(current, components[i]);
     }
-    std::optional<DosPathParts> parts = splitDosPath(path);
+    return current;
+}
+
+DosPathResolution failed(DosPathProblem problem, std::string tried = std::string()) {
+    DosPathResolution result;
+    result.problem = problem;
+    result.tried = std::move(tried);
+    return result;
+}
+
+// Splits path, saying why it cannot be split.
+DosPathResolution splitProblem(std::string_view path) {
+    if (path.empty()) {
+        return failed(DosPathProblem::kEmpty);
+    }
+    if (path.find('\0') != std::string_view::npos) {
+        return failed(DosPathProblem::kNulByte);
+    }
+    DosPathResolution result = failed(DosPathProblem::kUnmappedDrive, std::string(path));
+    result.drive = upperAscii(path[0]);
+    return result;
+}
+
+}  // namespace
+
+DosPathResolution resolveDosPathExplained(std::string_view path, LastComponent last) {
+    std::optional<DosPathParts> parts = path.empty() ? std::nullopt : splitDosPath(path);
     if (!parts) {
-        return std::nullopt;
+        return splitProblem(path);
     }
     std::string current = parts->root;
     std::size_t depth = 0;  // components below the root, ".." taken off
-    const std::size_t count = parts->components.size();
+    const std::vector<std::string>& components = parts->components;
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string& component = parts->components[i];
+        const std::string& component = components[i];
         if (component == "." || component == "..") {
             if (component == "..") {
                 if (depth == 0 && parts->onDrive) {
-                    return std::nullopt;
+                    return failed(DosPathProblem::kAboveDriveRoot,
+                                  withRest(current, components, i));
                 }
                 depth = depth > 0 ? depth - 1 : 0;
             }
             current = joinLinuxPath(current, component);
             continue;
         }
+        errno = 0;
         std::optional<std::string> found = findEntryIgnoringCase(current, component);
         if (found) {
             current = joinLinuxPath(current, *found);
         } else if (i + 1 == count && last == LastComponent::kMayBeNew && isDirectory(current)) {
             current = joinLinuxPath(current, component);
         } else {
-            return std::nullopt;
+            DosPathResolution result =
+                failed(DosPathProblem::kNotFound, withRest(current, components, i));
+            result.error = errno != 0 ? errno : ENOENT;
+            return result;
         }
         ++depth;
     }
     if (current.empty()) {
-        return std::string(".");
+        current = ".";
     }
     // A path that ends in a separator names a directory, as in DOS: a file
     // of that name is neither opened nor replaced through it.
     if (isSeparator(path.back()) && !isDirectory(current)) {
-        return std::nullopt;
+        return failed(DosPathProblem::kNotADirectory, current);
     }
-    return current;
+    DosPathResolution result;
+    result.linuxPath = std::move(current);
+    return result;
+}
+
+std::optional<std::string> resolveDosPath(std::string_view path, LastComponent last) {
+    return resolveDosPathExplained(path, last).linuxPath;
 }
 
 }  // namespace qv

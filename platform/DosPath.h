@@ -32,6 +32,9 @@ struct DosPathParts {
 // value is empty.
 std::optional<std::string> dosDriveDirectory(char letter);
 
+// true when path begins with a drive letter that is not mapped.
+bool namesUnmappedDrive(std::string_view path);
+
 // Splits path; none when it names a drive that is not mapped or holds a NUL
 // byte.
 std::optional<DosPathParts> splitDosPath(std::string_view path);
@@ -41,6 +44,32 @@ std::optional<DosPathParts> splitDosPath(std::string_view path);
 // ignoring ASCII case. None when there is none or directory cannot be read.
 std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
                                                  std::string_view name);
+
+// Why a DOS path names no Linux path.
+enum class DosPathProblem {
+    kNone,
+    kEmpty,
+    kNulByte,
+    kUnmappedDrive,   // drive is the letter, DOSDRIVE_<letter> is not set
+    kNotFound,        // a component cannot be found; error holds the reason
+    kAboveDriveRoot,  // a ".." climbs above the root of a drive
+    kNotADirectory,   // ends in a separator but names no directory
+};
+
+// The outcome of resolving a DOS path: the Linux path, or the problem with
+// what was tried: the Linux path as far as it was found, the rest of the
+// components as spelled.
+struct DosPathResolution {
+    std::optional<std::string> linuxPath;
+    DosPathProblem problem = DosPathProblem::kNone;
+    std::string tried;
+    char drive = '\0';
+    int error = 0;  // errno of the failed lookup (kNotFound)
+};
+
+// resolveDosPath, with the reason when the path names nothing.
+DosPathResolution resolveDosPathExplained(std::string_view path,
+                                          LastComponent last = LastComponent::kMustExist);
 
 // The Linux path that a DOS path names. Every directory component must exist
 // (found ignoring case); the last one is resolved as last says. None when the

@@ -39,10 +39,10 @@ class BoardWriter {
         return file(name, std::string(bytes.begin(), bytes.end()));
     }
 
-    // A subdirectory as CONFIG.PRO names it: absolute, with an optional
-    // backslash at its end (the platform takes both separators).
-    std::string field(const std::string& name, bool trailingBackslash) const {
-        return (board_ / name).string() + (trailingBackslash ? "\\" : "");
+    // A subdirectory as CONFIG.PRO names it: a DOS path on drive C:, the
+    // board's own directory, with an optional backslash at its end.
+    static std::string field(const std::string& name, bool trailingBackslash) {
+        return "C:\\" + name + (trailingBackslash ? "\\" : "");
     }
 
     std::string error;

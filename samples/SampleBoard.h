@@ -4,7 +4,10 @@
 //   <display files>/TOPFILES.ASC, QVLOGO.ANS               the display files
 //   <user base>/USERSIDX.BBS                               the user index
 //   <signatures>/VELLUMAR.SDB                              the signature base
-// CONFIG.PRO names the three subdirectories by absolute path. The index
+// CONFIG.PRO names the three subdirectories as a real board's does, by DOS
+// paths on drive C: (C:\TXTFILES\ ...), drive C: being the board's own
+// directory: the programs run with DOSDRIVE_C set to it, so a copy of the
+// board moved elsewhere works once DOSDRIVE_C names the copy. The index
 // files (TOPFILES.IDX, <LANGUAGE>.PLI) are left to qelutil.
 #pragma once
 

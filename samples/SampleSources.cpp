@@ -6,31 +6,11 @@
 #include <sstream>
 
 #include "platform/Cp437.h"
+#include "platform/Utf8Text.h"
 
 namespace qv {
 
 namespace {
-
-// One decoded code point of UTF-8 at text[i], moving i past it; U+FFFD for a
-// broken sequence.
-char32_t nextCodePoint(const std::string& text, std::size_t& i) {
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    unsigned char first = byte(i++);
-    int more = first < 0x80         ? 0
-               : (first >> 5) == 6  ? 1
-               : (first >> 4) == 14 ? 2
-               : (first >> 3) == 30 ? 3
-                                    : -1;
-    if (more < 0)
-        return 0xFFFD;
-    char32_t value = more == 0 ? first : first & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80)
-            return 0xFFFD;
-        value = value << 6 | (byte(i++) & 0x3F);
-    }
-    return value;
-}
 
 // A source file, read whole.
 bool readFile(const std::string& path, std::string& content) {
@@ -288,11 +268,15 @@ std::string displayFile(std::string source) {
 std::string utf8ToCp437(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        char32_t codePoint = nextCodePoint(text, i);
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);  // ASCII, controls included, stays
+        std::optional<char32_t> codePoint = decodeUtf8At(text, i);
+        if (!codePoint) {
+            ++i;  // a byte that begins no UTF-8 character: one the page lacks
+            codePoint = U'\uFFFD';
+        }
+        if (*codePoint < 0x80) {
+            out += static_cast<char>(*codePoint);  // ASCII, controls included, stays
         } else {
-            out += static_cast<char>(unicodeToCp437(codePoint).value_or('?'));
+            out += static_cast<char>(unicodeToCp437(*codePoint).value_or('?'));
         }
     }
     return out;

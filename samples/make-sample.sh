@@ -2,7 +2,8 @@
 # make-sample.sh BUILD_DIR: makes the sample board in BUILD_DIR/sample-bbs
 # from samples/board (again when a source or the builder is newer than the
 # board), then runs qelutil on it, so that TOPFILES.IDX and ENGLISH.PLI are
-# the system's own products.
+# the system's own products. The board's CONFIG.PRO names DOS paths on drive
+# C:, so the programs run with DOSDRIVE_C set to the board.
 set -e
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,8 @@ if [ ! -f "$board/CONFIG.PRO" ] ||
   "$bin/make-sample-board" "$here/board" "$board"
 fi
 
+# CONFIG.PRO names its directories on drive C:, which is the board itself.
 board=$(cd "$board" && pwd)
-PROBOARD="$board" "$bin/qelutil" TF
-PROBOARD="$board" "$bin/qelutil" LI ENGLISH
-echo "sample board ready in $board"
+DOSDRIVE_C="$board" PROBOARD="$board" "$bin/qelutil" TF
+DOSDRIVE_C="$board" PROBOARD="$board" "$bin/qelutil" LI ENGLISH
+echo "sample board ready in $board (drive C:)"

@@ -1,6 +1,8 @@
-// ConfigEditor: CONFIG.PRO opened for an update of its first 2000 bytes in
-// place. A file of fewer than 2000 bytes is taken as one that cannot be
-// opened, so that the host's configuration never grows.
+// ConfigEditor: the editor setting of CONFIG.PRO, changed in place. Only the
+// value and its NUL are written: the width of the field is not known, and
+// the bytes behind the NUL may belong to the host's next field. A file of
+// fewer than 2000 bytes is taken as one that cannot be opened, so that the
+// host's configuration never grows.
 #pragma once
 
 #include <memory>
@@ -15,23 +17,25 @@ class ConfigEditor {
     static constexpr std::size_t kEditorChars = 99;
 
     // CONFIG.PRO of the system directory opened "r+b" with its block read;
-    // null when it cannot be opened for update or is shorter than the block.
-    static std::unique_ptr<ConfigEditor> open(const BbsPaths& paths);
+    // null when it cannot be opened for update or is shorter than the block,
+    // with failure saying why (the path tried and the reason).
+    static std::unique_ptr<ConfigEditor> open(const BbsPaths& paths, std::string& failure);
 
     // The editor setting, up to 99 characters.
-    std::string editor() const;
-    // Puts value, cut to 99 characters, into the editor field, and zeros
-    // behind it up to the end of the field; no other byte changes.
-    void setEditor(const std::string& value);
-    // Writes the block back at the start of the file and closes it; false
-    // when the write or the close failed.
+    std::string editor() const { return editor_; }
+    // The new editor setting, cut to 99 characters.
+    void setEditor(const std::string& value) { editor_ = value.substr(0, kEditorChars); }
+    // Writes the editor setting and its NUL at the field's offset and closes
+    // the file; no other byte changes. false when the write or the close
+    // failed.
     bool save();
 
   private:
-    explicit ConfigEditor(std::unique_ptr<Stream> stream) : stream_(std::move(stream)) {}
+    ConfigEditor(std::unique_ptr<Stream> stream, std::string editor)
+        : stream_(std::move(stream)), editor_(std::move(editor)) {}
 
     std::unique_ptr<Stream> stream_;
-    ConfigBlock block_;
+    std::string editor_;
 };
 
 }  // namespace qv

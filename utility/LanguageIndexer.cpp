@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "utility/ChunkedRead.h"
 #include "config/LittleEndian.h"
 #include "config/ReplacementFile.h"
+#include "utility/ChunkedRead.h"
+#include "utility/FailureCause.h"
 
 namespace qv {
 
@@ -47,40 +48,63 @@ void writeEntries(const std::vector<std::uint8_t>& bytes, std::uint16_t count,
     }
 }
 
+// The language name without a ".PBL" the sysop may have typed (any case):
+// "ENGLISH.PBL" names the language ENGLISH.
+std::string withoutLanguageExtension(const std::string& language) {
+    constexpr std::string_view kExtension = ".PBL";
+    if (language.size() <= kExtension.size()) {
+        return language;
+    }
+    const std::size_t start = language.size() - kExtension.size();
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        const char c = language[start + i];
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper != kExtension[i]) {
+            return language;
+        }
+    }
+    return language.substr(0, start);
+}
+
 }  // namespace
 
-void indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out,
+bool indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out,
                    std::ostream& err) {
-    const std::string languagePath = paths.systemPath(language + ".PBL");
-    const std::string indexPath = paths.systemPath(language + ".PLI");
+    const std::string name = withoutLanguageExtension(language);
+    const std::string languagePath = paths.systemPath(name + ".PBL");
+    const std::string indexPath = paths.systemPath(name + ".PLI");
     std::unique_ptr<Stream> languageFile = paths.files().open(languagePath, "rb");
     if (!languageFile) {
         err << "\nCould not open '" << languagePath << "'\n";
-        return;
+        writeCause(err, paths.openFailure(languagePath));
+        return false;
     }
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        err << "\nCould not create '" << indexPath << "' index";
-        return;
+        err << "\nCould not create '" << indexPath << "' index\n";
+        writeCause(err, replacementFailure(paths, indexPath));
+        return false;
     }
     std::vector<std::uint8_t> bytes;
     if (!readAll(*languageFile, bytes)) {
         err << "\nCould not read '" << languagePath << "'\n";
-        return;
+        return false;
     }
     languageFile->close();
     if (bytes.size() < kFirstRecord) {
         err << "\nThe header of '" << languagePath << "' is incomplete.\n";
-        return;
+        return false;
     }
     out << "\nReindexing language file '" << languageName(bytes) << "'... ";
     const std::uint16_t count = readU16(bytes.data() + kHeaderSize);
     writeEntries(bytes, count, *index);
     if (!index->commit()) {
         err << "\nCould not write '" << indexPath << "' index\n";
-        return;
+        writeCause(err, paths.files().lastFailure());
+        return false;
     }
     out << count << " prompts indexed.\n";
+    return true;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "config/BbsPaths.h"
 #include "utility/EditorSetup.h"
+#include "utility/FailureCause.h"
 #include "utility/LanguageIndexer.h"
 #include "utility/SignaturePacker.h"
 #include "utility/TopFilesIndexer.h"
@@ -42,10 +43,12 @@ int runLanguageMode(const BbsPaths& paths, const std::vector<std::string>& args,
         writeLanguageHelp(out);
         return 0;
     }
+    // Every name is tried; the run fails when any of them did.
+    bool allIndexed = true;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        indexLanguage(paths, args[i], out, err);
+        allIndexed = indexLanguage(paths, args[i], out, err) && allIndexed;
     }
-    return 0;
+    return allIndexed ? 0 : 1;
 }
 
 // Only the second character of the option is looked at; the first, normally
@@ -79,8 +82,8 @@ int runTopFilesMode(const BbsPaths& paths, std::ostream& out, std::ostream& err)
     const std::optional<ConfigBlock> config = paths.readConfigBlock();
     const std::string displayDirectory =
         config ? config->field(ConfigBlock::kDisplayFileDirectory) : std::string();
-    indexTopFiles(paths, displayDirectory, out, err);
-    return 0;
+    const std::string directoryFailure = config ? std::string() : paths.configFailure();
+    return indexTopFiles(paths, displayDirectory, directoryFailure, out, err) ? 0 : 1;
 }
 
 }  // namespace
@@ -90,7 +93,8 @@ int runQelutil(const std::vector<std::string>& args, FileServices& files, std::o
     writeBanner(err);
     const std::optional<std::string> systemDirectory = files.getEnv("PROBOARD");
     if (!systemDirectory) {
-        out << "PROBOARD environment not set. fatal error.";
+        out << "PROBOARD environment not set. fatal error.\n";
+        writeCause(out, BbsPaths::kNoSystemDirectory);
         return 1;
     }
     if (args.empty() || beginsWithQuestionMark(args[0])) {
@@ -109,7 +113,7 @@ int runQelutil(const std::vector<std::string>& args, FileServices& files, std::o
         return runTopFilesMode(paths, out, err);
     }
     out << "Unknown mode '" << mode << "'. Use QelUTIL ? for help.\n";
-    return 0;
+    return 1;
 }
 
 }  // namespace qv

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "utility/BufferedReader.h"
 #include "config/LittleEndian.h"
 #include "config/ReplacementFile.h"
+#include "utility/BufferedReader.h"
+#include "utility/FailureCause.h"
 #include "utility/UserKeySet.h"
 
 namespace qv {
@@ -22,16 +23,15 @@ constexpr std::uint64_t kLookaheadBytes = 4096;
 
 enum class PackOutcome { kDone, kCorrupted, kReadError };
 
-int fatal(std::ostream& out, const char* message) {
-    out << message;
-    return 1;
-}
-
 // The directory of the signature base, ending with a backslash; empty (the
-// current directory) when CONFIG.PRO cannot be read.
-std::string signatureDirectory(const BbsPaths& paths) {
+// current directory) when CONFIG.PRO cannot be read, with failure saying why.
+std::string signatureDirectory(const BbsPaths& paths, std::string& failure) {
     const std::optional<ConfigBlock> config = paths.readConfigBlock();
-    return config ? config->field(ConfigBlock::kSignatureDirectory) : std::string();
+    if (!config) {
+        failure = paths.configFailure();
+        return std::string();
+    }
+    return config->field(ConfigBlock::kSignatureDirectory);
 }
 
 // Copies up to length bytes from base to packed, as far as base goes.
@@ -93,14 +93,19 @@ PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, Repla
 }  // namespace
 
 int packSignatures(const BbsPaths& paths, std::ostream& out) {
-    const std::string basePath = signatureDirectory(paths) + "VELLUMAR.SDB";
+    std::string directoryFailure;
+    const std::string basePath = signatureDirectory(paths, directoryFailure) + "VELLUMAR.SDB";
     std::unique_ptr<Stream> baseStream = paths.files().open(basePath, "rb");
     if (!baseStream) {
-        return fatal(out, "\nCould not open the signature file (not found).\n");
+        return fatal(out, "\nCould not open the signature file (not found).\n",
+                     directoryFailure.empty() ? paths.openFailure(basePath) : directoryFailure);
     }
-    std::unique_ptr<Stream> userIndex = paths.openUserBaseFile("USERSIDX.BBS", "rb");
+    const std::optional<std::string> userIndexPath = paths.userBasePath("USERSIDX.BBS");
+    std::unique_ptr<Stream> userIndex =
+        userIndexPath ? paths.files().open(*userIndexPath, "rb") : nullptr;
     if (!userIndex) {
-        return fatal(out, "\nCould not open the userbase index.\n");
+        return fatal(out, "\nCould not open the userbase index.\n",
+                     userIndexPath ? paths.openFailure(*userIndexPath) : paths.configFailure());
     }
     UserKeySet users;
     if (!users.readFrom(*userIndex)) {
@@ -112,7 +117,8 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
     }
     std::unique_ptr<ReplacementFile> packed = ReplacementFile::create(paths.files(), basePath);
     if (!packed) {
-        return fatal(out, "\nCould not create the temp file (unknown error).\n");
+        return fatal(out, "\nCould not create the temp file (unknown error).\n",
+                     replacementFailure(paths, basePath));
     }
     out << "Packing the signature base... ";
     std::uint32_t deleted = 0;
@@ -128,7 +134,8 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
         return fatal(out, "\nCould not read the signature file.\n");
     }
     if (!packed->commit()) {
-        return fatal(out, "\nCould not write the packed signature file.\n");
+        return fatal(out, "\nCould not write the packed signature file.\n",
+                     paths.files().lastFailure());
     }
     out << deleted << " records deleted.\n";
     return 0;

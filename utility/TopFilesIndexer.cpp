@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "config/ReplacementFile.h"
+#include "platform/Utf8Text.h"
+#include "utility/FailureCause.h"
 #include "utility/FileAreaTable.h"
 #include "utility/TopFileLine.h"
 #include "utility/TopFileRecord.h"
@@ -29,12 +31,35 @@ struct ListContents {
     std::vector<ListedFile> files;
 };
 
+// The download count as the 16-bit field holds it: a count beyond the field
+// is stored as its nearest end, with a warning that names the line, instead
+// of wrapping (70000 would show as 4464).
+std::uint16_t storedDownloads(std::int32_t count, std::uint32_t lineNumber, std::ostream& err) {
+    constexpr std::int32_t kMost = 65535;
+    if (count >= 0 && count <= kMost) {
+        return static_cast<std::uint16_t>(count);
+    }
+    const std::int32_t stored = count < 0 ? 0 : kMost;
+    err << "Line " << lineNumber << ": the download count is "
+        << (count < 0 ? "below 0" : "above 65535") << "; stored as " << stored << '\n';
+    return static_cast<std::uint16_t>(stored);
+}
+
 // Reads the data lines of the list, up to its end or a read error. A last
 // line without a line end is not read: reading it meets the end of the file.
-ListContents readList(Stream& list) {
+// A line saved as UTF-8 by a Linux editor is taken as the code page 437
+// line it stands for.
+ListContents readList(Stream& list, std::ostream& err) {
     ListContents contents;
     std::string line;
+    std::uint32_t lineNumber = 0;  // of the editor: a long line read in pieces counts once
+    bool lineBegins = true;
     while (list.gets(line, kMaxLineChars) && !list.eof()) {
+        lineNumber += lineBegins ? 1 : 0;
+        lineBegins = !line.empty() && line.back() == '\n';
+        if (std::optional<std::string> converted = cp437OfUtf8Text(line)) {
+            line = std::move(*converted);
+        }
         if (!isTopFileDataLine(line)) {
             continue;
         }
@@ -42,7 +67,7 @@ ListContents readList(Stream& list) {
         TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
             contents.files.push_back({std::move(*fields.name),
-                                      static_cast<std::uint16_t>(*fields.downloads),
+                                      storedDownloads(*fields.downloads, lineNumber, err),
                                       fields.description.value_or(std::string())});
         }
     }
@@ -82,45 +107,51 @@ std::vector<std::string_view> namesOf(const std::vector<ListedFile>& files) {
 
 }  // namespace
 
-void indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory, std::ostream& out,
-                   std::ostream& err) {
+bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
+                   const std::string& directoryFailure, std::ostream& out, std::ostream& err) {
     const std::string listPath = displayDirectory + "\\TOPFILES.ASC";
     std::unique_ptr<Stream> list = paths.files().open(listPath, "rt");
     if (!list) {
         err << "\nCould not find top file '" << listPath << "'\n";
-        return;
+        writeCause(err, directoryFailure.empty() ? paths.openFailure(listPath) : directoryFailure);
+        return false;
     }
-    std::unique_ptr<Stream> fileIndex = paths.openSystemFile("FILESIDX.PB", "rb");
+    const std::string fileIndexPath = paths.systemPath("FILESIDX.PB");
+    std::unique_ptr<Stream> fileIndex = paths.files().open(fileIndexPath, "rb");
     if (!fileIndex) {
         err << "\nCould not open the file index.\n";
-        return;
+        writeCause(err, paths.openFailure(fileIndexPath));
+        return false;
     }
-    std::unique_ptr<ReplacementFile> index =
-        ReplacementFile::create(paths.files(), paths.systemPath("TOPFILES.IDX"));
+    const std::string indexPath = paths.systemPath("TOPFILES.IDX");
+    std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
         err << "\nCould not create the index.\n";
-        return;
+        writeCause(err, replacementFailure(paths, indexPath));
+        return false;
     }
     out << "\nIndexing topfile list...";
-    const ListContents contents = readList(*list);
+    const ListContents contents = readList(*list, err);
     // A read error ends the lines early: the index would lose the rest.
     if (list->error()) {
         err << "\nCould not read the top file '" << listPath << "'\n";
-        return;
+        return false;
     }
     list->close();
     FileAreaTable areas(namesOf(contents.files));
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";
-        return;
+        return false;
     }
     fileIndex->close();
     const std::uint32_t indexed = writeRecords(contents.files, areas, *index, err);
     if (!index->commit()) {
         err << "\nCould not write the index.\n";
-        return;
+        writeCause(err, paths.files().lastFailure());
+        return false;
     }
     out << ' ' << contents.scanned << " scanned and " << indexed << " indexed.\n";
+    return true;
 }
 
 }  // namespace qv

@@ -12,10 +12,13 @@ namespace qv {
 // Builds TOPFILES.IDX in the system directory from TOPFILES.ASC in the
 // display-file directory and FILESIDX.PB, one record per data line whose name and
 // download count can be read and whose file the index holds. Progress and
-// counters go to out, per-file errors and "Not found" lines to err; no error
-// here is fatal. The old index stays as it was unless the new one was
-// written in full.
-void indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory, std::ostream& out,
-                   std::ostream& err);
+// counters go to out; per-file errors, each followed by its cause, warnings
+// and "Not found" lines to err. directoryFailure, when not empty, is why the
+// display-file directory is not known (CONFIG.PRO unreadable): the cause of a
+// list that cannot be found. The old index stays as it was unless the new
+// one was written in full. false when the list, the file index or the new
+// index could not be opened, read or written.
+bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
+                   const std::string& directoryFailure, std::ostream& out, std::ostream& err);
 
 }  // namespace qv

@@ -10,6 +10,10 @@
 // text lines ending in a form-feed line (see TerminalTextPresenter); when
 // standard input is no terminal, its bytes are the keys, and its end acts as
 // Esc, so that a script such as printf 'jj\033' | quorvik-console ends.
+//
+// Once the terminal is back, standard error says why the module could not
+// start, or names the files it could not look for because their drive is
+// not mapped.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "host/console/ConsoleHost.h"
+#include "host/console/ExitReport.h"
 #include "host/console/TerminalScreen.h"
 #include "host/local/LocalFileServices.h"
 #include "input/ConsoleKeySource.h"
@@ -85,5 +90,6 @@ int main() {
     // terminal's own screen.
     if (terminal.outputIsTerminal() && !shown)
         terminal.write(screenMessage(screen, encoding));
+    std::fputs(qv::exitReport(files, result == 0).c_str(), stderr);
     return result == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "host/local/LocalFileServices.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -10,18 +12,24 @@
 #include "platform/DosDirectory.h"
 #include "platform/DosFile.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosPathFailure.h"
 
 namespace qv {
 
 std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
+        lastFailure_ = path + ": \"" + mode + "\" is not a file mode";
         return nullptr;
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
     if (!file) {
+        noteFailure(path,
+                    parsed->access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist,
+                    parsed->access.write, errno);
         return nullptr;
     }
+    noteOpened();
     if (parsed->text) {
         return std::make_unique<TextStream>(std::move(file));
     }
@@ -39,11 +47,25 @@ std::unique_ptr<DirectorySearch> LocalFileServices::findFirst(const std::string&
 }
 
 int LocalFileServices::remove(const std::string& path) {
-    return dosRemove(path);
+    const int result = dosRemove(path);
+    if (result != 0) {
+        noteFailure(path, LastComponent::kMustExist, true, errno);
+    }
+    return result;
 }
 
 int LocalFileServices::rename(const std::string& from, const std::string& to) {
-    return dosRename(from, to);
+    const int result = dosRename(from, to);
+    const int errorNumber = errno;
+    if (result == 0) {
+        return result;
+    }
+    if (!resolveDosPath(from)) {
+        noteFailure(from, LastComponent::kMustExist, false, errorNumber);
+    } else {
+        noteFailure(to, LastComponent::kMayBeNew, true, errorNumber);
+    }
+    return result;
 }
 
 int LocalFileServices::getAttributes(const std::string& path, std::uint8_t& attributes) {
@@ -55,7 +77,11 @@ int LocalFileServices::setAttributes(const std::string& path, std::uint8_t attri
 }
 
 int LocalFileServices::access(const std::string& path, int mode) {
-    return dosAccess(path, mode);
+    const int result = dosAccess(path, mode);
+    if (result != 0) {
+        noteUnmappedDrive(path);
+    }
+    return result;
 }
 
 std::optional<std::string> LocalFileServices::getEnv(const std::string& name) {
@@ -68,6 +94,28 @@ std::optional<std::string> LocalFileServices::getEnv(const std::string& name) {
 
 std::uint32_t LocalFileServices::time() {
     return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+std::string LocalFileServices::nativePath(const std::string& path) const {
+    DosPathResolution resolution = resolveDosPathExplained(path, LastComponent::kMayBeNew);
+    if (resolution.linuxPath) {
+        return *resolution.linuxPath;
+    }
+    return resolution.tried.empty() ? path : resolution.tried;
+}
+
+void LocalFileServices::noteFailure(const std::string& path, LastComponent last, bool forWriting,
+                                    int errorNumber) {
+    lastFailure_ = describeDosPathFailure(path, last, forWriting, errorNumber);
+    noteUnmappedDrive(path);
+}
+
+void LocalFileServices::noteUnmappedDrive(const std::string& path) {
+    if (namesUnmappedDrive(path) &&
+        std::find(unmappedDrivePaths_.begin(), unmappedDrivePaths_.end(), path) ==
+            unmappedDrivePaths_.end()) {
+        unmappedDrivePaths_.push_back(path);
+    }
 }
 
 }  // namespace qv

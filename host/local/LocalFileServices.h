@@ -4,7 +4,11 @@
 // the console build use it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/FileServices.h"
+#include "platform/DosPath.h"
 
 namespace qv {
 
@@ -29,6 +33,23 @@ class LocalFileServices : public FileServices {
     int access(const std::string& path, int mode) override;
     std::optional<std::string> getEnv(const std::string& name) override;
     std::uint32_t time() override;
+    // The Linux path tried and the system's reason, or the unmapped drive.
+    std::string lastFailure() const override { return lastFailure_; }
+    // The Linux path as far as it resolves, the rest as spelled.
+    std::string nativePath(const std::string& path) const override;
+
+    // The paths that an open or an existence test could not look for
+    // because their drive is not mapped, each once, in the order met.
+    const std::vector<std::string>& unmappedDrivePaths() const { return unmappedDrivePaths_; }
+
+  private:
+    // Records why path failed; errorNumber is the errno of the failure.
+    void noteFailure(const std::string& path, LastComponent last, bool forWriting, int errorNumber);
+    void noteOpened() { lastFailure_.clear(); }
+    void noteUnmappedDrive(const std::string& path);
+
+    std::string lastFailure_;
+    std::vector<std::string> unmappedDrivePaths_;
 };
 
 }  // namespace qv

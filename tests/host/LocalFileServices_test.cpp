@@ -201,6 +201,34 @@ TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
     EXPECT_EQ(files_.findFirst("Q:\\NONE\\*.*", 0x37, entry), nullptr);
 }
 
+// Each failed open, rename or remove leaves the reason for the sysop; an
+// open that succeeds clears it. Paths on a drive that is not mapped are kept for
+// the report at exit, each once.
+TEST_F(LocalFileServicesTest, AFailureLeavesItsReasonAndUnmappedDrivesAreKept) {
+    ScopedEnv noDrive("DOSDRIVE_Z", std::nullopt);
+    ScopedEnv noLowerDrive("DOSDRIVE_z", std::nullopt);
+    EXPECT_EQ(files_.lastFailure(), "");
+    EXPECT_FALSE(files_.open("Q:\\BBS\\TOPFILES.IDX", "rb"));
+    EXPECT_EQ(files_.lastFailure(), tmp_.file("bbs/TOPFILES.IDX") + ": No such file or directory");
+    EXPECT_TRUE(files_.open("Q:\\BBS\\MERIDEX.INI", "rb"));
+    EXPECT_EQ(files_.lastFailure(), "");
+    EXPECT_NE(files_.rename("Q:\\BBS\\GONE", "Q:\\BBS\\NEW"), 0);
+    EXPECT_EQ(files_.lastFailure(), tmp_.file("bbs/GONE") + ": No such file or directory");
+    chmod(tmp_.file("bbs/topfiles.asc").c_str(), 0444);
+    EXPECT_NE(files_.remove("Q:\\BBS\\TOPFILES.ASC"), 0);
+    EXPECT_EQ(files_.lastFailure(), tmp_.file("bbs/topfiles.asc") + ": the file is read-only");
+
+    EXPECT_FALSE(files_.open("Z:\\PB\\ENGLISH.PBL", "rb"));
+    EXPECT_EQ(files_.lastFailure(),
+              "Z:\\PB\\ENGLISH.PBL: drive Z: is not mapped (set DOSDRIVE_Z to its directory)");
+    EXPECT_NE(files_.access("Z:\\PB\\LOGO.ANS", 0), 0);
+    EXPECT_NE(files_.access("Z:\\PB\\ENGLISH.PBL", 0), 0);
+    EXPECT_NE(files_.access("Q:\\BBS\\LOGO.ANS", 0), 0);
+    EXPECT_EQ(files_.unmappedDrivePaths(),
+              (std::vector<std::string>{"Z:\\PB\\ENGLISH.PBL", "Z:\\PB\\LOGO.ANS"}));
+    EXPECT_EQ(files_.nativePath("q:\\bbs\\Meridex.ini"), tmp_.file("bbs/meridex.ini"));
+}
+
 TEST_F(LocalFileServicesTest, EnvironmentAndTime) {
     ScopedEnv set("QV_TEST_VALUE", std::string("C:\\TEMP"));
     ScopedEnv empty("QV_TEST_EMPTY", std::string());

@@ -52,6 +52,18 @@ TEST(ModuleSettings, ValuesAndDefaults) {
              s.tagChar = '*';
              s.fillChar = '-';
          })},
+        // Saved by a Linux editor in UTF-8, or as the DOS board has them:
+        // the same code page 437 characters either way.
+        {"characters in UTF-8", "[Quorvik]\nTagChar=\u2665\nFillChar=\u2591\n",
+         with([](ModuleSettings& s) {
+             s.tagChar = 0x03;
+             s.fillChar = 0xB0;
+         })},
+        {"the same characters in code page 437", "[Quorvik]\nTagChar=\x03\nFillChar=\xB0\n",
+         with([](ModuleSettings& s) {
+             s.tagChar = 0x03;
+             s.fillChar = 0xB0;
+         })},
         {"every colour",
          "[Quorvik]\nFillColor=1\nTagColor=2\nDescColor=3\nNumColor=4\nHighColor=5\n"
          "NormColor=6\nDelimColor=7\nDlsColor=8\n",

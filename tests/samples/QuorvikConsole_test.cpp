@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -61,10 +62,11 @@ bool eventually(const std::function<bool()>& condition, int milliseconds = 30000
     return condition();
 }
 
-// A sample board made by the system's own tools in a scratch directory.
+// A sample board made by the system's own tools in a scratch directory. Its
+// CONFIG.PRO names drive C:, the board itself, for every program run here.
 class Board {
   public:
-    Board() {
+    Board() : driveC_("DOSDRIVE_C", board()) {
         std::string log = run(kBin + "/make-sample-board " + quoted(kSources) + " " +
                               quoted(board()) + " 2>&1 && cd / && PROBOARD=" + quoted(board()) +
                               " " + kBin + "/qelutil TF 2>&1 && PROBOARD=" + quoted(board()) + " " +
@@ -78,6 +80,9 @@ class Board {
 
     ScratchDirectory scratch;
     bool made = false;
+
+  private:
+    ScopedEnv driveC_;
 };
 
 // A private tmux server with one pane of a fixed size and no status line.
@@ -137,7 +142,8 @@ class QuorvikConsoleInATerminal : public ::testing::Test {
     std::string command(const std::string& proboard, bool recordPid = false) const {
         // With recordPid, a shell writes its process number and becomes the
         // program, which thus runs in the foreground under a known number.
-        std::string program = "PROBOARD=" + proboard + " " + kBin + "/quorvik-console";
+        std::string program = "DOSDRIVE_C=" + board.board() + " PROBOARD=" + proboard + " " + kBin +
+                              "/quorvik-console";
         if (recordPid) {
             program = "sh -c 'echo $$ > " + board.file("pid") + "; exec env " + program + "'";
         }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "host/local/LocalFileServices.h"
 #include "samples/SampleFormats.h"
 #include "samples/SampleSources.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -44,21 +47,40 @@ class SampleBoard : public ::testing::Test {
     LocalFileServices files;
 };
 
-TEST_F(SampleBoard, ConfigProPointsIntoTheBoard) {
+// As on a real board, CONFIG.PRO holds DOS paths on drive C:, which is the
+// board directory.
+TEST_F(SampleBoard, ConfigProPointsIntoTheBoardOnDriveC) {
+    ScopedEnv driveC("DOSDRIVE_C", scratch.path() + "/bbs");
     BbsPaths paths(files, scratch.path() + "/bbs");
     std::optional<ConfigBlock> config = paths.readConfigBlock();
     ASSERT_TRUE(config);
-    std::string board = scratch.path() + "/bbs";
-    EXPECT_EQ(config->field(ConfigBlock::kDisplayFileDirectory), board + "/TXTFILES\\");
-    EXPECT_EQ(config->field(ConfigBlock::kUserBaseDirectory), board + "/USERBASE");
+    EXPECT_EQ(config->field(ConfigBlock::kDisplayFileDirectory), "C:\\TXTFILES\\");
+    EXPECT_EQ(config->field(ConfigBlock::kUserBaseDirectory), "C:\\USERBASE");
     EXPECT_EQ(config->field(ConfigBlock::kEditor), "FSEDIT");
-    EXPECT_EQ(config->field(ConfigBlock::kSignatureDirectory), board + "/SIGS\\");
+    EXPECT_EQ(config->field(ConfigBlock::kSignatureDirectory), "C:\\SIGS\\");
     EXPECT_EQ(read("CONFIG.PRO").size(), 2000u);
     // The joined forms the system uses name real files.
     EXPECT_TRUE(paths.openUserBaseFile("USERSIDX.BBS", "rb"));
     EXPECT_TRUE(
         files.open(config->field(ConfigBlock::kDisplayFileDirectory) + "\\TOPFILES.ASC", "rb"));
     EXPECT_TRUE(files.open(config->field(ConfigBlock::kSignatureDirectory) + "VELLUMAR.SDB", "rb"));
+}
+
+// A copy of the board moved elsewhere works on its own files once
+// DOSDRIVE_C names it; the original may be gone.
+TEST_F(SampleBoard, AMovedCopyWorksOnceDriveCNamesIt) {
+    namespace fs = std::filesystem;
+    const std::string copy = scratch.path() + "/moved";
+    fs::copy(scratch.path() + "/bbs", copy, fs::copy_options::recursive);
+    fs::remove_all(scratch.path() + "/bbs");
+    const std::string run =
+        "cd / && DOSDRIVE_C=" + copy + " PROBOARD=" + copy + " " QV_BIN_DIR "/qelutil ";
+    for (const char* mode : {"TF", "LI ENGLISH", "SM -P"}) {
+        EXPECT_EQ(std::system((run + mode + " > /dev/null 2>&1").c_str()), 0) << mode;
+    }
+    EXPECT_TRUE(scratch.exists("moved/TOPFILES.IDX"));
+    EXPECT_TRUE(scratch.exists("moved/ENGLISH.PLI"));
+    EXPECT_FALSE(scratch.exists("bbs"));
 }
 
 TEST_F(SampleBoard, FileIndexHoldsEveryFileWithItsArea) {

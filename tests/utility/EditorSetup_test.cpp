@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ TEST_F(EditorSetup, SetupRecordsTheEditorAndPutsVellumarInItsPlace) {
     EXPECT_EQ(outsideEditor(config()), outsideEditor(before));
 }
 
+// The editor text of the configuration.
+std::string editorText(const std::string& bytes) {
+    return std::string(bytes.c_str() + kEditor);
+}
+
+// bytes with the len bytes at the editor's offset taken out.
+std::string without(const std::string& bytes, std::size_t len) {
+    return bytes.substr(0, kEditor) + bytes.substr(kEditor + len);
+}
+
 TEST_F(EditorSetup, UninstallAfterOneOrTwoSetupsGivesBackTheFirstSetting) {
     board.writeConfig();
     const std::string before = config();
@@ -66,9 +77,44 @@ TEST_F(EditorSetup, UninstallAfterOneOrTwoSetupsGivesBackTheFirstSetting) {
         const RunResult result = board.run({"SM", "-U"});
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.out, "Vellumar has been removed from your setup.\n");
-        EXPECT_EQ(config(), before);
+        EXPECT_EQ(editorText(config()), "ED.EXE");
+        // Only "@VELLUMAR" and its NUL were ever written.
+        EXPECT_EQ(without(config(), 10), without(before, 10));
         // The record stays behind.
         EXPECT_EQ(recorded(), "ED.EXE");
+    }
+}
+
+// The width of the editor field is not known: the bytes behind the value's
+// NUL may be the host's next field. Setup and uninstall write the value and
+// its NUL only, so every other byte stays; a setting at least as long as
+// "@VELLUMAR" comes back byte for byte.
+TEST_F(EditorSetup, BytesBehindTheEditorsNulStay) {
+    struct Case {
+        std::string editor;
+        bool wholeFileBack;
+    };
+    for (const Case& c : {Case{"C:\\PB\\FSEDIT.EXE", true}, Case{"ED", false}, Case{"", false}}) {
+        std::vector<std::uint8_t> bytes = Board::configBytes(ConfigFields());
+        // The value and its NUL; the pattern of other data follows at once.
+        std::copy(c.editor.begin(), c.editor.end(), bytes.begin() + kEditor);
+        bytes[kEditor + c.editor.size()] = 0;
+        board.dir.write(Board::sys("CONFIG.PRO"), bytes);
+        board.dir.write(Board::sys("MERIDEX.INI"), "");
+        const std::string before = config();
+
+        ASSERT_EQ(board.run({"SM", "-S"}).code, 0) << c.editor;
+        EXPECT_EQ(config().substr(kEditor, 10), std::string("@VELLUMAR\0", 10));
+        EXPECT_EQ(without(config(), 10), without(before, 10)) << c.editor;
+        EXPECT_EQ(recorded(), c.editor);
+
+        ASSERT_EQ(board.run({"SM", "-U"}).code, 0) << c.editor;
+        EXPECT_EQ(editorText(config()), c.editor);
+        const std::size_t written = std::max<std::size_t>(10, c.editor.size() + 1);
+        EXPECT_EQ(without(config(), written), without(before, written)) << c.editor;
+        if (c.wholeFileBack) {
+            EXPECT_EQ(config(), before);
+        }
     }
 }
 
@@ -80,7 +126,8 @@ TEST_F(EditorSetup, AnEmptyEditorSettingComesBackEmpty) {
     ASSERT_EQ(board.run({"SM", "-S"}).code, 0);
     EXPECT_EQ(recorded(), "");
     ASSERT_EQ(board.run({"SM", "-U"}).code, 0);
-    EXPECT_EQ(config(), before);
+    EXPECT_EQ(editorText(config()), "");
+    EXPECT_EQ(without(config(), 10), without(before, 10));
 }
 
 TEST_F(EditorSetup, ARecordedValueIsCutToTheField) {
@@ -120,14 +167,18 @@ struct ShortConfigCase {
 };
 
 // A CONFIG.PRO that is cut short, read-only or missing cannot be updated: the
-// fatal message, and neither file changes.
+// fatal message, the line that names the file and why, and neither file
+// changes.
 TEST(EditorSetupUnusableConfig, ChangesNothing) {
     const ShortConfigCase cases[] = {
-        {"-S", "Cannot open config file."},
+        {"-S", "Cannot open config file.\n"},
         {"-U", "Could not open ProBoard configuration file.\n"},
     };
     const std::string settings = "[Vellumar]\r\nEditor=ED.EXE\r\n";
     enum class Kind { kEmpty, kCut, kReadOnly, kMissing };
+    const char* reasons[] = {"holds 0 bytes, fewer than the 2000 of a CONFIG.PRO",
+                             "holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO",
+                             "the file is read-only", "No such file or directory"};
     for (const ShortConfigCase& c : cases) {
         for (Kind kind : {Kind::kEmpty, Kind::kCut, Kind::kReadOnly, Kind::kMissing}) {
             Board board;
@@ -143,7 +194,9 @@ TEST(EditorSetupUnusableConfig, ChangesNothing) {
             const RunResult result = board.run({"SM", c.option});
             const int k = static_cast<int>(kind);
             EXPECT_EQ(result.code, 1) << c.option << k;
-            EXPECT_EQ(result.out, c.message) << c.option << k;
+            EXPECT_EQ(result.out, c.message + "  " + board.dir.file(Board::sys("CONFIG.PRO")) +
+                                      ": " + reasons[k] + "\n")
+                << c.option << k;
             EXPECT_EQ(board.dir.exists(Board::sys("CONFIG.PRO")), kind != Kind::kMissing);
             if (kind != Kind::kMissing) {
                 EXPECT_EQ(board.dir.read(Board::sys("CONFIG.PRO")),

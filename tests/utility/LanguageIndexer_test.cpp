@@ -61,8 +61,9 @@ TEST_F(LanguageIndexer, WritesTheOffsetOfEveryPrompt) {
     // record add up beyond 32767.
     EXPECT_EQ(board.dir.read(Board::sys("ENGLISH.PLI")), entries({815, 828, 839}));
 
-    // A second run gives the same index, in the file of the same name.
-    board.run({"li", "english"});
+    // A second run gives the same index, in the file of the same name; the
+    // name may come with its extension.
+    EXPECT_EQ(board.run({"li", "english.pbl"}).code, 0);
     EXPECT_EQ(board.dir.read(Board::sys("ENGLISH.PLI")), entries({815, 828, 839}));
     EXPECT_EQ(board.namesIn("pb"), (std::vector<std::string>{"ENGLISH.PLI", "english.pbl"}));
 }
@@ -70,9 +71,11 @@ TEST_F(LanguageIndexer, WritesTheOffsetOfEveryPrompt) {
 TEST_F(LanguageIndexer, IndexesEveryNameEvenAfterOneThatFails) {
     board.dir.write(Board::sys("DUTCH.PBL"), languageFile("Nederlands", 0, {}));
     const RunResult result = board.run({"LI", "KLINGON", "DUTCH"});
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "\nReindexing language file 'Nederlands'... 0 prompts indexed.\n");
-    EXPECT_EQ(result.err, banner() + "\nCould not open '" + pbl("KLINGON.PBL") + "'\n");
+    EXPECT_EQ(result.err, banner() + "\nCould not open '" + pbl("KLINGON.PBL") + "'\n  " +
+                              board.dir.file(Board::sys("KLINGON.PBL")) +
+                              ": No such file or directory\n");
     EXPECT_TRUE(board.dir.exists(Board::sys("DUTCH.PLI")));
     EXPECT_EQ(board.dir.read(Board::sys("DUTCH.PLI")), "");
     EXPECT_FALSE(board.dir.exists(Board::sys("KLINGON.PLI")));
@@ -116,7 +119,7 @@ TEST_F(LanguageIndexer, AFileCutInsideItsHeaderLeavesTheOldIndex) {
     board.dir.write(Board::sys("ENGLISH.PBL"), bytes);
     board.dir.write(Board::sys("ENGLISH.PLI"), "old");
     const RunResult result = board.run({"LI", "ENGLISH"});
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               banner() + "\nThe header of '" + pbl("ENGLISH.PBL") + "' is incomplete.\n");
@@ -129,9 +132,11 @@ TEST_F(LanguageIndexer, AReadOnlyIndexIsReportedAndKept) {
     board.dir.write(Board::sys("ENGLISH.PLI"), "old");
     chmod(board.dir.file(Board::sys("ENGLISH.PLI")).c_str(), 0444);
     const RunResult result = board.run({"LI", "ENGLISH"});
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, banner() + "\nCould not create '" + pbl("ENGLISH.PLI") + "' index");
+    EXPECT_EQ(result.err, banner() + "\nCould not create '" + pbl("ENGLISH.PLI") + "' index\n  " +
+                              board.dir.file(Board::sys("ENGLISH.PLI")) +
+                              ": the file is read-only\n");
     EXPECT_EQ(board.dir.read(Board::sys("ENGLISH.PLI")), "old");
 }
 

@@ -54,12 +54,20 @@ class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(QelutilCommandLine, WritesBannerThenTextAndExitCode) {
     Board board;
     const RunResult result = board.run(GetParam().args);
+    std::string out = GetParam().out;
+    if (const std::size_t at = out.find('@'); at != std::string::npos) {
+        out.replace(at, 1, board.dir.path());
+    }
     EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.out, out);
     EXPECT_EQ(result.err, banner());
 }
 
-const std::string kNoSignatureFile = "\nCould not open the signature file (not found).\n";
+// Without CONFIG.PRO the signature directory is not known; "@" stands for
+// the scratch directory.
+const std::string kNoSignatureFile =
+    "\nCould not open the signature file (not found).\n"
+    "  @/pb/CONFIG.PRO: No such file or directory\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, QelutilCommandLine,
@@ -70,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"LI", "?"}, 0, kLanguageHelp},
         CommandCase{{"Li", "?x", "ENGLISH"}, 0, kLanguageHelp},
         CommandCase{{"sm"}, 0, kSignatureHelp}, CommandCase{{"SM", "?"}, 0, kSignatureHelp},
-        CommandCase{{"LIX"}, 0, "Unknown mode 'LIX'. Use QelUTIL ? for help.\n"},
-        CommandCase{{"pack", "-P"}, 0, "Unknown mode 'pack'. Use QelUTIL ? for help.\n"},
+        CommandCase{{"LIX"}, 1, "Unknown mode 'LIX'. Use QelUTIL ? for help.\n"},
+        CommandCase{{"pack", "-P"}, 1, "Unknown mode 'pack'. Use QelUTIL ? for help.\n"},
         // Only the second character of the option counts, in either case.
         CommandCase{{"sm", "-p"}, 1, kNoSignatureFile},
         CommandCase{{"SM", "/P", "ignored"}, 1, kNoSignatureFile},
@@ -85,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{
             {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}));
 
+// The fatal message on a line of its own, and what to do.
+const std::string kNoProboard =
+    "PROBOARD environment not set. fatal error.\n"
+    "  PROBOARD is not set: set it to the BBS system directory\n";
+
 TEST(QelutilEnvironment, WithoutProboardEvenUsageIsRefused) {
     ScopedEnv noProboard("PROBOARD", std::nullopt);
     LocalFileServices files;
@@ -93,7 +106,7 @@ TEST(QelutilEnvironment, WithoutProboardEvenUsageIsRefused) {
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(runQelutil(args, files, out, err), 1);
-        EXPECT_EQ(out.str(), "PROBOARD environment not set. fatal error.");
+        EXPECT_EQ(out.str(), kNoProboard);
         EXPECT_EQ(err.str(), banner());
     }
 }
@@ -163,10 +176,10 @@ TEST(QelutilReadError, IsReportedAndChangesNoFile) {
         {{"TF"},
          "FILESIDX.PB",
          15,
-         0,
+         1,
          "\nIndexing topfile list...",
          "\nCould not read the file index.\n"},
-        {{"LI", "ENGLISH"}, "ENGLISH.PBL", 900, 0, "", "\nCould not read '@\\ENGLISH.PBL'\n"},
+        {{"LI", "ENGLISH"}, "ENGLISH.PBL", 900, 1, "", "\nCould not read '@\\ENGLISH.PBL'\n"},
         {{"SM", "-P"}, "USERSIDX.BBS", 8, 1, "\nCould not read the userbase index.\n", ""},
         {{"SM", "-P"},
          "VELLUMAR.SDB",
@@ -217,7 +230,7 @@ TEST_F(QelutilProgram, ExitCodesAndStreams) {
 
     RunResult result = runProgram("", "?");
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "PROBOARD environment not set. fatal error.");
+    EXPECT_EQ(result.out, kNoProboard);
     EXPECT_EQ(result.err, banner());
 
     result = runProgram(proboard, "");
@@ -230,16 +243,30 @@ TEST_F(QelutilProgram, ExitCodesAndStreams) {
     EXPECT_EQ(result.out, "\nUnknown option for SM mode '-q'. Use 'QelUTIL SM ?' for help.\n");
 
     result = runProgram(proboard, "frobnicate");
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "Unknown mode 'frobnicate'. Use QelUTIL ? for help.\n");
 }
 
-TEST_F(QelutilProgram, TopFilesErrorsGoToStandardErrorWithExitCodeZero) {
+TEST_F(QelutilProgram, TopFilesErrorsGoToStandardErrorWithExitCodeOne) {
     board.writeConfig();
     const RunResult result = runProgram("PROBOARD=" + board.systemDirectory(), "tf");
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, banner() + "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n");
+    EXPECT_EQ(result.err, banner() + "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n  " +
+                              board.dir.file(Board::txt("TOPFILES.ASC")) +
+                              ": No such file or directory\n");
+}
+
+// A Linux path in UTF-8 reaches a UTF-8 terminal as it is spelled.
+TEST_F(QelutilProgram, TheCauseLineKeepsAUtf8PathReadable) {
+    locale = "LC_ALL=C.UTF-8";
+    const std::string directory = board.dir.file("caf\u00E9");
+    std::filesystem::create_directory(directory);
+    const RunResult result = runProgram("PROBOARD=" + directory, "LI MISSING");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("\n  " + directory + "/MISSING.PBL: No such file or directory\n"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST_F(QelutilProgram, AUtf8LocaleGetsTheRuleInUtf8) {

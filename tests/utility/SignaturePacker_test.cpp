@@ -108,7 +108,7 @@ TEST_F(SignaturePacker, TheDeletedCountGoesPastSixteenBits) {
 struct FailureCase {
     const char* comment;
     void (*prepare)(Board&);
-    std::string out;
+    std::string out;  // "@" stands for the scratch directory
 };
 
 std::ostream& operator<<(std::ostream& os, const FailureCase& c) {
@@ -128,8 +128,12 @@ TEST_P(SignaturePackFailure, LeavesTheBaseAsItWas) {
     GetParam().prepare(board);
     const std::vector<std::string> names = board.namesIn("c/sig");
     const RunResult result = board.run({"SM", "-P"});
+    std::string out = GetParam().out;
+    if (const std::size_t at = out.find('@'); at != std::string::npos) {
+        out.replace(at, 1, board.dir.path());
+    }
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.out, out);
     EXPECT_EQ(board.namesIn("c/sig"), names);
     if (!names.empty()) {
         EXPECT_EQ(board.dir.read(Board::sig("VELLUMAR.SDB")), bytes);
@@ -144,11 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "no user index",
             [](Board& b) { std::filesystem::remove(b.dir.file(Board::users("USERSIDX.BBS"))); },
-            "\nCould not open the userbase index.\n"},
+            "\nCould not open the userbase index.\n"
+            "  @/c/users/USERSIDX.BBS: No such file or directory\n"},
         FailureCase{
             "no signature base",
             [](Board& b) { std::filesystem::remove(b.dir.file(Board::sig("VELLUMAR.SDB"))); },
-            "\nCould not open the signature file (not found).\n"},
+            "\nCould not open the signature file (not found).\n"
+            "  @/c/sig/VELLUMAR.SDB: No such file or directory\n"},
         FailureCase{"a read-only base",
                     [](Board& b) { chmod(b.dir.file(Board::sig("VELLUMAR.SDB")).c_str(), 0444); },
                     "\nThe signature file is read-only.\n"},
@@ -159,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                         fields.size = 1999;
                         b.writeConfig(fields);
                     },
-                    "\nCould not open the signature file (not found).\n"}));
+                    "\nCould not open the signature file (not found).\n"
+                    "  @/pb/CONFIG.PRO: holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO\n"}));
 
 }  // namespace
 }  // namespace qv::test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Cp437.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -100,9 +101,54 @@ TEST_F(TopFilesIndexer, NeverCarriesFieldsOverFromAnEarlierLine) {
               dataLine("  5 ", "FOO.ZIP", std::string(30, '9'), "Big"));
     const RunResult result = board.run({"TF"});
     EXPECT_EQ(result.out, "\nIndexing topfile list... 5 scanned and 3 indexed.\n");
-    EXPECT_EQ(result.err, banner());
+    EXPECT_EQ(result.err,
+              banner() + "Line 5: the download count is above 65535; stored as 65535\n");
     EXPECT_EQ(index(), indexRecord(10, 3, "FOO.ZIP", "Foo ") + indexRecord(30, 12, "BAR.ARJ", "") +
                            indexRecord(0xFFFF, 3, "FOO.ZIP", "Big "));
+}
+
+// The code page 437 text in UTF-8, as a Linux editor saves it: every glyph
+// in UTF-8, the line ends as they are.
+std::string inUtf8(const std::string& cp437) {
+    std::string text;
+    for (const char c : cp437) {
+        text += c == '\r' || c == '\n' ? std::string(1, c)
+                                       : std::string(cp437ToUtf8(static_cast<std::uint8_t>(c)));
+    }
+    return text;
+}
+
+TEST_F(TopFilesIndexer, AListSavedInUtf8IndexesAsTheCodePageOriginal) {
+    const std::string list = "  Top downloads\r\n" + std::string(40, '\xC4') + "\r\n" +
+                             dataLine("  1 ", "FOO.ZIP", "12", "Caf\x82 \x10 na\xEFve") +
+                             dataLine("  2 ", "BAR.ARJ", "7", "\xB0\xB1\xB2 art");
+    writeList(list);
+    const RunResult original = board.run({"TF"});
+    const std::string originalIndex = index();
+    writeList(inUtf8(list));
+    const RunResult edited = board.run({"TF"});
+    EXPECT_EQ(edited.code, 0);
+    EXPECT_EQ(edited.out, original.out);
+    EXPECT_EQ(edited.out, "\nIndexing topfile list... 2 scanned and 2 indexed.\n");
+    EXPECT_EQ(index(), originalIndex);
+    EXPECT_EQ(index(), indexRecord(12, 3, "FOO.ZIP", "Caf\x82 \x10 na\xEFve ") +
+                           indexRecord(7, 12, "BAR.ARJ", "\xB0\xB1\xB2 art "));
+}
+
+// The field holds 16 bits: a count beyond it is kept at its end with a
+// warning naming the line, instead of wrapping (70000 would read 4464).
+TEST_F(TopFilesIndexer, ADownloadCountBeyondSixteenBitsIsStoredAsTheMost) {
+    writeList("  Title\r\n" + dataLine("  1 ", "FOO.ZIP", "70000", "Many") +
+              dataLine("  2 ", "BAR.ARJ", "65535", "Most") +
+              dataLine("  3 ", "BAR.ARJ", "-5", "Fewer than none"));
+    const RunResult result = board.run({"TF"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, banner() +
+                              "Line 2: the download count is above 65535; stored as 65535\n"
+                              "Line 4: the download count is below 0; stored as 0\n");
+    EXPECT_EQ(index(), indexRecord(65535, 3, "FOO.ZIP", "Many ") +
+                           indexRecord(65535, 12, "BAR.ARJ", "Most ") +
+                           indexRecord(0, 12, "BAR.ARJ", "Fewer than none "));
 }
 
 TEST_F(TopFilesIndexer, LongLinesAndAnEndOfTextMark) {
@@ -143,17 +189,31 @@ TEST_F(TopFilesIndexer, AListThatCannotBeReadToItsEndLeavesTheOldIndex) {
     // The second line sits on a bad sector.
     BadSectorFiles files("TOPFILES.ASC", 1, SIZE_MAX);
     const RunResult result = board.run({"TF"}, files);
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "\nIndexing topfile list...");
     EXPECT_EQ(result.err, banner() + "\nCould not read the top file 'C:\\TXT\\\\TOPFILES.ASC'\n");
     EXPECT_EQ(index(), "old index");
     EXPECT_EQ(board.namesIn("pb"), names);
 }
 
+// The new index cannot take the place of a directory: the reason of the
+// failed rename survives the removal of the new file.
+TEST_F(TopFilesIndexer, AnIndexThatCannotBePutInPlaceNamesTheReason) {
+    writeList(dataLine("  1 ", "FOO.ZIP", "1", "Foo"));
+    std::filesystem::create_directory(board.dir.file(Board::sys("TOPFILES.IDX")));
+    const RunResult result = board.run({"TF"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "\nIndexing topfile list...");
+    EXPECT_EQ(result.err, banner() + "\nCould not write the index.\n  " +
+                              board.dir.file(Board::sys("TOPFILES.IDX")) + ": Is a directory\n");
+    EXPECT_EQ(board.namesIn("pb"),
+              (std::vector<std::string>{"CONFIG.PRO", "TOPFILES.IDX", "filesidx.pb"}));
+}
+
 struct FailureCase {
     const char* comment;
     void (*prepare)(Board&);
-    std::string err;
+    std::string err;  // after the banner; "@" stands for the scratch directory
 };
 
 std::ostream& operator<<(std::ostream& os, const FailureCase& c) {
@@ -162,8 +222,9 @@ std::ostream& operator<<(std::ostream& os, const FailureCase& c) {
 
 class TopFilesFailure : public ::testing::TestWithParam<FailureCase> {};
 
-// Each failure is reported on standard error, ends with exit code 0 and
-// leaves the old index and CONFIG.PRO as they were.
+// Each failure is reported on standard error with the Linux path tried and
+// the reason, ends with exit code 1 and leaves the old index and CONFIG.PRO
+// as they were.
 TEST_P(TopFilesFailure, LeavesTheOldIndex) {
     Board board;
     board.writeConfig();
@@ -175,9 +236,13 @@ TEST_P(TopFilesFailure, LeavesTheOldIndex) {
     const std::vector<std::string> names = board.namesIn("pb");
 
     const RunResult result = board.run({"TF"});
-    EXPECT_EQ(result.code, 0);
+    std::string err = GetParam().err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) {
+        err.replace(at, 1, board.dir.path());
+    }
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, banner() + GetParam().err);
+    EXPECT_EQ(result.err, banner() + err);
     EXPECT_EQ(board.dir.read(Board::sys("TOPFILES.IDX")), "old index");
     EXPECT_EQ(board.dir.read(Board::sys("CONFIG.PRO")), config);
     EXPECT_EQ(board.namesIn("pb"), names);
@@ -189,29 +254,39 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "no list",
             [](Board& b) { std::filesystem::remove(b.dir.file(Board::txt("TOPFILES.ASC"))); },
-            "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n"},
+            "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n"
+            "  @/c/txt/TOPFILES.ASC: No such file or directory\n"},
+        FailureCase{"a drive that is not mapped", [](Board&) { unsetenv("DOSDRIVE_C"); },
+                    "\nCould not find top file 'C:\\TXT\\\\TOPFILES.ASC'\n"
+                    "  C:\\TXT\\\\TOPFILES.ASC: drive C: is not mapped (set DOSDRIVE_C to its "
+                    "directory)\n"},
         FailureCase{
             "no file index",
             [](Board& b) { std::filesystem::remove(b.dir.file(Board::sys("FILESIDX.PB"))); },
-            "\nCould not open the file index.\n"},
+            "\nCould not open the file index.\n"
+            "  @/pb/FILESIDX.PB: No such file or directory\n"},
         FailureCase{"a read-only index",
                     [](Board& b) { chmod(b.dir.file(Board::sys("TOPFILES.IDX")).c_str(), 0444); },
-                    "\nCould not create the index.\n"},
+                    "\nCould not create the index.\n"
+                    "  @/pb/TOPFILES.IDX: the file is read-only\n"},
         // Too short to hold the display-file directory: the list is looked
-        // for with an empty directory.
+        // for with an empty directory, and CONFIG.PRO is the cause.
         FailureCase{"a CONFIG.PRO of 1999 bytes",
                     [](Board& b) {
                         ConfigFields fields;
                         fields.size = 1999;
                         b.writeConfig(fields);
                     },
-                    "\nCould not find top file '\\TOPFILES.ASC'\n"},
+                    "\nCould not find top file '\\TOPFILES.ASC'\n"
+                    "  @/pb/CONFIG.PRO: holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO\n"},
         FailureCase{"no CONFIG.PRO",
                     [](Board& b) { std::filesystem::remove(b.dir.file(Board::sys("CONFIG.PRO"))); },
-                    "\nCould not find top file '\\TOPFILES.ASC'\n"},
+                    "\nCould not find top file '\\TOPFILES.ASC'\n"
+                    "  @/pb/CONFIG.PRO: No such file or directory\n"},
         FailureCase{"a system directory that does not exist",
                     [](Board& b) { setenv("PROBOARD", b.dir.file("nowhere").c_str(), 1); },
-                    "\nCould not find top file '\\TOPFILES.ASC'\n"}));
+                    "\nCould not find top file '\\TOPFILES.ASC'\n"
+                    "  @/nowhere/CONFIG.PRO: No such file or directory\n"}));
 
 }  // namespace
 }  // namespace qv::test

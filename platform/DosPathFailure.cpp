@@ -1,0 +1,71 @@
+#include "platform/DosPathFailure.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/DosAttributes.h"
+
+namespace qv {
+
+namespace {
+
+std::string systemReason(int errorNumber) {
+    return std::strerror(errorNumber != 0 ? errorNumber : EIO);
+}
+
+bool isDirectoryPath(const std::string& linuxPath) {
+    struct stat status;
+    return ::stat(linuxPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isReadOnly(const std::string& linuxPath) {
+    std::uint8_t attributes = 0;
+    return readDosAttributes(linuxPath, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
+}
+
+// The reason for a path that resolved but did not open.
+std::string resolvedReason(const std::string& linuxPath, bool forWriting, int errorNumber) {
+    if (isDirectoryPath(linuxPath)) {
+        return systemReason(EISDIR);
+    }
+    if (forWriting && isReadOnly(linuxPath)) {
+        return "the file is read-only";
+    }
+    return systemReason(errorNumber);
+}
+
+std::string unmappedDrive(std::string_view dosPath, char drive) {
+    const std::string letter(1, drive);
+    return std::string(dosPath) + ": drive " + letter + ": is not mapped (set DOSDRIVE_" + letter +
+           " to its directory)";
+}
+
+}  // namespace
+
+std::string describeDosPathFailure(std::string_view dosPath, LastComponent last, bool forWriting,
+                                   int errorNumber) {
+    const DosPathResolution resolution = resolveDosPathExplained(dosPath, last);
+    switch (resolution.problem) {
+        case DosPathProblem::kNone:
+            return *resolution.linuxPath + ": " +
+                   resolvedReason(*resolution.linuxPath, forWriting, errorNumber);
+        case DosPathProblem::kEmpty:
+            return "an empty path: " + systemReason(ENOENT);
+        case DosPathProblem::kNulByte:
+            return std::string(dosPath.substr(0, dosPath.find('\0'))) +
+                   ": the path holds a NUL byte";
+        case DosPathProblem::kUnmappedDrive:
+            return unmappedDrive(dosPath, resolution.drive);
+        case DosPathProblem::kNotFound:
+            return resolution.tried + ": " + systemReason(resolution.error);
+        case DosPathProblem::kAboveDriveRoot:
+            return resolution.tried + ": climbs above the root of its drive";
+        case DosPathProblem::kNotADirectory:
+            return resolution.tried + ": " + systemReason(ENOTDIR);
+    }
+    return std::string(dosPath);
+}
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+// Why a file named by a DOS path could not be used, in one line for the
+// sysop: the Linux path that was tried and the system's reason, or the drive
+// letter that is not mapped with the variable that maps it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/DosPath.h"
+
+namespace qv {
+
+// The line for a failed open of dosPath (resolved as last says). errorNumber
+// is the errno of the failed call, used when the path itself resolves;
+// forWriting names a read-only file as such. Examples:
+//   /srv/bbs/TXT/TOPFILES.ASC: No such file or directory
+//   C:\PB\CONFIG.PRO: drive C: is not mapped (set DOSDRIVE_C to its directory)
+std::string describeDosPathFailure(std::string_view dosPath, LastComponent last, bool forWriting,
+                                   int errorNumber);
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+#include "utility/FailureCause.h"
+
+#include "config/ReplacementFile.h"
+#include "platform/Utf8Text.h"
+
+namespace qv {
+
+void writeCause(std::ostream& stream, const std::string& cause) {
+    // The utility's texts are code page 437; a Linux path in the cause is
+    // UTF-8, which the code page form keeps when it can.
+    if (!cause.empty()) {
+        stream << "  " << cp437FromEditedText(cause) << '\n';
+    }
+}
+
+int fatal(std::ostream& stream, const char* message, const std::string& cause) {
+    stream << message;
+    writeCause(stream, cause);
+    return 1;
+}
+
+std::string replacementFailure(const BbsPaths& paths, const std::string& target) {
+    FileServices& files = paths.files();
+    // The refusal of a read-only target opens nothing, so the binding has no
+    // reason for it.
+    if (isReadOnlyFile(files, target)) {
+        return files.nativePath(target) + ": the file is read-only";
+    }
+    const std::string reason = files.lastFailure();
+    return reason.empty() ? files.nativePath(target) + ": cannot be created" : reason;
+}
+
+}  // namespace qv
