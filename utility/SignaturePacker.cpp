@@ -62,31 +62,95 @@ void lookAhead(const BufferedReader& base, const UserKeySet& users, std::uint64_
     }
 }
 
+// What one record asks of the pack.
+enum class RecordFate { kDropped, kKept, kCorrupted };
+
+RecordFate fateOf(const std::uint8_t* header, const UserKeySet& users) {
+    const std::uint32_t userKey = readU32(header);
+    if (userKey == 0 || !users.hasUser(userKey)) {
+        return RecordFate::kDropped;
+    }
+    return readU16(header + 4) > kMaxTextLength ? RecordFate::kCorrupted : RecordFate::kKept;
+}
+
+// Kept records that stand one behind the other in the reader's buffer,
+// written to packed in one piece. The run must be flushed before the buffer
+// is refilled.
+class KeptRun {
+  public:
+    explicit KeptRun(ReplacementFile& packed) : packed_(packed) {}
+
+    void add(const std::uint8_t* record, std::size_t size) {
+        if (record != end_) {
+            flush();
+            start_ = record;
+        }
+        end_ = record + size;
+    }
+
+    void flush() {
+        if (start_ != end_) {
+            packed_.write(start_, static_cast<std::size_t>(end_ - start_));
+        }
+        start_ = end_ = nullptr;
+    }
+
+  private:
+    ReplacementFile& packed_;
+    const std::uint8_t* start_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+};
+
+// The next record when it stands whole in the reader's buffer, else null;
+// size becomes its size.
+const std::uint8_t* bufferedRecord(const BufferedReader& base, std::size_t& size) {
+    const std::uint8_t* header = base.buffered(base.position(), kRecordHeaderSize);
+    if (header == nullptr) {
+        return nullptr;
+    }
+    size = kRecordHeaderSize + readU16(header + 4);
+    return base.buffered(base.position(), size);
+}
+
 // Copies the records of existing users from base to packed, counting the
-// others in deleted. A header cut short ends the pack; a text cut short is
-// copied as far as it goes.
+// others in deleted. Records whole in the buffer are taken in place and
+// kept ones written in runs; one at the buffer's edge is read piece by
+// piece. A header cut short ends the pack; a text cut short is copied as far
+// as it goes.
 PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, ReplacementFile& packed,
                             std::uint32_t& deleted) {
+    KeptRun run(packed);
     std::uint8_t header[kRecordHeaderSize];
     std::uint64_t ahead = 0;
     for (;;) {
         lookAhead(base, users, ahead);
-        if (base.read(header, sizeof header) != sizeof header) {
-            break;
+        std::size_t size = 0;
+        const std::uint8_t* record = bufferedRecord(base, size);
+        const std::uint8_t* fields = record;
+        if (record == nullptr) {
+            run.flush();
+            if (base.read(header, sizeof header) != sizeof header) {
+                break;
+            }
+            fields = header;
         }
-        const std::uint32_t userKey = readU32(header);
-        const std::uint16_t length = readU16(header + 4);
-        if (userKey == 0 || !users.hasUser(userKey)) {
-            ++deleted;
-            base.skip(length);
-            continue;
-        }
-        if (length > kMaxTextLength) {
+        const RecordFate fate = fateOf(fields, users);
+        const std::uint16_t length = readU16(fields + 4);
+        if (fate == RecordFate::kCorrupted) {
             return PackOutcome::kCorrupted;
         }
-        packed.write(header, sizeof header);
-        copyText(base, length, packed);
+        if (fate == RecordFate::kDropped) {
+            ++deleted;
+            base.skip(record != nullptr ? size : length);
+        } else if (record != nullptr) {
+            run.add(record, size);
+            base.skip(size);
+        } else {
+            packed.write(header, sizeof header);
+            copyText(base, length, packed);
+        }
     }
+    run.flush();
     return base.error() ? PackOutcome::kReadError : PackOutcome::kDone;
 }
 

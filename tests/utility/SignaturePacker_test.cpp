@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/utility/BoardFixture.h"
@@ -63,6 +65,30 @@ TEST_F(SignaturePacker, ABaseOfExistingUsersStaysAsItWas) {
     const RunResult result = board.run({"sm", "-p"});
     EXPECT_EQ(result.out, "Packing the signature base... 0 records deleted.\n");
     EXPECT_EQ(base(), bytes);
+}
+
+// Kept records are written in runs taken from the read buffer, dropped ones
+// break the runs, and records cross the buffer's edges many times over.
+TEST_F(SignaturePacker, ALargeBaseKeepsTheRecordsOfExistingUsersInOrder) {
+    std::string bytes;
+    std::string kept;
+    int deleted = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint32_t user = (i * 7919u) % 5;  // 0, 3 and 4 are gone
+        const std::string record = signature(user, static_cast<std::uint16_t>((i * 37) % 601),
+                                             static_cast<char>('a' + i % 26));
+        bytes += record;
+        if (user == 1 || user == 2) {
+            kept += record;
+        } else {
+            ++deleted;
+        }
+    }
+    writeBase(bytes);
+    const RunResult result = board.run({"SM", "-P"});
+    EXPECT_EQ(result.out,
+              "Packing the signature base... " + std::to_string(deleted) + " records deleted.\n");
+    EXPECT_EQ(base(), kept);
 }
 
 TEST_F(SignaturePacker, CutRecordsAtTheEnd) {
