@@ -164,6 +164,16 @@ bool benchScale(const fs::path& bin, const fs::path& work, int scale, int runs) 
     return ok;
 }
 
+// Other work on the machine slows the program and its floor unequally, so
+// the run says how loaded the machine was.
+void printLoad(const char* when) {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) {
+        std::printf("load average %s: %.2f %.2f %.2f on %ld processors\n", when, load[0], load[1],
+                    load[2], sysconf(_SC_NPROCESSORS_ONLN));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,10 +189,12 @@ int main(int argc, char** argv) {
                 runs);
     std::printf("%-9s %10s %10s %7s %12s %10s\n", "mode", "qelutil ms", "floor ms", "ratio",
                 "qelutil KB", "floor KB");
+    printLoad("before");
     for (int scale : {1, 2, 4}) {
         if (!benchScale(argv[1], argv[2], scale, runs)) {
             return 1;
         }
     }
+    printLoad("after");
     return 0;
 }
