@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "host/FileServices.h"
+#include "utility/ChunkedRead.h"
 
 namespace qv {
 
@@ -34,7 +34,7 @@ class BufferedReader {
     bool refill();
 
     Stream& stream_;
-    std::vector<std::uint8_t> buffer_;
+    ReadBuffer buffer_;
     std::uint64_t bufferStart_ = 0;  // stream position of buffer_[0]
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

@@ -187,9 +187,9 @@ int main(int argc, char** argv) {
     std::printf("(scale 1x: 500000 file records, 5000 list lines, 200000 signatures and users)\n");
     std::printf("median wall time of %d runs each, in turns; peak RSS the largest of the runs\n",
                 runs);
+    printLoad("before");
     std::printf("%-9s %10s %10s %7s %12s %10s\n", "mode", "qelutil ms", "floor ms", "ratio",
                 "qelutil KB", "floor KB");
-    printLoad("before");
     for (int scale : {1, 2, 4}) {
         if (!benchScale(argv[1], argv[2], scale, runs)) {
             return 1;
