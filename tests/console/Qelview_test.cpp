@@ -120,13 +120,24 @@ TEST(Qelview, AFileThatCannotBeReadExitsWithOne) {
         quoted(scratch.file("MISSING.ANS")),
         "--cells " + quoted(scratch.file("MISSING.ANS")),
         "--text " + quoted(scratch.path()),  // a directory
-        "--mode 300 " + quoted(scratch.file("MISSING.ANS")),
-        "",
     };
     for (const std::string& arguments : cases) {
         const RunResult run = runQelview(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+TEST(Qelview, AWrongCommandLineExitsWithTwo) {
+    ScratchDirectory scratch;
+    const std::string file = quoted(scratch.file("MISSING.ANS"));
+    const std::string cases[] = {
+        "--mode 300 " + file, "--at 3 " + file, "--mode", "--bright " + file, file + " " + file, "",
+    };
+    for (const std::string& arguments : cases) {
+        const RunResult run = runQelview(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << "the usage goes to standard error: " << arguments;
     }
 }
 
