@@ -45,8 +45,8 @@ std::vector<std::string> parseComments(const std::uint8_t* tail, std::size_t rec
         return {};
     std::vector<std::string> comments;
     for (std::size_t line = 0; line < lines; ++line) {
-        comments.push_back(
-            textField(tail + recordAt - blockSize + 5 + line * kSauceCommentSize, kSauceCommentSize));
+        comments.push_back(textField(tail + recordAt - blockSize + 5 + line * kSauceCommentSize,
+                                     kSauceCommentSize));
     }
     return comments;
 }
@@ -84,8 +84,8 @@ SauceLookup readSauce(FileServices& files, const std::string& path, SauceRecord&
     const std::int64_t size = file->tell();
     if (size < 0)
         return SauceLookup::kUnreadable;
-    const auto tailSize =
-        static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(kSauceMaxTail)));
+    const auto tailSize = static_cast<std::size_t>(
+        std::min<std::int64_t>(size, static_cast<std::int64_t>(kSauceMaxTail)));
     std::vector<std::uint8_t> tail(tailSize);
     if (file->seek(size - static_cast<std::int64_t>(tailSize), SeekFrom::kStart) != 0 ||
         file->read(tail.data(), tail.size()) != tail.size()) {

@@ -176,14 +176,10 @@ void Terminal::enterFullScreen(const TerminalControls& controls) {
     state.inputFd = inputFd_;
     state.outputFd = outputFd_;
     state.fullScreen = true;
-    // Without an alternate screen the picture is cleared away at the end.
-    state.leaveFullScreen = controls.resetAttributes + controls.showCursor +
-                            (controls.leaveAlternateScreen.empty() ? controls.clearScreen
-                                                                   : controls.leaveAlternateScreen);
+    state.leaveFullScreen = controls.leaveFullScreen();
     state.active = 1;
     installHandlers();
-    write(controls.enterAlternateScreen + controls.normalKeypad + controls.resetAttributes +
-          controls.clearScreen);
+    write(controls.enterFullScreen());
 }
 
 void Terminal::restore() {

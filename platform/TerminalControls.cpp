@@ -44,6 +44,15 @@ TerminalControls makeEcma48Controls() {
 
 }  // namespace
 
+std::string TerminalControls::enterFullScreen() const {
+    return enterAlternateScreen + normalKeypad + resetAttributes + clearScreen;
+}
+
+std::string TerminalControls::leaveFullScreen() const {
+    return resetAttributes + showCursor +
+           (leaveAlternateScreen.empty() ? clearScreen : leaveAlternateScreen);
+}
+
 const TerminalControls& ecma48Controls() {
     static const TerminalControls controls = makeEcma48Controls();
     return controls;

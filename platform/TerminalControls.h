@@ -37,6 +37,13 @@ struct TerminalControls {
 
     bool addressesCursor() const { return static_cast<bool>(moveCursor); }
     int colours() const { return static_cast<int>(foreground.size()); }
+
+    // Into the full-screen mode: the alternate screen where there is one,
+    // the normal keypad, attributes off, the screen cleared.
+    std::string enterFullScreen() const;
+    // Out of it: attributes off, the cursor shown, the screen from before
+    // back; without an alternate screen the picture is cleared away.
+    std::string leaveFullScreen() const;
 };
 
 // The controls of an ECMA-48 terminal with 16 colours (SGR 30..37 and 90..97,

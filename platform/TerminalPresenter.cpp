@@ -40,8 +40,8 @@ TerminalPresenter::TerminalPresenter(ByteSink& sink, GlyphEncoding encoding, int
       rows_(std::clamp(rows, 1, PcScreen::kRows)) {}
 
 bool TerminalPresenter::Rendition::operator==(const Rendition& other) const {
-    return foreground == other.foreground && background == other.background &&
-           bold == other.bold && blink == other.blink && reverse == other.reverse;
+    return foreground == other.foreground && background == other.background && bold == other.bold &&
+           blink == other.blink && reverse == other.reverse;
 }
 
 void TerminalPresenter::invalidate() {

@@ -77,7 +77,7 @@ class TerminalPresenter : public ScreenPresenter {
     int columns_ = 0;
     std::vector<Shown> shown_;
     std::optional<Rendition> rendition_;  // the terminal's attributes, when known
-    int cursorRow_ = -1;                     // the terminal's cursor, -1 when unknown
+    int cursorRow_ = -1;                  // the terminal's cursor, -1 when unknown
     int cursorColumn_ = -1;
     std::optional<bool> cursorVisible_;
     bool presented_ = false;

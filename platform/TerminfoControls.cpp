@@ -69,9 +69,8 @@ std::vector<std::string> colourStrings(const char* ansiName, const char* pcName,
     if (ansi.empty() && pc.empty())
         return colours;
     for (int colour = 0; colour < count; ++colour) {
-        colours.push_back(ansi.empty()
-                              ? withParameters(pc, kPcColour[colour % 8] + (colour & 8))
-                              : withParameters(ansi, colour));
+        colours.push_back(ansi.empty() ? withParameters(pc, kPcColour[colour % 8] + (colour & 8))
+                                       : withParameters(ansi, colour));
     }
     return colours;
 }

@@ -3,8 +3,8 @@
 // UTF-8 they are passed on in UTF-8, else as they are.
 #include <cstdint>
 #include <iostream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -61,8 +61,8 @@ std::optional<int> answerOption(const std::vector<std::string>& args) {
     if (args.empty() || args[0].rfind("--", 0) != 0)
         return std::nullopt;
     const std::string usage = usageText();
-    const qv::ProgramDescription program{
-        "qelutil", std::string_view(qv::kQelutilVersion).substr(1), usage};
+    const qv::ProgramDescription program{"qelutil", std::string_view(qv::kQelutilVersion).substr(1),
+                                         usage};
     if (std::optional<int> answered = qv::answerStandardOption(args[0], program, std::cout))
         return answered;
     return qv::rejectCommandLine(program, "unknown option " + args[0], std::cerr);
