@@ -4,7 +4,6 @@
 // smcup, rmcup, rmkx and clear, with vt100's padding delays left out.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include "platform/TerminalPresenter.h"
 #include "platform/TerminfoControls.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -33,15 +33,6 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& c, std::ostream* out) {
     *out << "TERM=" << c.term;
-}
-
-// A name of letters, digits and underscores for each TERM.
-std::string caseName(const ::testing::TestParamInfo<TerminalCase>& info) {
-    std::string name;
-    for (const char* p = info.param.term; *p != '\0'; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    return name;
 }
 
 void put(PcScreen& screen, int column, int row, std::uint8_t ch, std::uint8_t attribute) {
@@ -113,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         // hide the cursor; no alternate screen.
         TerminalCase{"vt100", "\x1b[5;10H\x1b[1;7mx\x1b[1;1H", "\x1b[5;10H\x1b[m\x0fx\x1b[1;1H", "",
                      "\x1b[?1l\x1b>\x1b[m\x0f\x1b[H\x1b[J", "\x1b[m\x0f\x1b[H\x1b[J"}),
-    caseName);
+    NamedBy<&TerminalCase::term>());
 
 TEST(FullScreenControls, NeedATerminalThatPlacesItsCursor) {
     struct Case {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -26,17 +26,9 @@ void PrintTo(const CommandCase& c, std::ostream* out) {
     *out << c.program << " " << c.arguments;
 }
 
+// The program and its arguments, as one name.
 std::string caseName(const ::testing::TestParamInfo<CommandCase>& info) {
-    std::string name;
-    for (const char* p = info.param.program; *p != '\0'; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    name += "_";
-    for (const char* p = info.param.arguments; *p != '\0'; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p)))
-            name += *p;
-    }
-    return name + "_" + std::to_string(info.index);
+    return identifierOf(std::string(info.param.program) + " " + info.param.arguments);
 }
 
 std::string fileText(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -49,6 +50,11 @@ struct CommandCase {
     std::string out;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << "qelutil";
+    for (const std::string& arg : c.args) *out << ' ' << arg;
+}
+
 class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(QelutilCommandLine, WritesBannerThenTextAndExitCode) {
@@ -83,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"SM", "P-"}, 1, "\nUnknown option for SM mode '--'. Use 'QelUTIL SM ?' for help.\n"},
         // A one-character option has no second character to show.
         CommandCase{
-            {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}));
+            {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}),
+    NumberedBy<&CommandCase::args>());
 
 TEST(QelutilEnvironment, WithoutProboardEvenUsageIsRefused) {
     ScopedEnv noProboard("PROBOARD", std::nullopt);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                         fields.size = 1999;
                         b.writeConfig(fields);
                     },
-                    "\nCould not open the signature file (not found).\n"}));
+                    "\nCould not open the signature file (not found).\n"}),
+    NamedBy<&FailureCase::comment>());
 
 }  // namespace
 }  // namespace qv::test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -211,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\nCould not find top file '\\TOPFILES.ASC'\n"},
         FailureCase{"a system directory that does not exist",
                     [](Board& b) { setenv("PROBOARD", b.dir.file("nowhere").c_str(), 1); },
-                    "\nCould not find top file '\\TOPFILES.ASC'\n"}));
+                    "\nCould not find top file '\\TOPFILES.ASC'\n"}),
+    NamedBy<&FailureCase::comment>());
 
 }  // namespace
 }  // namespace qv::test
