@@ -195,7 +195,7 @@ RunResult runOnTerminal(const std::string& file, int columns, int rows, const st
     return result;
 }
 
-TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
+TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFitsAndCanBePlaced) {
     ScratchDirectory scratch;
     scratch.write("B.ANS", "\x1b[2;3Hpicture");
     struct TerminalCase {
@@ -203,6 +203,7 @@ TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
         int rows;
         int exitCode;
         const char* shown;  // in the output
+        const char* term = "xterm-256color";
     };
     const TerminalCase cases[] = {
         {80, 25, 0, "picture"},
@@ -211,26 +212,18 @@ TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
         // what size it needs instead.
         {60, 25, 1, "80 x 25"},
         {80, 20, 1, "80 x 25"},
+        {80, 25, 1, "the terminal type 'dumb' cannot place its cursor", "dumb"},
     };
     for (const TerminalCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
-        const RunResult run = runOnTerminal(scratch.file("B.ANS"), c.columns, c.rows, "picture");
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " " + c.term);
+        const RunResult run =
+            runOnTerminal(scratch.file("B.ANS"), c.columns, c.rows, "picture", c.term);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
         if (c.exitCode != 0) {
             EXPECT_EQ(run.out.find("picture"), std::string::npos) << run.out;
         }
     }
-}
-
-TEST(Qelview, ATerminalThatCannotPlaceItsCursorIsToldSo) {
-    ScratchDirectory scratch;
-    scratch.write("B.ANS", "picture");
-    const RunResult run = runOnTerminal(scratch.file("B.ANS"), 80, 25, "picture", "dumb");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find("the terminal type 'dumb' cannot place its cursor"), std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.out.find("picture"), std::string::npos) << run.out;
 }
 
 TEST(Qelview, OnALinuxConsoleTheAlternateScreenIsLeftAlone) {
