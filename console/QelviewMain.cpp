@@ -246,8 +246,8 @@ bool terminalFits(const Terminal& terminal, const PcScreen& screen) {
 }
 
 // Mirrors the screen onto the terminal and waits for a key. Without a
-// terminal on the output, the text form is printed instead. false when the
-// terminal is too small to show it.
+// terminal on the output, the text form is printed instead. false, after
+// saying why, when the terminal is too small or cannot place its cursor.
 bool showOnTerminal(const PcScreen& screen, GlyphEncoding encoding) {
     Terminal terminal(0, 1);
     if (!terminal.outputIsTerminal()) {

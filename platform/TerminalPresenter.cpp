@@ -54,8 +54,10 @@ void TerminalPresenter::invalidate() {
 
 void TerminalPresenter::present(const PcScreen& screen) {
     const std::uint8_t* cells = screen.visibleCells();
+    // A graphics mode has no text to show; without cursor addressing no
+    // cell can be put in its place.
     if (cells == nullptr || !controls_.addressesCursor())
-        return;  // a graphics mode has no text to show
+        return;
     out_.clear();
     if (screen.columns() != columns_) {
         // A new geometry: what the terminal shows is of no use any more.
