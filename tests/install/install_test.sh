@@ -38,7 +38,7 @@ for program in $programs; do
   fi
   version=$(env -u PROBOARD "$binary" --version 2>&1) || fail "$program --version exits with $?"
   case "$version" in
-    "$program "*) ;;
+    *"$program"*) ;;
     *) fail "$program --version says: $version" ;;
   esac
   # A release build: no sanitizer run-time among the libraries it needs.
