@@ -303,16 +303,27 @@ std::string sizeText(int size) {
     return size > 0 ? std::to_string(size) : std::string("not given");
 }
 
+// "Label:" and the value in the column after the labels; an empty value
+// leaves the line at its label.
+void printField(std::string_view label, const std::string& value) {
+    constexpr std::size_t kValueColumn = 9;
+    std::cout << label << ':';
+    if (!value.empty()) {
+        std::cout << std::string(kValueColumn - label.size() - 1, ' ') << value;
+    }
+    std::cout << '\n';
+}
+
 void printSauce(const SauceRecord& record, GlyphEncoding encoding) {
-    std::cout << "Title:   " << fieldText(record.title, encoding) << "\n"
-              << "Author:  " << fieldText(record.author, encoding) << "\n"
-              << "Group:   " << fieldText(record.group, encoding) << "\n"
-              << "Date:    " << fieldText(dateText(record.date), encoding) << "\n"
-              << "Width:   " << sizeText(record.width()) << "\n"
-              << "Height:  " << sizeText(record.height()) << "\n"
-              << "Font:    " << fieldText(record.font, encoding) << "\n";
+    printField("Title", fieldText(record.title, encoding));
+    printField("Author", fieldText(record.author, encoding));
+    printField("Group", fieldText(record.group, encoding));
+    printField("Date", fieldText(dateText(record.date), encoding));
+    printField("Width", sizeText(record.width()));
+    printField("Height", sizeText(record.height()));
+    printField("Font", fieldText(record.font, encoding));
     for (const std::string& comment : record.comments) {
-        std::cout << "Comment: " << fieldText(comment, encoding) << "\n";
+        printField("Comment", fieldText(comment, encoding));
     }
 }
 
