@@ -1,10 +1,13 @@
 # Top-level driver over CMake. Programs land in build/bin/.
 BUILD      ?= build
 BENCHBUILD ?= build-bench
+RELEASE    ?= build-release
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check demo demo-caller sample bench clean format
+.PHONY: all deps configure check demo demo-caller sample bench clean format install uninstall
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,7 +29,7 @@ demo: sample
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: sample
-	$(BUILD)/bin/bbshost --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
+	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench
@@ -34,8 +37,18 @@ bench:
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	sh bench/run-all.sh $(BENCHBUILD)
 
+# A release build without sanitizers, in its own tree, installed under
+# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there.
+install: deps
+	@test -f $(RELEASE)/CMakeCache.txt || cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_TESTS=OFF
+	cmake --build $(RELEASE) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+uninstall:
+	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt "$(DESTDIR)"
+
 format:
 	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(BENCHBUILD) $(RELEASE)

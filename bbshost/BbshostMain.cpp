@@ -27,6 +27,7 @@
 #include "bbshost/WireCodec.h"
 #include "config/BbsPaths.h"
 #include "host/local/LocalFileServices.h"
+#include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"
 #include "platform/TickClock.h"
 
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
     const qv::HostOptions& options = *parsed;
     if (options.help) {
         std::fputs(qv::hostUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("bbshost %.*s\n", static_cast<int>(qv::kQuorvikRelease.size()),
+                    qv::kQuorvikRelease.data());
         return 0;
     }
     std::unique_ptr<qv::ExtensionLibrary> extension =

@@ -109,6 +109,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
         {"--telnet", &HostOptions::telnet},
         {"--utf8", &HostOptions::utf8},
         {"--help", &HostOptions::help},
+        {"--version", &HostOptions::version},
     };
     return options;
 }
@@ -154,7 +155,7 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
             return std::nullopt;
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     if (positional.size() != 1) {
@@ -183,6 +184,7 @@ std::string hostUsage() {
            "  --idle SECONDS      end the session after that long without a key\n"
            "                      (default 0, never; a bell one minute before)\n"
            "  --help              this text\n"
+           "  --version           the release of the host\n"
            "\n"
            "Exit codes: 0 the extension returned; 2 wrong options or extension;\n"
            "3 carrier lost; 4 idle limit.\n";

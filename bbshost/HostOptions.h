@@ -24,6 +24,7 @@ struct HostOptions {
     bool utf8 = false;
     std::uint32_t idleSeconds = 0;
     bool help = false;
+    bool version = false;
 };
 
 // The options, or none with a message naming the wrong option in error.

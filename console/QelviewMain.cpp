@@ -1,34 +1,51 @@
 // qelview: the sysop's preview of a display file. Renders the file as the
 // console build shows a prompt's display file, into a window of 80 x 25 over
 // a cleared screen, and shows the result on the terminal (waiting for a
-// key), or prints it as cells (--cells) or as text (--text).
+// key), or prints it as cells (--cells) or as text (--text). --sauce prints
+// the file's SAUCE record instead. Exit code 0; 1 when the file cannot be
+// read, has no SAUCE record (--sauce) or the terminal cannot show the
+// screen; 2 after a wrong command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/DisplayFileViewer.h"
+#include "console/SauceRecord.h"
 #include "host/local/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "platform/PcScreen.h"
+#include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"
 #include "platform/TerminalPresenter.h"
+#include "platform/TerminfoControls.h"
 
 namespace qv {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qelview [--cells | --text] [--mode N] [--at X,Y] FILE\n"
+constexpr ProgramDescription kProgram{
+    "qelview", kQuorvikRelease,
+    "usage: qelview [--cells | --text | --sauce] [--mode N] [--at X,Y] [--utf8 | --cp437] FILE\n"
+    "Shows a display file (.ANS, .AVT, .ASC) as the console module draws it.\n"
     "  --cells     print the final screen as hex cells (character, attribute)\n"
     "  --text      print the final screen as text\n"
+    "  --sauce     print the file's SAUCE record (title, author, group, date,\n"
+    "              size, font) instead\n"
     "  --mode N    video mode to set first (decimal or 0x hex)\n"
-    "  --at X,Y    column and row where output starts (default 0,0)\n";
+    "  --at X,Y    column and row where output starts (default 0,0)\n"
+    "  --utf8      send text in UTF-8, whatever the locale says\n"
+    "  --cp437     send text as code page 437 bytes\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"};
 
-enum class Output { kTerminal, kCells, kText };
+enum class Output { kTerminal, kCells, kText, kSauce };
 
 struct Options {
     Output output = Output::kTerminal;
+    std::optional<GlyphEncoding> encoding;
     std::optional<std::uint8_t> mode;
     int atX = 0;
     int atY = 0;
@@ -81,37 +98,57 @@ bool parsePlace(std::string_view text, Options& options) {
     return true;
 }
 
-// The options, or none after writing what is wrong to standard error.
-std::optional<Options> parseArguments(int argc, char** argv) {
+// What is wrong with an argument that parseArguments does not take.
+std::string wrongArgument(std::string_view argument, bool hasValue) {
+    std::string text(argument);
+    if (!hasValue && (argument == "--mode" || argument == "--at"))
+        return text + " needs a value";
+    if (!argument.empty() && argument[0] == '-')
+        return "unknown option " + text;
+    return "one file only: " + text;
+}
+
+// The options; none after --help or --version, or after writing what is
+// wrong to standard error, with exitCode set.
+std::optional<Options> parseArguments(int argc, char** argv, int& exitCode) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--cells") {
+        if (std::optional<int> answered = answerStandardOption(argument, kProgram, std::cout)) {
+            exitCode = *answered;
+            return std::nullopt;
+        } else if (argument == "--cells") {
             options.output = Output::kCells;
         } else if (argument == "--text") {
             options.output = Output::kText;
+        } else if (argument == "--sauce") {
+            options.output = Output::kSauce;
+        } else if (std::optional<GlyphEncoding> encoding = encodingOption(argument)) {
+            options.encoding = encoding;
         } else if (argument == "--mode" && hasValue) {
             const std::optional<int> mode = parseNumber(argv[++i], 255);
             if (!mode) {
-                std::cerr << "qelview: not a video mode: " << argv[i] << "\n";
+                exitCode = rejectCommandLine(kProgram, std::string("not a video mode: ") + argv[i],
+                                             std::cerr);
                 return std::nullopt;
             }
             options.mode = static_cast<std::uint8_t>(*mode);
         } else if (argument == "--at" && hasValue) {
             if (!parsePlace(argv[++i], options)) {
-                std::cerr << "qelview: not a place X,Y: " << argv[i] << "\n";
+                exitCode = rejectCommandLine(kProgram, std::string("not a place X,Y: ") + argv[i],
+                                             std::cerr);
                 return std::nullopt;
             }
         } else if (!argument.empty() && argument[0] != '-' && options.file.empty()) {
             options.file = argv[i];
         } else {
-            std::cerr << kUsage;
+            exitCode = rejectCommandLine(kProgram, wrongArgument(argument, hasValue), std::cerr);
             return std::nullopt;
         }
     }
     if (options.file.empty()) {
-        std::cerr << kUsage;
+        exitCode = rejectCommandLine(kProgram, "no file named", std::cerr);
         return std::nullopt;
     }
     return options;
@@ -172,8 +209,8 @@ void printCells(const PcScreen& screen, const Cursor& cursor) {
     std::cout << "cursor " << cursor.x << " " << cursor.y << "\n";
 }
 
-void printText(const PcScreen& screen) {
-    const bool utf8 = Terminal::localeIsUtf8();
+void printText(const PcScreen& screen, GlyphEncoding encoding) {
+    const bool utf8 = encoding == GlyphEncoding::kUtf8;
     const int columns = screenColumns(screen);
     for (int row = 0; row < PcScreen::kRows; ++row) {
         int end = columns;
@@ -209,37 +246,122 @@ bool terminalFits(const Terminal& terminal, const PcScreen& screen) {
 }
 
 // Mirrors the screen onto the terminal and waits for a key. Without a
-// terminal on the output, the text form is printed instead. false when the
-// terminal is too small to show it.
-bool showOnTerminal(const PcScreen& screen) {
+// terminal on the output, the text form is printed instead. false, after
+// saying why, when the terminal is too small or cannot place its cursor.
+bool showOnTerminal(const PcScreen& screen, GlyphEncoding encoding) {
     Terminal terminal(0, 1);
     if (!terminal.outputIsTerminal()) {
-        printText(screen);
+        printText(screen, encoding);
         return true;
     }
     if (!terminalFits(terminal, screen)) {
         return false;
     }
-    const GlyphEncoding encoding =
-        Terminal::localeIsUtf8() ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437;
+    std::string reason;
+    const std::optional<TerminalControls> controls = fullScreenControls(reason);
+    if (!controls) {
+        std::cerr << "qelview: " << reason << " (--text prints the screen instead)\n";
+        return false;
+    }
     terminal.enterRawMode();  // without a terminal on the input, any byte (or its end) will do
-    terminal.enterFullScreen();
-    TerminalPresenter presenter(terminal, encoding);
+    terminal.enterFullScreen(*controls);
+    TerminalPresenter presenter(terminal, encoding, PcScreen::kRows, *controls);
     presenter.present(screen);
     terminal.read(-1);  // waits without limit
     terminal.restore();
     return true;
 }
 
+// Says on standard error that the file cannot be read, and why when the
+// system said so.
+void reportUnreadable(const std::string& path) {
+    std::cerr << "qelview: cannot read " << path;
+    if (errno != 0) {
+        std::cerr << ": " << std::strerror(errno);
+    }
+    std::cerr << "\n";
+}
+
+// A text field of the file, its bytes as the terminal should get them.
+std::string fieldText(std::string_view text, GlyphEncoding encoding) {
+    std::string out;
+    for (char ch : text) {
+        out += terminalGlyph(static_cast<std::uint8_t>(ch), encoding);
+    }
+    return out;
+}
+
+// "CCYY-MM-DD" of a date of eight digits; any other date as it stands.
+std::string dateText(const std::string& date) {
+    if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string::npos) {
+        return date;
+    }
+    return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+}
+
+std::string sizeText(int size) {
+    return size > 0 ? std::to_string(size) : std::string("not given");
+}
+
+// "Label:" and the value in the column after the labels; an empty value
+// leaves the line at its label.
+void printField(std::string_view label, const std::string& value) {
+    constexpr std::size_t kValueColumn = 9;
+    std::cout << label << ':';
+    if (!value.empty()) {
+        std::cout << std::string(kValueColumn - label.size() - 1, ' ') << value;
+    }
+    std::cout << '\n';
+}
+
+void printSauce(const SauceRecord& record, GlyphEncoding encoding) {
+    printField("Title", fieldText(record.title, encoding));
+    printField("Author", fieldText(record.author, encoding));
+    printField("Group", fieldText(record.group, encoding));
+    printField("Date", fieldText(dateText(record.date), encoding));
+    printField("Width", sizeText(record.width()));
+    printField("Height", sizeText(record.height()));
+    printField("Font", fieldText(record.font, encoding));
+    for (const std::string& comment : record.comments) {
+        printField("Comment", fieldText(comment, encoding));
+    }
+}
+
+int showSauce(const Options& options, GlyphEncoding encoding) {
+    LocalFileServices files;
+    SauceRecord record;
+    errno = 0;
+    switch (readSauce(files, options.file, record)) {
+        case SauceLookup::kFound:
+            printSauce(record, encoding);
+            break;
+        case SauceLookup::kNone:
+            std::cout << options.file << ": no SAUCE record\n";
+            std::cout.flush();
+            return 1;
+        case SauceLookup::kUnreadable:
+            reportUnreadable(options.file);
+            return 1;
+    }
+    std::cout.flush();
+    return std::cout.good() ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
-    const std::optional<Options> options = parseArguments(argc, argv);
+    int exitCode = 0;
+    const std::optional<Options> options = parseArguments(argc, argv, exitCode);
     if (!options) {
-        return 1;
+        return exitCode;
+    }
+    const GlyphEncoding encoding = chosenEncoding(options->encoding);
+    if (options->output == Output::kSauce) {
+        return showSauce(*options, encoding);
     }
     PcScreen screen;
+    errno = 0;
     const std::optional<Cursor> cursor = render(screen, *options);
     if (!cursor) {
-        std::cerr << "qelview: cannot read " << options->file << "\n";
+        reportUnreadable(options->file);
         return 1;
     }
     switch (options->output) {
@@ -247,12 +369,14 @@ int run(int argc, char** argv) {
             printCells(screen, *cursor);
             break;
         case Output::kText:
-            printText(screen);
+            printText(screen, encoding);
             break;
         case Output::kTerminal:
-            if (!showOnTerminal(screen)) {
+            if (!showOnTerminal(screen, encoding)) {
                 return 1;
             }
+            break;
+        case Output::kSauce:
             break;
     }
     std::cout.flush();

@@ -27,19 +27,10 @@ struct RestoreState {
     bool rawMode = false;
     termios saved{};
     bool fullScreen = false;
+    std::string leaveFullScreen;  // not changed while active
 };
 
 RestoreState state;
-
-constexpr std::string_view kEnterFullScreen =
-    "\x1b[?1049h"  // alternate screen, with the cursor saved
-    "\x1b[?1l"     // cursor keys send CSI, not SS3
-    "\x1b>"        // numeric keypad
-    "\x1b[0m\x1b[2J\x1b[H";
-constexpr std::string_view kLeaveFullScreen =
-    "\x1b[0m"       // colours back
-    "\x1b[?25h"     // cursor shown
-    "\x1b[?1049l";  // the screen and cursor from before
 
 constexpr int kRestoringSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
@@ -60,7 +51,7 @@ void restoreState() {
         return;
     state.active = 0;
     if (state.fullScreen)
-        writeAll(state.outputFd, kLeaveFullScreen);
+        writeAll(state.outputFd, state.leaveFullScreen);
     if (state.rawMode)
         tcsetattr(state.inputFd, TCSANOW, &state.saved);
 }
@@ -178,16 +169,17 @@ bool Terminal::enterRawMode() {
     return true;
 }
 
-void Terminal::enterFullScreen() {
+void Terminal::enterFullScreen(const TerminalControls& controls) {
     if (!outputIsTerminal_ || state.fullScreen)
         return;
     state.active = 0;
     state.inputFd = inputFd_;
     state.outputFd = outputFd_;
     state.fullScreen = true;
+    state.leaveFullScreen = controls.leaveFullScreen();
     state.active = 1;
     installHandlers();
-    write(kEnterFullScreen);
+    write(controls.enterFullScreen());
 }
 
 void Terminal::restore() {

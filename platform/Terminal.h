@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/TerminalControls.h"
 #include "platform/TerminalInput.h"
 #include "platform/TerminalOutput.h"
 
@@ -44,12 +45,14 @@ class Terminal : public ByteSource, public ByteSink {
     // that restore. false (and nothing changed) when the input is no
     // terminal or its modes cannot be set.
     bool enterRawMode();
-    // Output terminal: the alternate screen, normal cursor keys and a numeric
-    // keypad (so keypad digits arrive as digits), colours reset, screen
-    // cleared. Nothing when the output is no terminal.
-    void enterFullScreen();
+    // Output terminal, in its controls: the alternate screen where it has
+    // one, normal cursor keys and a numeric keypad (so keypad digits arrive
+    // as digits), colours reset, screen cleared. Nothing when the output is
+    // no terminal.
+    void enterFullScreen(const TerminalControls& controls);
     // Leaves the full-screen mode (cursor shown, colours reset, the screen
-    // that was there before back) and the raw mode. Safe to call again.
+    // that was there before back, or without an alternate screen a cleared
+    // one) and the raw mode. Safe to call again.
     void restore();
 
     // ByteSource on the input descriptor: EOF, EIO and a hang-up end it.

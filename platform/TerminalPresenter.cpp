@@ -15,49 +15,57 @@ constexpr int kMaxGap = 4;
 // ANSI colour number of each PC colour (the PC has blue in bit 0, ANSI red).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::uint8_t bit(std::uint8_t attribute, int n) {
-    return (attribute >> n) & 1;
+bool bit(std::uint8_t attribute, int n) {
+    return ((attribute >> n) & 1) != 0;
 }
 
-int foregroundCode(std::uint8_t attribute) {
-    int base = bit(attribute, 3) ? 90 : 30;
-    return base + kAnsiColour[attribute & 7];
-}
-
-int backgroundCode(std::uint8_t attribute) {
-    return 40 + kAnsiColour[(attribute >> 4) & 7];
-}
-
-void appendParameter(std::string& sgr, int value) {
-    if (!sgr.empty())
-        sgr += ';';
-    sgr += std::to_string(value);
+// The parameters of a control that is one plain SGR sequence ("\x1b[1;33m"
+// gives "1;33", "\x1b[m" gives "0"); none for any other control.
+std::optional<std::string_view> sgrParameters(std::string_view control) {
+    if (control.size() < 3 || control.compare(0, 2, "\x1b[") != 0 || control.back() != 'm')
+        return std::nullopt;
+    std::string_view parameters = control.substr(2, control.size() - 3);
+    if (parameters.find_first_not_of("0123456789;") != std::string_view::npos)
+        return std::nullopt;
+    return parameters.empty() ? std::string_view("0") : parameters;
 }
 
 }  // namespace
 
-TerminalPresenter::TerminalPresenter(ByteSink& sink, GlyphEncoding encoding, int rows)
-    : sink_(sink), encoding_(encoding), rows_(std::clamp(rows, 1, PcScreen::kRows)) {}
+TerminalPresenter::TerminalPresenter(ByteSink& sink, GlyphEncoding encoding, int rows,
+                                     const TerminalControls& controls)
+    : sink_(sink),
+      encoding_(encoding),
+      controls_(controls),
+      rows_(std::clamp(rows, 1, PcScreen::kRows)) {}
+
+bool TerminalPresenter::Rendition::operator==(const Rendition& other) const {
+    return foreground == other.foreground && background == other.background && bold == other.bold &&
+           blink == other.blink && reverse == other.reverse;
+}
 
 void TerminalPresenter::invalidate() {
     columns_ = 0;
     shown_.clear();
-    attribute_.reset();
+    rendition_.reset();
     cursorRow_ = cursorColumn_ = -1;
     cursorVisible_.reset();
 }
 
 void TerminalPresenter::present(const PcScreen& screen) {
     const std::uint8_t* cells = screen.visibleCells();
-    if (cells == nullptr)
-        return;  // a graphics mode has no text to show
+    // A graphics mode has no text to show; without cursor addressing no
+    // cell can be put in its place.
+    if (cells == nullptr || !controls_.addressesCursor())
+        return;
     out_.clear();
     if (screen.columns() != columns_) {
         // A new geometry: what the terminal shows is of no use any more.
         columns_ = screen.columns();
         shown_.assign(static_cast<std::size_t>(columns_) * rows_, Shown{});
-        out_ += "\x1b[0m\x1b[2J";
-        attribute_.reset();
+        out_ += controls_.resetAttributes;
+        out_ += controls_.clearScreen;
+        rendition_.reset();
         cursorRow_ = cursorColumn_ = -1;
     }
     for (int row = 0; row < rows_; ++row) {
@@ -110,40 +118,82 @@ void TerminalPresenter::sendRun(const std::uint8_t* cells, int row, int from, in
 void TerminalPresenter::moveTo(int row, int column) {
     if (row == cursorRow_ && column == cursorColumn_)
         return;
-    out_ += "\x1b[";
-    out_ += std::to_string(row + 1);
-    if (column > 0) {
-        out_ += ';';
-        out_ += std::to_string(column + 1);
-    }
-    out_ += 'H';
+    out_ += controls_.moveCursor(row, column);
     cursorRow_ = row;
     cursorColumn_ = column;
 }
 
-void TerminalPresenter::setAttribute(std::uint8_t attribute) {
-    if (attribute_ && *attribute_ == attribute)
-        return;
-    std::string sgr;
-    if (!attribute_) {
-        appendParameter(sgr, 0);
-        appendParameter(sgr, foregroundCode(attribute));
-        appendParameter(sgr, backgroundCode(attribute));
-        if (bit(attribute, 7))
-            appendParameter(sgr, 5);
+TerminalPresenter::Rendition TerminalPresenter::renditionOf(std::uint8_t attribute) const {
+    Rendition rendition;
+    const int foreground = kAnsiColour[attribute & 7];
+    const int background = kAnsiColour[(attribute >> 4) & 7];
+    const bool bright = bit(attribute, 3);
+    if (controls_.colours() >= 16) {
+        rendition.foreground = foreground + (bright ? 8 : 0);
+        rendition.background = background;
+    } else if (controls_.colours() >= 8) {
+        rendition.foreground = foreground;
+        rendition.background = background;
+        rendition.bold = bright;
     } else {
-        std::uint8_t old = *attribute_;
-        if ((old & 0x0F) != (attribute & 0x0F))
-            appendParameter(sgr, foregroundCode(attribute));
-        if ((old & 0x70) != (attribute & 0x70))
-            appendParameter(sgr, backgroundCode(attribute));
-        if (bit(old, 7) != bit(attribute, 7))
-            appendParameter(sgr, bit(attribute, 7) ? 5 : 25);
+        rendition.bold = bright;
+        rendition.reverse = background != 0;
     }
-    out_ += "\x1b[";
-    out_ += sgr;
-    out_ += 'm';
-    attribute_ = attribute;
+    rendition.blink = bit(attribute, 7);
+    return rendition;
+}
+
+void TerminalPresenter::setAttribute(std::uint8_t attribute) {
+    const Rendition rendition = renditionOf(attribute);
+    if (rendition_ && *rendition_ == rendition)
+        return;
+    sendControls(renditionChange(rendition));
+    rendition_ = rendition;
+}
+
+// The controls that take the terminal from its rendition to the new one:
+// only what differs, or, when the rendition is not known or an attribute
+// must go that the terminal cannot switch off alone, a reset and all of it.
+std::vector<std::string_view> TerminalPresenter::renditionChange(const Rendition& to) const {
+    const TerminalControls& c = controls_;
+    const bool reset = !rendition_ || (rendition_->bold && !to.bold && c.boldOff.empty()) ||
+                       (rendition_->blink && !to.blink && c.blinkOff.empty()) ||
+                       (rendition_->reverse && !to.reverse);
+    const Rendition from = reset ? Rendition{} : *rendition_;
+    std::vector<std::string_view> controls;
+    if (reset)
+        controls.push_back(c.resetAttributes);
+    if (to.foreground >= 0 && to.foreground != from.foreground)
+        controls.push_back(c.foreground[static_cast<std::size_t>(to.foreground)]);
+    if (to.background >= 0 && to.background != from.background)
+        controls.push_back(c.background[static_cast<std::size_t>(to.background)]);
+    if (to.bold != from.bold)
+        controls.push_back(to.bold ? c.bold : c.boldOff);
+    if (to.blink != from.blink)
+        controls.push_back(to.blink ? c.blink : c.blinkOff);
+    if (to.reverse && !from.reverse)
+        controls.push_back(c.reverse);
+    return controls;
+}
+
+void TerminalPresenter::sendControls(const std::vector<std::string_view>& controls) {
+    std::string sgr;  // the parameters of plain SGR controls in a row
+    auto flush = [&] {
+        if (!sgr.empty())
+            out_ += "\x1b[" + sgr + "m";
+        sgr.clear();
+    };
+    for (std::string_view control : controls) {
+        if (std::optional<std::string_view> parameters = sgrParameters(control)) {
+            if (!sgr.empty())
+                sgr += ';';
+            sgr += *parameters;
+        } else {
+            flush();
+            out_ += control;
+        }
+    }
+    flush();
 }
 
 void TerminalPresenter::sendGlyph(std::uint8_t ch) {
@@ -158,7 +208,7 @@ void TerminalPresenter::placeCursor(const PcScreen& screen) {
     if (visible)
         moveTo(row, column);
     if (!cursorVisible_ || *cursorVisible_ != visible) {
-        out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
+        out_ += visible ? controls_.showCursor : controls_.hideCursor;
         cursorVisible_ = visible;
     }
 }

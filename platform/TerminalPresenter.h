@@ -1,12 +1,15 @@
-// Mirrors the visible page of the emulated PC screen onto a terminal that
-// understands the ECMA-48 controls (xterm, tmux, the Linux console): only the
-// cells that changed since the last present are sent, each run after a
-// cursor position, with SGR colours for the PC attributes.
+// Mirrors the visible page of the emulated PC screen onto a terminal, in the
+// terminal's own controls (TerminalControls): only the cells that changed
+// since the last present are sent, each run after a cursor position, with
+// the terminal's colours for the PC attributes.
 //
 // Attributes: the PC colours 0..7 map to the ANSI colours with red and blue
-// swapped; a bright foreground (bit 3) uses SGR 90..97; bit 7 is blink
-// (SGR 5), as on a PC with blinking enabled, and the background stays one of
-// the eight dark colours.
+// swapped; a bright foreground (bit 3) is the bright colour on a terminal of
+// 16 colours or more, and bold on one of 8; bit 7 is blink, as on a PC with
+// blinking enabled, and the background stays one of the eight dark colours.
+// A terminal without colours shows a bright foreground in bold and any
+// background but black in reverse video. Controls that are plain SGR
+// sequences are joined into one.
 // Glyphs: as terminalGlyph gives them (UTF-8, or raw code page 437 with the
 // bytes a terminal would act on replaced).
 // The hardware cursor is placed last; a cursor shape with bit 13 set (the
@@ -16,9 +19,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PcScreen.h"
+#include "platform/TerminalControls.h"
 #include "platform/TerminalGlyphs.h"
 #include "platform/TerminalOutput.h"
 
@@ -26,9 +31,11 @@ namespace qv {
 
 class TerminalPresenter : public ScreenPresenter {
   public:
-    // The sink is not owned and outlives the presenter. rows: how many rows
-    // of the screen are mirrored, from the top (at most 25).
-    TerminalPresenter(ByteSink& sink, GlyphEncoding encoding, int rows = PcScreen::kRows);
+    // The sink and the controls are not owned and outlive the presenter.
+    // rows: how many rows of the screen are mirrored, from the top (at most
+    // 25). Nothing is sent to a terminal that cannot address its cursor.
+    TerminalPresenter(ByteSink& sink, GlyphEncoding encoding, int rows = PcScreen::kRows,
+                      const TerminalControls& controls = ecma48Controls());
 
     void present(const PcScreen& screen) override;
     bool presented() const override { return presented_; }
@@ -37,6 +44,16 @@ class TerminalPresenter : public ScreenPresenter {
     void invalidate();
 
   private:
+    // How the terminal shows one PC attribute.
+    struct Rendition {
+        int foreground = -1;  // ANSI colour number; -1 without colours
+        int background = -1;
+        bool bold = false;
+        bool blink = false;
+        bool reverse = false;
+        bool operator==(const Rendition& other) const;
+    };
+
     struct Shown {
         std::uint8_t ch = 0;
         std::uint8_t attribute = 0;
@@ -46,17 +63,21 @@ class TerminalPresenter : public ScreenPresenter {
     void presentRow(const std::uint8_t* cells, int row, int columns);
     void sendRun(const std::uint8_t* cells, int row, int from, int to);
     void moveTo(int row, int column);
+    Rendition renditionOf(std::uint8_t attribute) const;
     void setAttribute(std::uint8_t attribute);
+    std::vector<std::string_view> renditionChange(const Rendition& to) const;
+    void sendControls(const std::vector<std::string_view>& controls);
     void sendGlyph(std::uint8_t ch);
     void placeCursor(const PcScreen& screen);
 
     ByteSink& sink_;
     GlyphEncoding encoding_;
+    const TerminalControls& controls_;
     int rows_;
     int columns_ = 0;
     std::vector<Shown> shown_;
-    std::optional<std::uint8_t> attribute_;  // the terminal's colours, when known
-    int cursorRow_ = -1;                     // the terminal's cursor, -1 when unknown
+    std::optional<Rendition> rendition_;  // the terminal's attributes, when known
+    int cursorRow_ = -1;                  // the terminal's cursor, -1 when unknown
     int cursorColumn_ = -1;
     std::optional<bool> cursorVisible_;
     bool presented_ = false;

@@ -3,7 +3,7 @@
 # missing; does nothing when all is there. "deps.sh bench" adds what the
 # benchmarks need.
 set -e
-need="cmake g++ make libgtest-dev libgmock-dev tmux libtelnet-dev inetutils-telnet socat"
+need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 missing=""
 for p in $need; do

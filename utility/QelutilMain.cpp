@@ -3,6 +3,8 @@
 // UTF-8 they are passed on in UTF-8, else as they are.
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -10,8 +12,10 @@
 
 #include "host/local/LocalFileServices.h"
 #include "platform/Cp437.h"
+#include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"
 #include "utility/Qelutil.h"
+#include "utility/UtilityTexts.h"
 
 namespace {
 
@@ -42,10 +46,34 @@ class Utf8OutputBuffer : public std::streambuf {
     std::streambuf* target_;
 };
 
+// The utility's own usage, with the two options that come before a mode word.
+std::string usageText() {
+    std::ostringstream text;
+    qv::writeUsage(text);
+    text << "  --help      show this text\n"
+            "  --version   show the version\n";
+    return text.str();
+}
+
+// --help, --version or another option in place of the mode word: its exit
+// code; none when the first argument is no option (the modes take it).
+std::optional<int> answerOption(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].rfind("--", 0) != 0)
+        return std::nullopt;
+    const std::string usage = usageText();
+    const qv::ProgramDescription program{"qelutil", std::string_view(qv::kQelutilVersion).substr(1),
+                                         usage};
+    if (std::optional<int> answered = qv::answerStandardOption(args[0], program, std::cout))
+        return answered;
+    return qv::rejectCommandLine(program, "unknown option " + args[0], std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (std::optional<int> answered = answerOption(args))
+        return *answered;
     Utf8OutputBuffer out(std::cout.rdbuf());
     Utf8OutputBuffer err(std::cerr.rdbuf());
     if (qv::Terminal::localeIsUtf8()) {

@@ -1,8 +1,10 @@
 // quorvik-console: the module on the local console, in a terminal.
 //
-// No arguments; the BBS system directory comes from PROBOARD. Exit code 0
-// after a run ended with Esc, 1 when the module could not start or the
-// terminal is smaller than 80 x 25.
+// Options: --utf8 or --cp437 (the characters to send, else the locale's),
+// --help, --version; the BBS system directory comes from PROBOARD. Exit
+// code 0 after a run ended with Esc, 1 when the module could not start, the
+// terminal is smaller than 80 x 25 or cannot place its cursor (its terminfo
+// entry says), 2 after a wrong command line.
 //
 // On a terminal the screen is drawn in full-screen mode and the keys are
 // read raw; the terminal is put back as it was on every way out. When
@@ -17,7 +19,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/console/ConsoleHost.h"
@@ -27,12 +31,43 @@
 #include "input/ConsoleKeySource.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
+#include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"
 #include "platform/TerminalKeyboard.h"
 #include "platform/TerminalTextPresenter.h"
+#include "platform/TerminfoControls.h"
 #include "platform/TickClock.h"
 
 namespace {
+
+constexpr qv::ProgramDescription kProgram{
+    "quorvik-console", qv::kQuorvikRelease,
+    "usage: quorvik-console [--utf8 | --cp437]\n"
+    "The Quorvik top files tagger on the local console, for the board whose\n"
+    "system directory PROBOARD names.\n"
+    "  --utf8      send the screen in UTF-8, whatever the locale says\n"
+    "  --cp437     send the screen as code page 437 bytes\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"};
+
+// The encoding the command line chooses; none after --help, --version or a
+// wrong command line, with exitCode set.
+std::optional<qv::GlyphEncoding> parseCommandLine(int argc, char** argv, int& exitCode) {
+    std::optional<qv::GlyphEncoding> chosen;
+    for (int i = 1; i < argc; ++i) {
+        if (std::optional<int> answered = qv::answerStandardOption(argv[i], kProgram, std::cout)) {
+            exitCode = *answered;
+            return std::nullopt;
+        }
+        chosen = qv::encodingOption(argv[i]);
+        if (!chosen) {
+            exitCode = qv::rejectCommandLine(kProgram, std::string("unknown option ") + argv[i],
+                                             std::cerr);
+            return std::nullopt;
+        }
+    }
+    return qv::chosenEncoding(chosen);
+}
 
 constexpr int kNeededColumns = 80;
 constexpr int kNeededRows = 25;
@@ -57,26 +92,43 @@ std::string screenMessage(const qv::PcScreen& screen, qv::GlyphEncoding encoding
     return text == "\n" ? std::string() : text;
 }
 
-std::unique_ptr<qv::ScreenPresenter> makePresenter(qv::Terminal& terminal,
-                                                   qv::GlyphEncoding encoding) {
-    if (terminal.outputIsTerminal())
-        return std::make_unique<qv::TerminalScreen>(terminal, encoding);
+// The controls of the terminal on the output; none, after saying why on
+// standard error, when it cannot show the screen.
+std::optional<qv::TerminalControls> terminalControls() {
+    std::string reason;
+    std::optional<qv::TerminalControls> controls = qv::fullScreenControls(reason);
+    if (!controls)
+        std::fprintf(stderr, "quorvik-console: %s.\n", reason.c_str());
+    return controls;
+}
+
+std::unique_ptr<qv::ScreenPresenter> makePresenter(
+    qv::Terminal& terminal, qv::GlyphEncoding encoding,
+    const std::optional<qv::TerminalControls>& controls) {
+    if (controls)
+        return std::make_unique<qv::TerminalScreen>(terminal, encoding, *controls);
     return std::make_unique<qv::TerminalTextPresenter>(terminal, encoding);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const std::optional<qv::GlyphEncoding> chosen = parseCommandLine(argc, argv, exitCode);
+    if (!chosen)
+        return exitCode;
+    const qv::GlyphEncoding encoding = *chosen;
     qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     if (terminalTooSmall(terminal))
         return 1;
-    qv::GlyphEncoding encoding =
-        qv::Terminal::localeIsUtf8() ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437;
+    std::optional<qv::TerminalControls> controls;
+    if (terminal.outputIsTerminal() && !(controls = terminalControls()))
+        return 1;
 
     qv::LocalFileServices files;
     qv::SteadyClock clock;
     qv::PcScreen screen;
-    std::unique_ptr<qv::ScreenPresenter> presenter = makePresenter(terminal, encoding);
+    std::unique_ptr<qv::ScreenPresenter> presenter = makePresenter(terminal, encoding, controls);
     qv::TerminalKeyboard keyboard(terminal, clock, encoding);
     qv::ConsoleHost host(screen, *presenter, keyboard, files, clock, files.getEnv("PROBOARD"));
 

@@ -12,14 +12,15 @@ namespace qv {
 
 class TerminalScreen : public ScreenPresenter {
   public:
-    // The terminal is not owned and outlives the screen.
-    TerminalScreen(Terminal& terminal, GlyphEncoding encoding);
+    // The terminal and its controls are not owned and outlive the screen.
+    TerminalScreen(Terminal& terminal, GlyphEncoding encoding, const TerminalControls& controls);
 
     void present(const PcScreen& screen) override;
     bool presented() const override { return presenter_.presented(); }
 
   private:
     Terminal& terminal_;
+    const TerminalControls& controls_;
     TerminalPresenter presenter_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/config/TestFiles.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "B=2\n"),
                  "Q", "A", 0, "1", "1"},
         ReadCase{"no line end after the last line", dos("[Q]\nA=1"), "Q", "A", 0, "1", "1"},
-        ReadCase{"lines ended by LF alone", "[Q]\nA=1\n", "Q", "A", 0, "1", "1"}));
+        ReadCase{"lines ended by LF alone", "[Q]\nA=1\n", "Q", "A", 0, "1", "1"}),
+    NamedBy<&ReadCase::what>());
 
 TEST_F(SettingsFileTest, ReadersKeepTheDefaultWhenNothingIsFound) {
     SettingsFile settings(files, ValueTrim::kModule);
@@ -310,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"without a value a present key's line goes", dos("[Q]\nA=1\nB=2\n"), "Q", "A",
                   std::nullopt, dos("[Q]\nB=2\n")},
         WriteCase{"without a value an absent key is written alone", dos("[Q]\nB=2\n"), "Q", "A",
-                  std::nullopt, dos("[Q]\nB=2\nA\n")}));
+                  std::nullopt, dos("[Q]\nB=2\nA\n")}),
+    NamedBy<&WriteCase::what>());
 
 TEST_F(SettingsFileTest, AWrittenValueReadsBack) {
     SettingsFile utility(files, ValueTrim::kUtility);

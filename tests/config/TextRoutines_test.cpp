@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/config/TestFiles.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -18,6 +19,10 @@ struct TrimCase {
     std::string right;  // after trimRight
     std::string left;   // after trimLeft
 };
+
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.input);
+}
 
 class TrimTest : public ::testing::TestWithParam<TrimCase> {};
 
@@ -44,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimCase{"   ", " ", ""},    // only blanks: trimRight keeps the first
                       TrimCase{"\t\n", "\t", ""},  // the kept one is the first, whatever it is
                       TrimCase{"a b  c  ", "a b  c", "a b  c  "},  // inner white space stays
-                      TrimCase{"x", "x", "x"},
-                      TrimCase{"\xFA\xFA ", "\xFA\xFA", "\xFA\xFA "}));  // high bytes are not space
+                      TrimCase{"x", "x", "x"}, TrimCase{"\xFA\xFA ", "\xFA\xFA", "\xFA\xFA "}),
+    NumberedBy<&TrimCase::input>());  // high bytes are not space
 
 class UniqueNameTest : public ::testing::Test {
   protected:

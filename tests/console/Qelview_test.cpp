@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/console/SauceBytes.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -112,16 +113,21 @@ TEST(Qelview, TextInTheLocalesCharacterSet) {
     ASSERT_EQ(out.size(), 25u);
     EXPECT_EQ(out[0], "\u2500\u2502 ok");
     EXPECT_EQ(out[2], "  \u263A");
+
+    // The command line overrides the locale, either way.
+    out = lines(runQelview("--cp437 --text " + quoted(scratch.file("B.AVT")), "C.UTF-8").out);
+    ASSERT_EQ(out.size(), 25u);
+    EXPECT_EQ(out[0], "\xc4\xb3 ok");
+    out = lines(runQelview("--text --utf8 " + quoted(scratch.file("B.AVT"))).out);
+    ASSERT_EQ(out.size(), 25u);
+    EXPECT_EQ(out[0], "\u2500\u2502 ok");
 }
 
 TEST(Qelview, AFileThatCannotBeReadExitsWithOne) {
     ScratchDirectory scratch;
     const std::string cases[] = {
-        quoted(scratch.file("MISSING.ANS")),
-        "--cells " + quoted(scratch.file("MISSING.ANS")),
+        quoted(scratch.file("MISSING.ANS")), "--cells " + quoted(scratch.file("MISSING.ANS")),
         "--text " + quoted(scratch.path()),  // a directory
-        "--mode 300 " + quoted(scratch.file("MISSING.ANS")),
-        "",
     };
     for (const std::string& arguments : cases) {
         const RunResult run = runQelview(arguments);
@@ -130,11 +136,24 @@ TEST(Qelview, AFileThatCannotBeReadExitsWithOne) {
     }
 }
 
-// Runs qelview FILE on a pseudo-terminal of the given size; once the output
-// holds waitFor, a key is typed. Gives the exit code and all output
-// (standard error included).
-RunResult runOnTerminal(const std::string& file, int columns, int rows,
-                        const std::string& waitFor) {
+TEST(Qelview, AWrongCommandLineExitsWithTwo) {
+    ScratchDirectory scratch;
+    const std::string file = quoted(scratch.file("MISSING.ANS"));
+    const std::string cases[] = {
+        "--mode 300 " + file, "--at 3 " + file, "--mode", "--bright " + file, file + " " + file, "",
+    };
+    for (const std::string& arguments : cases) {
+        const RunResult run = runQelview(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << "the usage goes to standard error: " << arguments;
+    }
+}
+
+// Runs qelview FILE on a pseudo-terminal of the given size and type; once
+// the output holds waitFor, a key is typed. Gives the exit code and all
+// output (standard error included).
+RunResult runOnTerminal(const std::string& file, int columns, int rows, const std::string& waitFor,
+                        const char* term = "xterm-256color") {
     RunResult result;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
@@ -148,6 +167,7 @@ RunResult runOnTerminal(const std::string& file, int columns, int rows,
     if (child == 0) {
         const std::string program = std::string(QV_BIN_DIR) + "/qelview";
         setenv("LC_ALL", "C", 1);
+        setenv("TERM", term, 1);
         execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -176,7 +196,7 @@ RunResult runOnTerminal(const std::string& file, int columns, int rows,
     return result;
 }
 
-TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
+TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFitsAndCanBePlaced) {
     ScratchDirectory scratch;
     scratch.write("B.ANS", "\x1b[2;3Hpicture");
     struct TerminalCase {
@@ -184,6 +204,7 @@ TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
         int rows;
         int exitCode;
         const char* shown;  // in the output
+        const char* term = "xterm-256color";
     };
     const TerminalCase cases[] = {
         {80, 25, 0, "picture"},
@@ -192,16 +213,81 @@ TEST(Qelview, OnATerminalTheScreenIsShownOnlyWhenItFits) {
         // what size it needs instead.
         {60, 25, 1, "80 x 25"},
         {80, 20, 1, "80 x 25"},
+        {80, 25, 1, "the terminal type 'dumb' cannot place its cursor", "dumb"},
     };
     for (const TerminalCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
-        const RunResult run = runOnTerminal(scratch.file("B.ANS"), c.columns, c.rows, "picture");
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " " + c.term);
+        const RunResult run =
+            runOnTerminal(scratch.file("B.ANS"), c.columns, c.rows, "picture", c.term);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
         if (c.exitCode != 0) {
             EXPECT_EQ(run.out.find("picture"), std::string::npos) << run.out;
         }
     }
+}
+
+TEST(Qelview, OnALinuxConsoleTheAlternateScreenIsLeftAlone) {
+    ScratchDirectory scratch;
+    scratch.write("B.ANS", "\x1b[1;33mpicture");
+    const RunResult run = runOnTerminal(scratch.file("B.ANS"), 80, 25, "picture", "linux");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.find("\x1b[?1049"), std::string::npos) << "linux has no alternate screen";
+    EXPECT_NE(run.out.find("\x1b[33;40;1mpicture"), std::string::npos) << "bright as bold";
+}
+
+TEST(Qelview, SaucePrintsTheRecordOfAnArtFile) {
+    ScratchDirectory scratch;
+    const std::string comment = "Drawn for the board's logon";
+    scratch.write("ART.ANS", "\x1b[2Jart\x1a" + std::string("COMNT") +
+                                 std::string(comment).append(64 - comment.size(), ' ') +
+                                 sauceRecord("Velvet \xcd Skies", 1, 80, 200, 1, "IBM VGA"));
+    const RunResult run = runQelview("--sauce --utf8 " + quoted(scratch.file("ART.ANS")));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "Title:   Velvet \u2550 Skies\n"
+              "Author:  Author Name\n"
+              "Group:   The Group\n"
+              "Date:    1996-02-14\n"
+              "Width:   80\n"
+              "Height:  200\n"
+              "Font:    IBM VGA\n"
+              "Comment: Drawn for the board's logon\n");
+}
+
+TEST(Qelview, SauceSaysWhenThereIsNone) {
+    ScratchDirectory scratch;
+    const std::string record = sauceRecord("T", 1, 80, 25, 0, "");
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"no record", "just text\x1a"},
+        {"shorter than a record", "SAUCE00"},
+        {"a record that is not at the very end", record + "\r\n"},
+        {"another version", "SAUCE01" + record.substr(7)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        scratch.write("ART.ANS", c.content);
+        const RunResult run = runQelview("--sauce " + quoted(scratch.file("ART.ANS")));
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_EQ(run.out, scratch.file("ART.ANS") + ": no SAUCE record\n") << c.what;
+    }
+    const RunResult missing = runQelview("--sauce " + quoted(scratch.file("MISSING.ANS")));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+}
+
+TEST(Qelview, TheStandardOptionsAnswer) {
+    const RunResult help = runQelview("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: qelview ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--sauce"), std::string::npos);
+    const RunResult version = runQelview("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "qelview 3.0r1\n");
 }
 
 }  // namespace

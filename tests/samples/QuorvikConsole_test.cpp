@@ -256,17 +256,20 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
         int columns, rows;
         std::string proboard;
         std::string message;
+        std::string environment = "";  // further assignments after PROBOARD's
     };
     const Case cases[] = {
         {"missing index", 80, 25, board.scratch.path() + "/nothing-here",
          "Quorvik cannot find the index. Inform the Sysop."},
         {"terminal too narrow", 79, 25, board.board(), "at least 80 x 25 characters"},
         {"terminal too low", 80, 24, board.board(), "this one is 80 x 24"},
+        {"no cursor addressing", 80, 25, board.board(),
+         "quorvik-console: the terminal type 'dumb' cannot place its cursor.", " TERM=dumb"},
     };
     for (const Case& c : cases) {
         std::remove(board.file("rc").c_str());
         Tmux tmux(board, c.columns, c.rows);
-        tmux.start(command(c.proboard));
+        tmux.start(command(c.proboard + c.environment));
         ASSERT_TRUE(eventually([&] { return ended(); })) << c.what;
         EXPECT_EQ(fileText(board.file("rc")), "1") << c.what;
         std::string all;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                               entries({815, 835, 847})},
                       CutCase{"inside a record header", 815 + 20 + 5, entries({815})},
                       CutCase{"inside a text", 815 + 20 + 12 + 8 + 3, entries({815, 835, 847})},
-                      CutCase{"right after the count", 815, entries({})}));
+                      CutCase{"right after the count", 815, entries({})}),
+    NamedBy<&CutCase::comment>());
 
 TEST_F(LanguageIndexer, AFileCutInsideItsHeaderLeavesTheOldIndex) {
     std::vector<std::uint8_t> bytes = languageFile("English", 1, {{1, 1}});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -48,6 +49,11 @@ struct CommandCase {
     int code;
     std::string out;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << "qelutil";
+    for (const std::string& arg : c.args) *out << ' ' << arg;
+}
 
 class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
 
@@ -91,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"SM", "P-"}, 1, "\nUnknown option for SM mode '--'. Use 'QelUTIL SM ?' for help.\n"},
         // A one-character option has no second character to show.
         CommandCase{
-            {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}));
+            {"SM", "-"}, 1, "\nUnknown option for SM mode '-'. Use 'QelUTIL SM ?' for help.\n"}),
+    NumberedBy<&CommandCase::args>());
 
 // The fatal message on a line of its own, and what to do.
 const std::string kNoProboard =

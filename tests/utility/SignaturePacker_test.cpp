@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                         b.writeConfig(fields);
                     },
                     "\nCould not open the signature file (not found).\n"
-                    "  @/pb/CONFIG.PRO: holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO\n"}));
+                    "  @/pb/CONFIG.PRO: holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO\n"}),
+    NamedBy<&FailureCase::comment>());
 
 }  // namespace
 }  // namespace qv::test

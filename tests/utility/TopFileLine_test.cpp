@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestNames.h"
+
 namespace qv {
 namespace {
 
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  B + " 1 " + B + " A" + string(1, '\0') + "B " + B + " 2 " + B + " d", "A", nullopt,
                  nullopt},
         LineCase{"a 1Ah is an ordinary character here",
-                 B + " 1 " + B + " A " + B + " 4 " + B + " x\x1Ay", "A", 4, "x\x1Ay"}));
+                 B + " 1 " + B + " A " + B + " 4 " + B + " x\x1Ay", "A", 4, "x\x1Ay"}),
+    NamedBy<&LineCase::comment>());
 
 struct DataLineCase {
     string line;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp437.h"
+#include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
 namespace qv::test {
@@ -286,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a system directory that does not exist",
                     [](Board& b) { setenv("PROBOARD", b.dir.file("nowhere").c_str(), 1); },
                     "\nCould not find top file '\\TOPFILES.ASC'\n"
-                    "  @/nowhere/CONFIG.PRO: No such file or directory\n"}));
+                    "  @/nowhere/CONFIG.PRO: No such file or directory\n"}),
+    NamedBy<&FailureCase::comment>());
 
 }  // namespace
 }  // namespace qv::test

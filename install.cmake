@@ -1,0 +1,20 @@
+# What "make install" puts in place, for the targets that this tree builds:
+# the programs, the extension in lib/quorvik/, the man pages of man/ and the
+# sources of the sample board. Included last, so that every target is known.
+include(GNUInstallDirs)
+
+foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+if(TARGET quorvik)
+  install(TARGETS quorvik LIBRARY DESTINATION lib/quorvik)
+endif()
+
+file(GLOB qv_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
+install(FILES ${qv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/board/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/sample-board)

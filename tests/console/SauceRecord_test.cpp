@@ -1,0 +1,77 @@
+// The SAUCE record at the end of an art file: fields byte by byte, the
+// comment block only when it is there, the picture's size by data type.
+#include "console/SauceRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/console/SauceBytes.h"
+
+namespace qv {
+namespace {
+
+bool parse(const std::string& bytes, SauceRecord& record) {
+    return parseSauce(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), record);
+}
+
+TEST(SauceRecord, FieldsAreReadByteByByteAndTrimmed) {
+    std::string record = sauceRecord("Title  ", 1, 0x0150, 0x0019, 0, "IBM VGA");
+    record[106 + 7] = ' ';  // a font padded with a space, then NULs
+    SauceRecord sauce;
+    ASSERT_TRUE(parse("text\x1a" + record, sauce));
+    EXPECT_EQ(sauce.title, "Title");
+    EXPECT_EQ(sauce.author, "Author Name");
+    EXPECT_EQ(sauce.group, "The Group");
+    EXPECT_EQ(sauce.date, "19960214");
+    EXPECT_EQ(sauce.fileSize, 0x1234u);
+    EXPECT_EQ(sauce.width(), 0x150);  // little-endian: 50h 01h
+    EXPECT_EQ(sauce.height(), 25);
+    EXPECT_EQ(sauce.font, "IBM VGA");
+    EXPECT_EQ(sauce.flags, 1);
+    EXPECT_TRUE(sauce.comments.empty());
+}
+
+TEST(SauceRecord, TheSizeDependsOnTheDataType) {
+    struct Case {
+        std::uint8_t dataType;
+        std::uint8_t fileType;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {1, 1, 80, 50},  // character: TInfo1 and TInfo2
+        {6, 0, 80, 50},  // XBin: the same
+        {5, 40, 80, 0},  // binary text: the file type is half the width
+        {2, 0, 0, 0},    // bitmap: pixels, not characters
+    };
+    for (const Case& c : cases) {
+        std::string record = sauceRecord("", c.dataType, 80, 50, 0, "");
+        record[95] = static_cast<char>(c.fileType);
+        SauceRecord sauce;
+        ASSERT_TRUE(parse(record, sauce)) << int(c.dataType);
+        EXPECT_EQ(sauce.width(), c.width) << int(c.dataType);
+        EXPECT_EQ(sauce.height(), c.height) << int(c.dataType);
+    }
+}
+
+TEST(SauceRecord, CommentsOnlyWhenTheirBlockStandsBeforeTheRecord) {
+    const std::string line1 = std::string("first").append(59, ' ');
+    const std::string line2 = std::string("second").append(58, '\0');
+    SauceRecord sauce;
+    ASSERT_TRUE(
+        parse("art\x1a"
+              "COMNT" +
+                  line1 + line2 + sauceRecord("", 1, 80, 25, 2, ""),
+              sauce));
+    EXPECT_EQ(sauce.comments, (std::vector<std::string>{"first", "second"}));
+    // The count says two lines, but only one stands there: no comments.
+    ASSERT_TRUE(parse("COMNT" + line1 + sauceRecord("", 1, 80, 25, 2, ""), sauce));
+    EXPECT_TRUE(sauce.comments.empty());
+    // More lines than the file holds.
+    ASSERT_TRUE(parse(sauceRecord("", 1, 80, 25, 255, ""), sauce));
+    EXPECT_TRUE(sauce.comments.empty());
+}
+
+}  // namespace
+}  // namespace qv
