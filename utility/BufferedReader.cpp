@@ -7,7 +7,9 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 256 * 1024;
+// Small enough that what a read has just brought in is still in the
+// processor's cache when the records are looked at.
+constexpr std::size_t kChunkSize = 64 * 1024;
 
 }  // namespace
 
