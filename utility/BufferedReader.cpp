@@ -43,13 +43,6 @@ std::size_t BufferedReader::read(void* destination, std::size_t size) {
     return done;
 }
 
-const std::uint8_t* BufferedReader::buffered(std::uint64_t at, std::size_t size) const {
-    if (at < bufferStart_ || at + size > bufferStart_ + filled_) {
-        return nullptr;
-    }
-    return buffer_.data() + (at - bufferStart_);
-}
-
 const std::uint8_t* BufferedReader::take(std::size_t& size) {
     if (position_ == filled_ && !refill()) {
         size = 0;
