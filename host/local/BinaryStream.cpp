@@ -14,9 +14,7 @@ bool BinaryStream::gets(std::string& line, std::size_t maxChars) {
     DosFile& bytes = file();
     return readLine(
         line, maxChars,
-        [this](std::string& text, std::size_t room) {
-            return takeBuffered(text, room, [](std::uint8_t byte) { return byte != '\n'; });
-        },
+        [this](std::string& text, std::size_t room) { return takeBuffered(text, room, "\n"); },
         [&bytes] { return bytes.getByte(); });
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/FileServices.h"
 #include "platform/DosFile.h"
@@ -56,15 +58,16 @@ class DosFileStream : public Stream {
     }
 
     // Appends to line the bytes already in the file's buffer, at most room,
-    // up to the first for which plain is false; returns how many.
-    template <class Plain>
-    std::size_t takeBuffered(std::string& line, std::size_t room, Plain plain) const {
+    // up to the first of the stop bytes; returns how many. Each stop byte is
+    // searched for with memchr, the first one within the rest.
+    std::size_t takeBuffered(std::string& line, std::size_t room, std::string_view stops) const {
         std::size_t available = 0;
         const std::uint8_t* bytes = file().buffered(available);
-        const std::size_t limit = std::min(available, room);
-        std::size_t run = 0;
-        while (run < limit && plain(bytes[run])) {
-            ++run;
+        std::size_t run = std::min(available, room);
+        for (char stop : stops) {
+            if (const void* found = std::memchr(bytes, stop, run)) {
+                run = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes);
+            }
         }
         line.append(reinterpret_cast<const char*>(bytes), run);
         file().consume(run);

@@ -65,10 +65,9 @@ std::size_t TextStream::write(const void* buffer, std::size_t size) {
 
 namespace {
 
-// Bytes that reading in text mode passes on as they stand.
-bool isPlainTextByte(std::uint8_t byte) {
-    return byte != '\r' && byte != '\n' && byte != TextStream::kEndOfText;
-}
+// The bytes that reading in text mode does not pass on as they stand: the
+// line end first, as it bounds the search for the others.
+constexpr char kTextStops[] = {'\n', '\r', TextStream::kEndOfText};
 
 }  // namespace
 
@@ -76,7 +75,9 @@ bool TextStream::gets(std::string& line, std::size_t maxChars) {
     return readLine(
         line, maxChars,
         [this](std::string& text, std::size_t room) {
-            return endOfText_ ? 0 : takeBuffered(text, room, isPlainTextByte);
+            return endOfText_
+                       ? 0
+                       : takeBuffered(text, room, std::string_view(kTextStops, sizeof kTextStops));
         },
         [this] { return readChar(); });
 }
