@@ -40,6 +40,23 @@ class Utf8OutputBuffer : public std::streambuf {
         return target_->sputn(glyph.data(), size) == size ? ch : traits_type::eof();
     }
 
+    // A block goes on in one piece: the target of standard error has no
+    // buffer, and a character at a time was a system call each.
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        std::string translated;
+        translated.reserve(static_cast<std::size_t>(count));
+        for (std::streamsize i = 0; i < count; ++i) {
+            const auto byte = static_cast<std::uint8_t>(text[i]);
+            if (byte < 0x80) {
+                translated += static_cast<char>(byte);
+            } else {
+                translated += qv::cp437ToUtf8(byte);
+            }
+        }
+        const auto size = static_cast<std::streamsize>(translated.size());
+        return target_->sputn(translated.data(), size) == size ? count : 0;
+    }
+
     int sync() override { return target_->pubsync(); }
 
   private:
