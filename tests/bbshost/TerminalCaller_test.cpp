@@ -1,5 +1,6 @@
-// A caller over the network: the real telnet client in a tmux pane,
-// connected over the loopback to bbshost --telnet behind socat.
+// A caller on a real terminal: bbshost in a tmux pane, and the real telnet
+// client in a pane connected over the loopback to bbshost --telnet behind
+// socat.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -64,7 +65,8 @@ bool eventually(const std::function<bool()>& condition) {
 class Pane {
   public:
     explicit Pane(const CallerBoard& board) : board_(board) {
-        socket_ = "qvtelnet-" + std::to_string(::getpid());
+        static int serial = 0;
+        socket_ = "qvcaller-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
         std::ofstream(board.dir.file("tmux.conf")) << "set -g status off\n";
     }
     ~Pane() { tmux("kill-server"); }
@@ -94,7 +96,31 @@ class Pane {
     std::string socket_;
 };
 
-TEST(TelnetCaller, TheModuleRunsForACallerOverTelnet) {
+TEST(TerminalCaller, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
+    if (!installed("tmux")) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    CallerBoard board;
+    board.writeNumberedIndex(5);
+    board.writeSettings("[Quorvik]\nTagChar=*\n");
+    Pane pane(board);
+    const std::string modes = "stty -g > " + board.dir.file("before") + "; ";
+    pane.start(modes + QV_BIN_DIR + "/bbshost --utf8 --sysdir " + board.dir.path() + " " +
+               QV_BIN_DIR + "/quorvik.so; echo $? > " + board.dir.file("rc") + "; stty -g > " +
+               board.dir.file("after"));
+    EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
+    EXPECT_TRUE(pane.shows(1, "Velmorant v3.0r1 [quorvik module]"));
+    EXPECT_TRUE(pane.shows(2, "\u2500(download top files)\u2500"));
+    pane.keys("Down");
+    pane.keys("Space");
+    EXPECT_TRUE(eventually([&] { return pane.shows(4, "**"); })) << pane.tmux("capture-pane -p");
+    pane.keys("Escape");
+    EXPECT_TRUE(eventually([&] { return !board.dir.read("after").empty(); }));
+    EXPECT_EQ(board.dir.read("rc"), "0\n");
+    EXPECT_EQ(board.dir.read("after"), board.dir.read("before"));
+}
+
+TEST(TerminalCaller, TheModuleRunsForACallerOverTelnet) {
     for (const char* program : {"tmux", "telnet", "socat"}) {
         if (!installed(program)) {
             GTEST_SKIP() << program << " is not installed";
