@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ std::unique_ptr<qv::LineLog> openLog(const std::string& option, const std::strin
     return log;
 }
 
+std::optional<std::string> proboard() {
+    const char* value = std::getenv("PROBOARD");
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 int exitCodeOf(qv::SessionEnd end) {
     switch (end) {
         case qv::SessionEnd::kCarrierLost:
@@ -73,7 +79,7 @@ int exitCodeOf(qv::SessionEnd end) {
 int main(int argc, char** argv) {
     std::string error;
     const std::optional<qv::HostOptions> parsed =
-        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard(), error);
     if (!parsed) {
         return fail(error + " (bbshost --help lists the options)");
     }

@@ -221,6 +221,7 @@ int runHost(const CallerBoard& board, const std::vector<std::string>& arguments,
 }
 
 TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
+    ::unsetenv("PROBOARD");
     const std::string extension = std::string(QV_BIN_DIR) + "/quorvik.so";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--node", "0", extension}, "--node"},
@@ -234,9 +235,11 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
-        {{"--menu-log", board.dir.file("no/such/dir/log"), extension}, "--menu-log"},
-        {{"--local", board.dir.file("none"), extension}, "--local"},
+        {{"--sysdir", board.dir.path(), "--menu-log", board.dir.file("no/such/dir/log"), extension},
+         "--menu-log"},
+        {{"--sysdir", board.dir.path(), "--local", board.dir.file("none"), extension}, "--local"},
         {{}, "EXTENSION"},
+        {{extension}, "PROBOARD"},  // no --sysdir, and the test's PROBOARD is unset
     };
     for (const auto& [arguments, named] : cases) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
@@ -244,6 +247,17 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         EXPECT_EQ(runHost(board, arguments, errors), 2);
         EXPECT_TRUE(contains(errors, named)) << errors;
     }
+}
+
+TEST_F(CallerSessionTest, WithoutSysdirTheSystemDirectoryIsProboard) {
+    board.writeIndex(threeFiles());
+    ::setenv("PROBOARD", board.dir.path().c_str(), 1);
+    HostProcess host({"--menu-log", board.menuLog(), std::string(QV_BIN_DIR) + "/quorvik.so"},
+                     board.errors());
+    ::unsetenv("PROBOARD");
+    host.send("\r\x1b");
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_EQ(board.lines("menu.log"), (std::vector<std::string>{"32 /F=[12]FOO.ZIP /K=Z /Q"}));
 }
 
 TEST_F(CallerSessionTest, HelpListsEveryOption) {
@@ -274,7 +288,7 @@ TEST_F(CallerSessionTest, AnExtensionThatCannotBeUsedIsAMessageAndExitTwo) {
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         std::string errors;
-        EXPECT_EQ(runHost(board, {path}, errors), 2);
+        EXPECT_EQ(runHost(board, {"--sysdir", board.dir.path(), path}, errors), 2);
         EXPECT_TRUE(contains(errors, reason)) << errors;
         EXPECT_TRUE(contains(errors, path)) << errors;
     }
