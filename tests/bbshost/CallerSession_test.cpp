@@ -164,6 +164,24 @@ TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "idle"));
 }
 
+TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
+    board.writeNumberedIndex(5);
+    auto host = board.start({"--telnet"});
+    // WILL ECHO and WILL SUPPRESS-GO-AHEAD come first.
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    EXPECT_EQ(host->received().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");
+    // DO ECHO, then a Down cut by a window-size subnegotiation.
+    const char cut[] =
+        "\xff\xfd\x01\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
+        "B";
+    host->send(std::string(cut, sizeof cut - 1));
+    EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
+        return rowWithAttribute(callerScreen(received.substr(6)), kHighColour) == 4;
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+}
+
 TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
     board.writeNumberedIndex(30);
     std::mt19937 random(8);
@@ -171,12 +189,16 @@ TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
     for (char& c : noise) {
         c = static_cast<char>(random() & 0xFF);
     }
-    auto host = board.start();
-    host->send(noise);
-    host->closeInput();
-    const int code = host->wait();
-    EXPECT_TRUE(code == 0 || code == 3) << code;
-    EXPECT_TRUE(board.listFiles().empty());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--telnet"}}) {
+        SCOPED_TRACE(options.empty() ? "plain" : "telnet");
+        auto host = board.start(options);
+        host->send(noise);
+        host->closeInput();
+        const int code = host->wait();
+        EXPECT_TRUE(code == 0 || code == 3) << code;
+        EXPECT_TRUE(board.listFiles().empty());
+    }
 }
 
 TEST_F(CallerSessionTest, RandomBytesWithoutEscKeepTheSessionGoing) {
