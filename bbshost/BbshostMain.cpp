@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
     qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
+    // A caller who takes no output for as long as the idle limit is gone.
+    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
     qv::PlainWire plain;
     qv::TelnetWire telnet;
     qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;

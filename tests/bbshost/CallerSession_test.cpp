@@ -182,6 +182,15 @@ TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyS
     EXPECT_EQ(host->wait(), 0);
 }
 
+TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
+    board.writeNumberedIndex(20);
+    auto host = board.start({"--idle", "2"});
+    // Each d redraws the whole screen; nothing of it is read.
+    host->sendOnly(std::string(200, 'd'));
+    EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
 TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
     board.writeNumberedIndex(30);
     std::mt19937 random(8);
