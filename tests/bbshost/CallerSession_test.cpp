@@ -191,18 +191,26 @@ TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
     EXPECT_TRUE(board.listFiles().empty());
 }
 
+// Bytes of a fixed random sequence, Esc left out when asked.
+std::string noise(unsigned seed, std::size_t size, bool withEsc) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    while (bytes.size() < size) {
+        const auto c = static_cast<char>(random() & 0xFF);
+        if (withEsc || c != '\x1b') {
+            bytes += c;
+        }
+    }
+    return bytes;
+}
+
 TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
     board.writeNumberedIndex(30);
-    std::mt19937 random(8);
-    std::string noise(100000, '\0');
-    for (char& c : noise) {
-        c = static_cast<char>(random() & 0xFF);
-    }
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{}, std::vector<std::string>{"--telnet"}}) {
         SCOPED_TRACE(options.empty() ? "plain" : "telnet");
         auto host = board.start(options);
-        host->send(noise);
+        host->send(noise(8, 100000, true));
         host->closeInput();
         const int code = host->wait();
         EXPECT_TRUE(code == 0 || code == 3) << code;
@@ -212,15 +220,8 @@ TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
 
 TEST_F(CallerSessionTest, RandomBytesWithoutEscKeepTheSessionGoing) {
     board.writeNumberedIndex(30);
-    std::mt19937 random(9);
-    std::string noise(20000, '\0');
-    for (char& c : noise) {
-        do {
-            c = static_cast<char>(random() & 0xFF);
-        } while (c == '\x1b');
-    }
     auto host = board.start();
-    host->send(noise);
+    host->send(noise(9, 20000, false));
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
     EXPECT_TRUE(board.listFiles().empty());
