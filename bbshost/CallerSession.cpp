@@ -47,6 +47,7 @@ void CallerSession::clearToEndOfLine() {
 
 void CallerSession::writeRaw(std::string_view bytes) {
     if (!lost()) {
+        screen_.syncTerminal(output_);
         output_.append(bytes);
         screen_.forgetTerminal();
     }
