@@ -29,7 +29,7 @@ demo: sample
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: sample
-	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
+	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ std::unique_ptr<qv::LineLog> openLog(const std::string& option, const std::strin
     return log;
 }
 
+std::optional<std::string> proboard() {
+    const char* value = std::getenv("PROBOARD");
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 int exitCodeOf(qv::SessionEnd end) {
     switch (end) {
         case qv::SessionEnd::kCarrierLost:
@@ -69,12 +75,52 @@ int exitCodeOf(qv::SessionEnd end) {
     }
 }
 
+// Runs the extension for the caller on standard input and output; the exit
+// code of the session.
+int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
+                qv::LineLog& menuLog, qv::LineLog& systemLog, qv::LocalKeyFile* localKeys) {
+    qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+    terminal.enterRawMode();
+    qv::noteHangUps();
+
+    qv::SteadyClock clock;
+    qv::TickClock ticks(clock);
+    qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
+    // A caller who takes no output for as long as the idle limit is gone.
+    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
+    qv::PlainWire plain;
+    qv::TelnetWire telnet;
+    qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
+    qv::ScreenEncoder screen(options.terminal,
+                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
+    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
+    qv::LocalFileServices files;
+    qv::FileHandles handles(files);
+    qv::MenuFunctions menus(menuLog);
+    qv::FileRequestLog fileRequests(menuLog, files);
+    menus.set(qv::MenuFunctions::kFileRequest, &fileRequests);
+    const qv::BbsPaths paths(files, options.systemDirectory);
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
+    qv::SlotContext context{session, handles, menus, systemLog, ticks};
+    qv::fillServiceTable(extension.table(), context);
+
+    const qv::UserRecordBlock record = qv::makeUserRecord(options);
+    qv::fillHostCells(extension.cells(), record, options.systemDirectory, options.node);
+
+    session.start();
+    extension.run();
+    session.flush();
+    terminal.restore();
+    return exitCodeOf(session.ended());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     const std::optional<qv::HostOptions> parsed =
-        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard(), error);
     if (!parsed) {
         return fail(error + " (bbshost --help lists the options)");
     }
@@ -106,37 +152,5 @@ int main(int argc, char** argv) {
         }
     }
 
-    qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-    terminal.enterRawMode();
-    qv::noteHangUps();
-
-    qv::SteadyClock clock;
-    qv::TickClock ticks(clock);
-    qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
-    qv::PlainWire plain;
-    qv::TelnetWire telnet;
-    qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
-    qv::ScreenEncoder screen(options.terminal,
-                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
-    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds,
-                              localKeys.get());
-    qv::LocalFileServices files;
-    qv::FileHandles handles(files);
-    qv::MenuFunctions menus(*menuLog);
-    qv::FileRequestLog fileRequests(*menuLog, files);
-    menus.set(qv::MenuFunctions::kFileRequest, &fileRequests);
-    const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
-    menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
-    qv::SlotContext context{session, handles, menus, *systemLog, ticks};
-    qv::fillServiceTable(extension->table(), context);
-
-    const qv::UserRecordBlock record = qv::makeUserRecord(options);
-    qv::fillHostCells(extension->cells(), record, options.systemDirectory, options.node);
-
-    session.start();
-    extension->run();
-    session.flush();
-    terminal.restore();
-    return exitCodeOf(session.ended());
+    return serveCaller(options, *extension, *menuLog, *systemLog, localKeys.get());
 }

@@ -8,6 +8,7 @@ namespace qv {
 namespace {
 constexpr char kBell = 7;
 constexpr std::uint64_t kWarningLead = 60'000;
+constexpr std::size_t kFlushSize = 4096;
 }  // namespace
 
 CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, ScreenEncoder& screen,
@@ -47,6 +48,7 @@ void CallerSession::clearToEndOfLine() {
 
 void CallerSession::writeRaw(std::string_view bytes) {
     if (!lost()) {
+        screen_.syncTerminal(output_);
         output_.append(bytes);
         screen_.forgetTerminal();
     }
@@ -74,6 +76,7 @@ void CallerSession::pause(std::uint32_t milliseconds) {
 
 void CallerSession::sendBytes(std::string_view bytes) {
     flush();
+    screen_.forgetTerminal();
     if (!lost()) {
         std::string wire;
         wire_.encode(bytes, wire);
@@ -82,22 +85,31 @@ void CallerSession::sendBytes(std::string_view bytes) {
     }
 }
 
-void CallerSession::receiveBytes(int timeoutMilliseconds, std::string& bytes) {
+bool CallerSession::receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) {
+    bool otherReadable = false;
     if (input_.empty() && !lost()) {
-        receive(timeoutMilliseconds);
+        otherReadable = receive(timeoutMilliseconds, otherFd);
+        noteInputEnd();
     }
     bytes.append(input_.begin(), input_.end());
     input_.clear();
+    return otherReadable;
 }
 
 std::int16_t CallerSession::readKey() {
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
     }
+    // Keys typed ahead are taken first; what they drew goes out once
+    // enough has gathered.
+    if (output_.size() >= kFlushSize) {
+        flush();
+    }
     if (input_.empty()) {
         flush();
         offerLocalKeys();
-        receive(kPollWaitMilliseconds);
+        const bool quiet = clock_.milliseconds() - lastKeyAt_ >= kQuietAfterMilliseconds;
+        receive(quiet ? kQuietPollWaitMilliseconds : kPollWaitMilliseconds);
     }
     while (!input_.empty()) {
         const std::uint8_t byte = input_.front();
@@ -113,10 +125,11 @@ std::int16_t CallerSession::readKey() {
     return lost() ? static_cast<std::int16_t>(kEsc) : 0;
 }
 
-void CallerSession::receive(int timeoutMilliseconds) {
+bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
     const int localFd = localKeys_ != nullptr ? localKeys_->waitFd() : -1;
     std::string wire;
-    connection_.receive(timeoutMilliseconds, localFd, wire);
+    const bool otherReadable =
+        connection_.receive(timeoutMilliseconds, otherFd >= 0 ? otherFd : localFd, wire);
     if (!wire.empty()) {
         std::string data;
         std::string reply;
@@ -131,7 +144,10 @@ void CallerSession::receive(int timeoutMilliseconds) {
             warned_ = false;
         }
     }
-    offerLocalKeys();
+    if (otherFd < 0) {
+        offerLocalKeys();
+    }
+    return otherReadable;
 }
 
 void CallerSession::offerLocalKeys() {

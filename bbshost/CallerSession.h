@@ -35,21 +35,29 @@ namespace qv {
 enum class SessionEnd { kNone, kCarrierLost, kIdleLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
-// transfer): bytes pass through the wire codec, nothing through the screen.
+// transfer relay): bytes pass through the wire codec (telnet), nothing
+// through the screen, whose idea of the terminal is forgotten.
 class CallerStream {
   public:
     virtual ~CallerStream() = default;
     virtual void sendBytes(std::string_view bytes) = 0;
-    // Waits at most timeoutMilliseconds; appends what the caller sent.
-    virtual void receiveBytes(int timeoutMilliseconds, std::string& bytes) = 0;
+    // Waits at most timeoutMilliseconds for the caller or for otherFd (-1:
+    // none); appends what the caller sent. Returns true when otherFd is
+    // readable.
+    virtual bool receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) = 0;
     virtual bool lost() const = 0;
 };
 
 class CallerSession : public CallerStream {
   public:
     static constexpr std::uint16_t kEsc = 27;
-    // How long a poll that finds nothing waits for input.
+    // How long a poll that finds nothing waits for input: about a
+    // millisecond while the caller is typing, a few once the line has been
+    // quiet for a while (a wake-up costs the processor more than an idle
+    // caller is worth). Input ends the wait at once either way.
     static constexpr int kPollWaitMilliseconds = 1;
+    static constexpr int kQuietPollWaitMilliseconds = 5;
+    static constexpr std::uint64_t kQuietAfterMilliseconds = 1000;
     // How long polls find nothing after the input has ended, before the
     // carrier counts as lost: longer than the decoder's waits of two ticks.
     static constexpr std::uint64_t kEndGraceMilliseconds = 300;
@@ -68,8 +76,9 @@ class CallerSession : public CallerStream {
     void moveCursor(int column, int row) { screen_.moveCursor(column, row); }
     void setColour(std::uint8_t attribute) { screen_.setColour(attribute); }
     void clearToEndOfLine();
-    // Bytes for the caller as they are (a display file); the screen's idea of
-    // the terminal is forgotten.
+    // Bytes for the caller as they are (a display file), from the cursor and
+    // in the colour of the screen; then the screen's idea of the terminal is
+    // forgotten.
     void writeRaw(std::string_view bytes);
     void pause(std::uint32_t milliseconds);
     // Sends what is buffered.
@@ -91,13 +100,14 @@ class CallerSession : public CallerStream {
 
     // --- CallerStream ---
     void sendBytes(std::string_view bytes) override;
-    void receiveBytes(int timeoutMilliseconds, std::string& bytes) override;
+    bool receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) override;
     bool lost() const override { return end_ != SessionEnd::kNone; }
 
   private:
     void endSession(SessionEnd end);
-    // Waits for and takes in the caller's bytes and the sysop's keys.
-    void receive(int timeoutMilliseconds);
+    // Waits for and takes in the caller's bytes (and the sysop's keys unless
+    // otherFd is given); true when otherFd is readable.
+    bool receive(int timeoutMilliseconds, int otherFd = -1);
     void offerLocalKeys();
     void noteInputEnd();
     void checkIdle();
