@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "classlib/ListCursor.h"
+#include "config/FileRoutines.h"
 
 namespace qv {
 
@@ -41,10 +42,16 @@ std::string tagListName(int node) {
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
                            std::string& path) {
     const std::string name = tagListName(host.nodeNumber());
-    std::unique_ptr<Stream> file = paths.openSystemFile(name, "wt");
+    const std::string fullPath = paths.systemPath(name);
+    FileServices& files = paths.files();
+    // An older list goes; whatever else stands at the name stays, and then
+    // the exclusive open fails, so the list never follows a link.
+    files.remove(fullPath);
+    std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
     if (!file) {
         return 0;
     }
+    files.removeOnExitSignal(fullPath);
     bool written = true;
     ListCursor cursor(list, 1);
     for (bool more = cursor.item() != nullptr; more; more = cursor.next() != 0) {
@@ -53,13 +60,18 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
             written = file->puts(tagListLine(*entry)) && written;
         }
     }
-    const std::string fullPath = paths.systemPath(name);
     if (file->close() != 0 || !written) {
-        paths.files().remove(fullPath);
+        files.remove(fullPath);
+        files.forgetRemovalOnExit();
         return 0;
     }
     path = fullPath;
     return 1;
+}
+
+void removeTagList(const BbsPaths& paths, const std::string& path) {
+    deleteMatching(paths.files(), path);
+    paths.files().forgetRemovalOnExit();
 }
 
 void requestDownload(HostServices& host, const std::string& command) {

@@ -10,15 +10,23 @@
 #include "platform/DosDirectory.h"
 #include "platform/DosFile.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosPath.h"
+#include "platform/ExitSignals.h"
+#include "platform/HeldDirectory.h"
 
 namespace qv {
 
-std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
+namespace {
+
+// The stream of mode over the file that openFile opens with mode's access;
+// null when the mode is no fopen mode or the file does not open.
+template <typename OpenFile>
+std::unique_ptr<Stream> openStream(const std::string& mode, OpenFile openFile) {
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
         return nullptr;
     }
-    std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
+    std::unique_ptr<DosFile> file = openFile(parsed->access);
     if (!file) {
         return nullptr;
     }
@@ -26,6 +34,47 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
         return std::make_unique<TextStream>(std::move(file));
     }
     return std::make_unique<BinaryStream>(std::move(file));
+}
+
+class LocalDirectory : public DirectoryHandle {
+  public:
+    explicit LocalDirectory(std::unique_ptr<HeldDirectory> held) : held_(std::move(held)) {}
+
+    std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) override {
+        return openStream(mode,
+                          [&](const FileAccess& access) { return held_->openFile(name, access); });
+    }
+    int remove(const std::string& name) override { return held_->remove(name); }
+    int rename(const std::string& from, const std::string& to) override {
+        return held_->rename(from, to);
+    }
+
+  private:
+    std::unique_ptr<HeldDirectory> held_;
+};
+
+}  // namespace
+
+std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
+    return openStream(mode, [&](const FileAccess& access) { return DosFile::open(path, access); });
+}
+
+std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::string& path) {
+    std::unique_ptr<HeldDirectory> held = HeldDirectory::open(path);
+    if (!held) {
+        return nullptr;
+    }
+    return std::make_unique<LocalDirectory>(std::move(held));
+}
+
+void LocalFileServices::removeOnExitSignal(const std::string& path) {
+    if (std::optional<std::string> linuxPath = resolveDosPath(path)) {
+        qv::removeOnExitSignal(*linuxPath);
+    }
+}
+
+void LocalFileServices::forgetRemovalOnExit() {
+    qv::forgetRemovalOnExit();
 }
 
 std::unique_ptr<DirectorySearch> LocalFileServices::findFirst(const std::string& pattern,

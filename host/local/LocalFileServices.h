@@ -29,6 +29,11 @@ class LocalFileServices : public FileServices {
     int access(const std::string& path, int mode) override;
     std::optional<std::string> getEnv(const std::string& name) override;
     std::uint32_t time() override;
+    // Held by its descriptor (openat, renameat, unlinkat).
+    std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path) override;
+    // Through the platform's exit signal handlers.
+    void removeOnExitSignal(const std::string& path) override;
+    void forgetRemovalOnExit() override;
 };
 
 }  // namespace qv
