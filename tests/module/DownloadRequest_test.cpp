@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #include "module/TopFileList.h"
 #include "tests/module/Board.h"
+#include "tests/support/FaultyFiles.h"
 
 namespace qv {
 namespace {
@@ -150,6 +153,31 @@ TEST_F(TagListTest, AnEntryThatIsNoRegularFileStopsTheList) {
         ASSERT_EQ(::lstat(dir.file("TOPFILES.1").c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
         EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// A disk that fails any write or the close of the list file: 0, and no list
+// file is left.
+TEST_F(TagListTest, AFailingDiskLeavesNoListFile) {
+    entry(1)->toggle();
+    entry(3)->toggle();
+    for (int error : {ENOSPC, EIO}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + ", errno " + std::to_string(error));
+            FaultyFiles files(n, error);
+            const BbsPaths faulty(files, board.dir.path());
+            std::string path;
+            const std::uint16_t written = writeTagList(board.host, faulty, *list, path);
+            if (!files.failed()) {
+                EXPECT_EQ(written, 1);
+                EXPECT_EQ(board.dir.read("TOPFILES.1"), "[12]FOO.ZIP\r\n[-1]BAZ.LZH\r\n");
+                EXPECT_EQ(n, 4);  // two lines, the close, and nothing more
+                break;
+            }
+            EXPECT_EQ(written, 0);
+            EXPECT_EQ(board.dir.names(), (std::set<std::string>{"TOPFILES.IDX"}));
+        }
+        removeTagList(paths, board.systemPath("TOPFILES.1"));
     }
 }
 
