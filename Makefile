@@ -1,10 +1,13 @@
 # Top-level driver over CMake. Programs land in build/bin/.
 BUILD      ?= build
 BENCHBUILD ?= build-bench
+FUZZBUILD  ?= build-fuzz
+MEMCHECKBUILD ?= build-valgrind
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check demo sample bench clean format
+.PHONY: all deps configure check memcheck demo sample bench fuzz clean format
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,6 +20,16 @@ deps:
 
 check: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) memcheck
+
+# The test programs, and the programs they start, under valgrind's memcheck,
+# on a build without sanitizers in a tree of its own (label "valgrind"; the
+# allocation-failure tests, which replace operator new as valgrind does, are
+# left out).
+memcheck: deps
+	@test -f $(MEMCHECKBUILD)/CMakeCache.txt || cmake -S . -B $(MEMCHECKBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_VALGRIND=ON $(CMAKE_FLAGS)
+	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
+	cd $(MEMCHECKBUILD) && ctest -L valgrind -LE allocation --output-on-failure -j $(JOBS)
 
 sample: all
 	sh samples/make-sample.sh $(BUILD)
@@ -30,8 +43,16 @@ bench:
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	sh bench/run-all.sh $(BENCHBUILD)
 
+# Every fuzz target for FUZZ_SECONDS each, all at once (FUZZ_JOBS at a time
+# when set), with clang in a build tree of its own.
+fuzz:
+	@sh tools/deps.sh fuzz
+	@test -f $(FUZZBUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_TESTS=OFF -DQV_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	sh fuzz/run-all.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 format:
-	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o -path ./$(FUZZBUILD) -prune -o -path ./$(MEMCHECKBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(BENCHBUILD) $(FUZZBUILD) $(MEMCHECKBUILD)

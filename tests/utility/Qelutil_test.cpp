@@ -49,6 +49,12 @@ struct CommandCase {
     std::string out;
 };
 
+// GoogleTest prints a case with this, not by its raw bytes (which hold
+// uninitialised padding).
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.args);
+}
+
 class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(QelutilCommandLine, WritesBannerThenTextAndExitCode) {
