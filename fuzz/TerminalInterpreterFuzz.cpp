@@ -1,0 +1,31 @@
+// Any display file through the ANSI and AVATAR interpreter: no sanitizer
+// report, and fed byte by byte it draws the same screen as fed at once.
+#include <cstdlib>
+#include <cstring>
+
+#include "console/TerminalInterpreter.h"
+
+namespace {
+
+const qv::WindowRect kWholeScreen{0, 0, 80, 25};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qv::PcScreen whole;
+    {
+        qv::TerminalInterpreter interpreter(whole, kWholeScreen, 0);
+        interpreter.feed(data, size);
+    }
+    qv::PcScreen single;
+    {
+        qv::TerminalInterpreter interpreter(single, kWholeScreen, 0);
+        for (std::size_t i = 0; i < size; ++i) {
+            interpreter.feed(data[i]);
+        }
+    }
+    if (std::memcmp(whole.visibleCells(), single.visibleCells(), 80 * 25 * 2) != 0) {
+        std::abort();
+    }
+    return 0;
+}
