@@ -12,12 +12,17 @@ const qv::WindowRect kWholeScreen{0, 0, 80, 25};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qv::PcScreen whole;
+    // Screens made once and reset by a copy: making one blanks 64 KB byte by
+    // byte, which would cost more than most inputs.
+    static const qv::PcScreen fresh;
+    static qv::PcScreen whole;
+    static qv::PcScreen single;
+    whole = fresh;
+    single = fresh;
     {
         qv::TerminalInterpreter interpreter(whole, kWholeScreen, 0);
         interpreter.feed(data, size);
     }
-    qv::PcScreen single;
     {
         qv::TerminalInterpreter interpreter(single, kWholeScreen, 0);
         for (std::size_t i = 0; i < size; ++i) {
