@@ -18,15 +18,15 @@ namespace qv {
 
 namespace {
 
-// The stream of mode over the file that openFile opens with mode's access;
-// null when the mode is no fopen mode or the file does not open.
-template <typename OpenFile>
-std::unique_ptr<Stream> openStream(const std::string& mode, OpenFile openFile) {
+// The stream of mode over name in the directory; null when the mode is no
+// fopen mode or the file does not open.
+std::unique_ptr<Stream> openIn(const HeldDirectory& directory, const std::string& name,
+                               const std::string& mode) {
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
         return nullptr;
     }
-    std::unique_ptr<DosFile> file = openFile(parsed->access);
+    std::unique_ptr<DosFile> file = directory.openFile(name, parsed->access);
     if (!file) {
         return nullptr;
     }
@@ -41,8 +41,7 @@ class LocalDirectory : public DirectoryHandle {
     explicit LocalDirectory(std::unique_ptr<HeldDirectory> held) : held_(std::move(held)) {}
 
     std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) override {
-        return openStream(mode,
-                          [&](const FileAccess& access) { return held_->openFile(name, access); });
+        return openIn(*held_, name, mode);
     }
     int remove(const std::string& name) override { return held_->remove(name); }
     int rename(const std::string& from, const std::string& to) override {
@@ -56,25 +55,18 @@ class LocalDirectory : public DirectoryHandle {
 }  // namespace
 
 std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
-    return openStream(mode, [&](const FileAccess& access) { return DosFile::open(path, access); });
-}
-
-std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::string& path) {
-    std::unique_ptr<HeldDirectory> held = HeldDirectory::open(path);
-    if (!held) {
+    std::optional<OpenMode> parsed = parseOpenMode(mode);
+    if (!parsed) {
         return nullptr;
     }
-    return std::make_unique<LocalDirectory>(std::move(held));
-}
-
-void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    if (std::optional<std::string> linuxPath = resolveDosPath(path)) {
-        qv::removeOnExitSignal(*linuxPath);
+    std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
+    if (!file) {
+        return nullptr;
     }
-}
-
-void LocalFileServices::forgetRemovalOnExit() {
-    qv::forgetRemovalOnExit();
+    if (parsed->text) {
+        return std::make_unique<TextStream>(std::move(file));
+    }
+    return std::make_unique<BinaryStream>(std::move(file));
 }
 
 std::unique_ptr<DirectorySearch> LocalFileServices::findFirst(const std::string& pattern,
@@ -117,6 +109,24 @@ std::optional<std::string> LocalFileServices::getEnv(const std::string& name) {
 
 std::uint32_t LocalFileServices::time() {
     return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::string& path) {
+    std::unique_ptr<HeldDirectory> held = HeldDirectory::open(path);
+    if (!held) {
+        return nullptr;
+    }
+    return std::make_unique<LocalDirectory>(std::move(held));
+}
+
+void LocalFileServices::removeOnExitSignal(const std::string& path) {
+    if (std::optional<std::string> linuxPath = resolveDosPath(path)) {
+        qv::removeOnExitSignal(*linuxPath);
+    }
+}
+
+void LocalFileServices::forgetRemovalOnExit() {
+    qv::forgetRemovalOnExit();
 }
 
 }  // namespace qv

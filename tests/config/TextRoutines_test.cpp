@@ -19,8 +19,6 @@ struct TrimCase {
     std::string left;   // after trimLeft
 };
 
-// GoogleTest prints a case with this, not by its raw bytes (which hold
-// uninitialised padding).
 void PrintTo(const TrimCase& c, std::ostream* out) {
     *out << ::testing::PrintToString(c.input);
 }

@@ -49,10 +49,9 @@ struct CommandCase {
     std::string out;
 };
 
-// GoogleTest prints a case with this, not by its raw bytes (which hold
-// uninitialised padding).
 void PrintTo(const CommandCase& c, std::ostream* out) {
-    *out << ::testing::PrintToString(c.args);
+    *out << "qelutil";
+    for (const std::string& arg : c.args) *out << ' ' << arg;
 }
 
 class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};
