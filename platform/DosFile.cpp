@@ -55,12 +55,6 @@ bool makeBlocking(int descriptor) {
     return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-bool isReadOnlyEntry(int directoryFd, const std::string& name) {
-    struct stat status;
-    return ::fstatat(directoryFd, name.c_str(), &status, 0) == 0 &&
-           (dosAttributesOf(status, name) & dosattr::kReadOnly) != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAccess& access) {

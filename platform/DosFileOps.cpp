@@ -19,13 +19,6 @@ bool isRegularEntry(int directoryFd, const std::string& name) {
            S_ISREG(status.st_mode);
 }
 
-// True when name exists and carries the read-only attribute.
-bool isReadOnlyEntry(int directoryFd, const std::string& name) {
-    struct stat status {};
-    return ::fstatat(directoryFd, name.c_str(), &status, 0) == 0 &&
-           (dosAttributesOf(status, name) & dosattr::kReadOnly) != 0;
-}
-
 // Gives the file source the permission bits and, where the process may, the
 // owner and group of the file replaced that it is about to replace, so that
 // a file swapped for its new copy stays usable by whoever could use it
