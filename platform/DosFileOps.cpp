@@ -19,12 +19,12 @@ bool isRegularEntry(int directoryFd, const std::string& name) {
            S_ISREG(status.st_mode);
 }
 
-// Gives the file source the permission bits and, where the process may, the
-// owner and group of the file replaced that it is about to replace, so that
-// a file swapped for its new copy stays usable by whoever could use it
-// before (a board served by another user than the sysop's tools). Returns
-// false when some of it was refused; the new file then keeps what it has,
-// which is no reason to refuse the rename.
+// Gives source the permission bits and, where the process may, the owner
+// and group of replaced, the file it is about to replace, so that a file
+// swapped for its new copy stays usable by whoever could use it before (a
+// board served by another user than the sysop's tools). Returns false when
+// some of it was refused; the new file then keeps what it has, which is no
+// reason to refuse the rename.
 bool takeOverPermissions(int directoryFd, const std::string& source, const std::string& replaced) {
     struct stat old {};
     if (::fstatat(directoryFd, replaced.c_str(), &old, 0) != 0 || !S_ISREG(old.st_mode)) {
