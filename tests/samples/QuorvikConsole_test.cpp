@@ -1,6 +1,7 @@
 // quorvik-console end to end on the sample board: in a real pseudo-terminal
 // (tmux), and scripted through pipes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -313,6 +314,20 @@ TEST_F(QuorvikConsoleScripted, AReaderThatGoesAwayEndsNothingBadly) {
                  ") | head -c 20 > /dev/null")
                     .c_str());
     EXPECT_EQ(fileText(board.file("rc")), "0");
+}
+
+// A link placed at the list file's name (ln -s CONFIG.PRO TOPFILES.1): s
+// then g must not write the list through it, nor remove it afterwards.
+TEST_F(QuorvikConsoleScripted, TheListFileNeverFollowsALink) {
+    const std::string config = fileText(board.board() + "/CONFIG.PRO");
+    const std::string link = board.board() + "/TOPFILES.1";
+    ASSERT_EQ(::symlink("CONFIG.PRO", link.c_str()), 0);
+    std::string output;
+    EXPECT_EQ(runWith("sg", output), 0);
+    EXPECT_EQ(fileText(board.board() + "/CONFIG.PRO"), config);
+    struct stat status {};
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
 TEST_F(QuorvikConsoleScripted, RandomKeyBytesNeverCrashIt) {
