@@ -47,11 +47,14 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     // An older list goes; whatever else stands at the name stays, and then
     // the exclusive open fails, so the list never follows a link.
     files.remove(fullPath);
+    // Armed before the file exists, so that no moment of it goes unguarded;
+    // a signal before the open can only remove what stands at the name.
+    files.removeOnExitSignal(fullPath);
     std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
     if (!file) {
+        files.forgetRemovalOnExit();
         return 0;
     }
-    files.removeOnExitSignal(fullPath);
     bool written = true;
     ListCursor cursor(list, 1);
     for (bool more = cursor.item() != nullptr; more; more = cursor.next() != 0) {

@@ -120,7 +120,7 @@ std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::str
 }
 
 void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    if (std::optional<std::string> linuxPath = resolveDosPath(path)) {
+    if (std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew)) {
         qv::removeOnExitSignal(*linuxPath);
     }
 }
