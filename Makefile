@@ -2,12 +2,15 @@
 BUILD      ?= build
 BENCHBUILD ?= build-bench
 RELEASE    ?= build-release
+FUZZBUILD  ?= build-fuzz
+MEMCHECKBUILD ?= build-valgrind
+FUZZ_SECONDS ?= 60
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check demo demo-caller sample bench clean format install uninstall
+.PHONY: all deps configure check memcheck demo demo-caller sample bench fuzz clean format install uninstall
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,6 +23,16 @@ deps:
 
 check: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) memcheck
+
+# The test programs, and the programs they start, under valgrind's memcheck,
+# on a build without sanitizers in a tree of its own (label "valgrind"; the
+# allocation-failure tests, which replace operator new as valgrind does, are
+# left out).
+memcheck: deps
+	@test -f $(MEMCHECKBUILD)/CMakeCache.txt || cmake -S . -B $(MEMCHECKBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_VALGRIND=ON $(CMAKE_FLAGS)
+	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
+	cd $(MEMCHECKBUILD) && ctest -L valgrind -LE allocation --output-on-failure -j $(JOBS)
 
 sample: all
 	sh samples/make-sample.sh $(BUILD)
@@ -47,8 +60,16 @@ install: deps
 uninstall:
 	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt "$(DESTDIR)"
 
+# Every fuzz target for FUZZ_SECONDS each, all at once (FUZZ_JOBS at a time
+# when set), with clang in a build tree of its own.
+fuzz:
+	@sh tools/deps.sh fuzz
+	@test -f $(FUZZBUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_TESTS=OFF -DQV_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	sh fuzz/run-all.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 format:
-	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o -path ./$(FUZZBUILD) -prune -o -path ./$(MEMCHECKBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BENCHBUILD) $(RELEASE)
+	rm -rf $(BUILD) $(BENCHBUILD) $(RELEASE) $(FUZZBUILD) $(MEMCHECKBUILD)

@@ -11,6 +11,15 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 
+// The last component of path, which lies in directory (as directoryOf gave
+// it; ".\\" for a bare name, which is then no prefix of it).
+std::string nameIn(const std::string& directory, const std::string& path) {
+    if (path.compare(0, directory.size(), directory) == 0) {
+        return path.substr(directory.size());
+    }
+    return path;
+}
+
 }  // namespace
 
 bool isReadOnlyFile(FileServices& files, const std::string& path) {
@@ -24,24 +33,29 @@ std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,
     if (isReadOnlyFile(files, target)) {
         return nullptr;
     }
-    std::optional<std::string> temporaryPath = uniqueName(files, directoryOf(target));
+    const std::string directoryPath = directoryOf(target);
+    std::unique_ptr<DirectoryHandle> directory = files.openDirectory(directoryPath);
+    if (!directory) {
+        return nullptr;
+    }
+    std::optional<std::string> temporaryPath = uniqueName(files, directoryPath);
     if (!temporaryPath) {
         return nullptr;
     }
-    std::unique_ptr<Stream> stream = files.open(*temporaryPath, mode);
+    Names names{nameIn(directoryPath, target), nameIn(directoryPath, *temporaryPath),
+                std::move(*temporaryPath)};
+    // Made new: a name taken meanwhile, even by a link, fails the open.
+    std::unique_ptr<Stream> stream = directory->open(names.temporary, mode + "x");
     if (!stream) {
         return nullptr;
     }
     return std::unique_ptr<ReplacementFile>(
-        new ReplacementFile(files, target, std::move(*temporaryPath), std::move(stream)));
+        new ReplacementFile(std::move(directory), std::move(names), std::move(stream)));
 }
 
-ReplacementFile::ReplacementFile(FileServices& files, std::string target, std::string temporaryPath,
+ReplacementFile::ReplacementFile(std::unique_ptr<DirectoryHandle> directory, Names names,
                                  std::unique_ptr<Stream> stream)
-    : files_(files),
-      target_(std::move(target)),
-      temporaryPath_(std::move(temporaryPath)),
-      stream_(std::move(stream)) {
+    : directory_(std::move(directory)), names_(std::move(names)), stream_(std::move(stream)) {
     buffer_.reserve(kBufferSize);
 }
 
@@ -79,7 +93,7 @@ bool ReplacementFile::commit() {
     }
     const bool written = flush() && !stream_->error();
     const bool closed = stream_->close() == 0;
-    if (!written || !closed || files_.rename(temporaryPath_, target_) != 0) {
+    if (!written || !closed || directory_->rename(names_.temporary, names_.target) != 0) {
         discard();
         return false;
     }
@@ -93,7 +107,7 @@ void ReplacementFile::discard() {
     }
     done_ = true;
     stream_->close();
-    files_.remove(temporaryPath_);
+    directory_->remove(names_.temporary);
 }
 
 }  // namespace qv

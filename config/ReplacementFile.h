@@ -1,7 +1,9 @@
 // ReplacementFile: the new content of a file, written under a unique name in
 // the file's own directory and moved over it with rename once complete. A
 // reader on another node thus finds the old file or the new one, never a
-// half-written one, and a failure leaves the old file as it was.
+// half-written one, and a failure leaves the old file as it was. The
+// directory is held open from the start, so the new file is renamed or
+// removed where it is even when the directory is moved meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -40,16 +42,22 @@ class ReplacementFile {
     // Closes and removes the new file; the target is unchanged.
     void discard();
 
-    const std::string& temporaryPath() const { return temporaryPath_; }
+    // The new file's path as it was made (under the directory's old path).
+    const std::string& temporaryPath() const { return names_.temporaryPath; }
 
   private:
-    ReplacementFile(FileServices& files, std::string target, std::string temporaryPath,
+    struct Names {
+        std::string target;     // in the directory
+        std::string temporary;  // in the directory
+        std::string temporaryPath;
+    };
+
+    ReplacementFile(std::unique_ptr<DirectoryHandle> directory, Names names,
                     std::unique_ptr<Stream> stream);
     bool flush();
 
-    FileServices& files_;
-    std::string target_;
-    std::string temporaryPath_;
+    std::unique_ptr<DirectoryHandle> directory_;
+    Names names_;
     std::unique_ptr<Stream> stream_;
     std::vector<std::uint8_t> buffer_;
     bool failed_ = false;

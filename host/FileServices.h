@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -72,6 +73,18 @@ public:
     virtual bool next(DirEntry& entry) = 0;
 };
 
+// A directory held open: the names given to it stay in that directory even
+// when it is renamed or moved meanwhile. Names are single components.
+class DirectoryHandle {
+public:
+    virtual ~DirectoryHandle() = default;
+    // As FileServices::open, for the entry name in the directory.
+    virtual std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) = 0;
+    // As FileServices::remove and rename, within the directory.
+    virtual int remove(const std::string& name) = 0;
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+};
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -111,6 +124,40 @@ public:
     virtual std::optional<std::string> getEnv(const std::string& name) = 0;
     // time(): seconds since 1970.
     virtual std::uint32_t time() = 0;
+
+    // The directory that path names (a directory path as directoryOf gives
+    // it, ending in a separator), held open; null when it cannot be opened.
+    // A binding that cannot hold a directory open joins path and name anew
+    // for every operation, which is what this default does.
+    virtual std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path);
+
+    // From now until forgetRemovalOnExit, a signal that ends the program
+    // removes the file at path (the list file of a download in progress).
+    // The default does nothing: a binding without signals has nothing to do.
+    virtual void removeOnExitSignal(const std::string& path) { static_cast<void>(path); }
+    virtual void forgetRemovalOnExit() {}
 };
+
+// The default DirectoryHandle: every operation on the path joined anew.
+class JoinedDirectory : public DirectoryHandle {
+public:
+    JoinedDirectory(FileServices& files, std::string path)
+        : files_(files), path_(std::move(path)) {}
+    std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) override {
+        return files_.open(path_ + name, mode);
+    }
+    int remove(const std::string& name) override { return files_.remove(path_ + name); }
+    int rename(const std::string& from, const std::string& to) override {
+        return files_.rename(path_ + from, path_ + to);
+    }
+
+private:
+    FileServices& files_;
+    std::string path_;
+};
+
+inline std::unique_ptr<DirectoryHandle> FileServices::openDirectory(const std::string& path) {
+    return std::make_unique<JoinedDirectory>(*this, path);
+}
 
 }  // namespace qv

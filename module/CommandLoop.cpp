@@ -98,7 +98,7 @@ void CommandLoop::getTagged() {
     if (const std::optional<std::string> command = tagListCommand(listPath, settings_.protocol)) {
         requestDownload(host_, *command);
     }
-    deleteMatching(paths_.files(), listPath);
+    removeTagList(paths_, listPath);
     redraw();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "classlib/ListCursor.h"
+#include "config/FileRoutines.h"
 
 namespace qv {
 
@@ -41,8 +42,17 @@ std::string tagListName(int node) {
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
                            std::string& path) {
     const std::string name = tagListName(host.nodeNumber());
-    std::unique_ptr<Stream> file = paths.openSystemFile(name, "wt");
+    const std::string fullPath = paths.systemPath(name);
+    FileServices& files = paths.files();
+    // An older list goes; whatever else stands at the name stays, and then
+    // the exclusive open fails, so the list never follows a link.
+    files.remove(fullPath);
+    // Armed before the file exists, so that no moment of it goes unguarded;
+    // a signal before the open can only remove what stands at the name.
+    files.removeOnExitSignal(fullPath);
+    std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
     if (!file) {
+        files.forgetRemovalOnExit();
         return 0;
     }
     bool written = true;
@@ -53,13 +63,18 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
             written = file->puts(tagListLine(*entry)) && written;
         }
     }
-    const std::string fullPath = paths.systemPath(name);
     if (file->close() != 0 || !written) {
-        paths.files().remove(fullPath);
+        files.remove(fullPath);
+        files.forgetRemovalOnExit();
         return 0;
     }
     path = fullPath;
     return 1;
+}
+
+void removeTagList(const BbsPaths& paths, const std::string& path) {
+    deleteMatching(paths.files(), path);
+    paths.files().forgetRemovalOnExit();
 }
 
 void requestDownload(HostServices& host, const std::string& command) {

@@ -27,11 +27,16 @@ std::optional<std::string> tagListCommand(std::string_view listPath, std::uint8_
 // The list file's name for the host's node: "TOPFILES.<node>".
 std::string tagListName(int node);
 // Writes "[area]name" lines for the tagged entries, in list order, to the
-// list file in the system directory (text mode, replacing an older file) and
-// stores its full path. 1 on success; 0 when the file cannot be created or
-// written, and then no list file is left behind.
+// list file in the system directory (text mode, made as a new file in place
+// of an older regular file) and stores its full path; until removeTagList, a
+// signal that ends the program removes the file. 1 on success; 0 when the
+// file cannot be created or written, or something other than a regular file
+// (a link, a directory, a FIFO) stands at its name, and then no list file is
+// left behind and whatever stood there is untouched.
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
                            std::string& path);
+// Deletes the list file at path once the request is over.
+void removeTagList(const BbsPaths& paths, const std::string& path);
 // Clears the screen and runs the host's download function with the command.
 void requestDownload(HostServices& host, const std::string& command);
 

@@ -1,5 +1,7 @@
 #include "platform/DosAttributes.h"
 
+#include <fcntl.h>
+
 namespace qv {
 namespace {
 
@@ -42,6 +44,12 @@ int readDosAttributes(const std::string& linuxPath, std::uint8_t& attributes) {
     }
     attributes = dosAttributesOf(status, lastComponentOf(linuxPath));
     return 0;
+}
+
+bool isReadOnlyEntry(int directoryFd, const std::string& name) {
+    struct stat status;
+    return ::fstatat(directoryFd, name.c_str(), &status, 0) == 0 &&
+           (dosAttributesOf(status, name) & dosattr::kReadOnly) != 0;
 }
 
 int writeDosAttributes(const std::string& linuxPath, std::uint8_t attributes) {

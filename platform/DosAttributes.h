@@ -34,6 +34,10 @@ std::uint8_t dosAttributesOf(const struct stat& status, std::string_view name);
 // examined.
 int readDosAttributes(const std::string& linuxPath, std::uint8_t& attributes);
 
+// True when name, in the directory open on directoryFd (AT_FDCWD: name is a
+// path), exists and carries the read-only attribute.
+bool isReadOnlyEntry(int directoryFd, const std::string& name);
+
 // Sets or clears read-only as attributes says; the other bits are ignored.
 // 0, or -1 when the file cannot be examined or its permissions changed.
 int writeDosAttributes(const std::string& linuxPath, std::uint8_t attributes);

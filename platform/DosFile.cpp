@@ -13,8 +13,10 @@
 namespace qv {
 namespace {
 
+// O_NONBLOCK keeps the open of a FIFO from waiting for its other end; it is
+// cleared again once the file has proved usable.
 int openFlags(const FileAccess& access) {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (access.read && access.write) {
         flags |= O_RDWR;
     } else if (access.write) {
@@ -31,35 +33,62 @@ int openFlags(const FileAccess& access) {
     if (access.truncate) {
         flags |= O_TRUNC;
     }
+    if (access.exclusive) {
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+    }
     return flags;
 }
 
-bool isDirectory(int descriptor) {
+// Reads take regular files only: a FIFO or a device could make them wait for
+// ever or never end. Writing, only a directory is refused (a FIFO without a
+// reader has already failed the non-blocking open).
+bool isUsable(int descriptor, const FileAccess& access) {
     struct stat status;
-    return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    if (::fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    return access.read ? S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode);
 }
 
-bool isReadOnlyFile(const std::string& linuxPath) {
-    std::uint8_t attributes = 0;
-    return readDosAttributes(linuxPath, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
+bool makeBlocking(int descriptor) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAccess& access) {
-    const LastComponent last = access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist;
+    const LastComponent last =
+        access.create || access.exclusive ? LastComponent::kMayBeNew : LastComponent::kMustExist;
     std::optional<std::string> linuxPath = resolveDosPath(dosPath, last);
-    if (!linuxPath || (access.write && isReadOnlyFile(*linuxPath))) {
+    if (!linuxPath) {
+        return nullptr;
+    }
+    return openEntry(AT_FDCWD, *linuxPath, access);
+}
+
+std::unique_ptr<DosFile> DosFile::openAt(int directoryFd, const std::string& name,
+                                         const FileAccess& access) {
+    std::optional<std::string> entry = findEntryIgnoringCase(directoryFd, name);
+    if (!entry && !(access.create || access.exclusive)) {
+        return nullptr;
+    }
+    return openEntry(directoryFd, entry.value_or(name), access);
+}
+
+std::unique_ptr<DosFile> DosFile::openEntry(int directoryFd, const std::string& name,
+                                            const FileAccess& access) {
+    if (access.write && isReadOnlyEntry(directoryFd, name)) {
         return nullptr;
     }
     int descriptor;
     do {
-        descriptor = ::open(linuxPath->c_str(), openFlags(access), 0666);
+        descriptor = ::openat(directoryFd, name.c_str(), openFlags(access), 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         return nullptr;
     }
-    if (isDirectory(descriptor)) {
+    if (!isUsable(descriptor, access) || !makeBlocking(descriptor)) {
         ::close(descriptor);
         return nullptr;
     }

@@ -19,6 +19,8 @@ struct FileAccess {
     bool append = false;    // every write goes to the end of the file
     bool create = false;    // a missing file is made
     bool truncate = false;  // an existing file is emptied
+    bool exclusive =
+        false;  // the file is made new: nothing, not even a link, may stand at its name
 };
 
 enum class FilePosition { kStart, kCurrent, kEnd };
@@ -29,10 +31,15 @@ class DosFile {
 
     // Opens the file that dosPath names (resolved as a DOS path; the last
     // component may be new when access.create is set). Null when the path
-    // cannot be resolved, the file cannot be opened, it is a directory, or it
-    // is to be written and carries the read-only attribute (as DOS refuses
-    // it, whoever runs the program).
+    // cannot be resolved, the file cannot be opened (the open never waits for
+    // the other end of a FIFO), it is a directory, it is to be read and is no
+    // regular file (a FIFO, a device), or it is to be written and carries the
+    // read-only attribute (as DOS refuses it, whoever runs the program).
     static std::unique_ptr<DosFile> open(const std::string& dosPath, const FileAccess& access);
+    // The same for name (a single component, found ignoring case) in the
+    // directory open on directoryFd.
+    static std::unique_ptr<DosFile> openAt(int directoryFd, const std::string& name,
+                                           const FileAccess& access);
 
     ~DosFile();
     DosFile(const DosFile&) = delete;
@@ -84,6 +91,8 @@ class DosFile {
 
   private:
     DosFile(int descriptor, bool append);
+    static std::unique_ptr<DosFile> openEntry(int directoryFd, const std::string& name,
+                                              const FileAccess& access);
 
     std::size_t readOnce(std::uint8_t* into, std::size_t size);
     bool fill();

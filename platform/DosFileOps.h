@@ -7,9 +7,10 @@
 
 namespace qv {
 
-// Deletes a file. -1 when it cannot be found, is a directory, carries the
-// read-only attribute (DOS refuses to delete such a file) or cannot be
-// unlinked; else 0.
+// Deletes a file. -1 when it cannot be found, is no regular file (a
+// directory, a link, a FIFO, a device: DOS knows only files and
+// directories), carries the read-only attribute (DOS refuses to delete such
+// a file) or cannot be unlinked; else 0.
 int dosRemove(const std::string& dosPath);
 
 // Renames from (which must exist) to to (its directories must exist; an
@@ -18,6 +19,11 @@ int dosRemove(const std::string& dosPath);
 // the new file then takes over the replaced one's permission bits and, where
 // allowed, its owner and group). 0 or -1.
 int dosRename(const std::string& from, const std::string& to);
+
+// dosRemove and dosRename for names (single components, found ignoring
+// case) in the directory open on directoryFd.
+int dosRemoveAt(int directoryFd, const std::string& name);
+int dosRenameAt(int directoryFd, const std::string& from, const std::string& to);
 
 // The file's DOS attributes; 0, or -1 when it cannot be found.
 int dosGetAttributes(const std::string& dosPath, std::uint8_t& attributes);

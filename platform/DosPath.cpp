@@ -1,7 +1,9 @@
 #include "platform/DosPath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -117,13 +119,10 @@ std::optional<DosPathParts> splitDosPath(std::string_view path) {
     return parts;
 }
 
-std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
-                                                 std::string_view name) {
-    const std::string listed = directory.empty() ? std::string(".") : directory;
-    if (exists(joinLinuxPath(listed, name))) {
-        return std::string(name);
-    }
-    DIR* dir = ::opendir(listed.c_str());
+namespace {
+
+// The smallest entry of dir equal to name ignoring case; closes dir.
+std::optional<std::string> smallestMatch(DIR* dir, std::string_view name) {
     if (dir == nullptr) {
         return std::nullopt;
     }
@@ -136,6 +135,34 @@ std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
     }
     ::closedir(dir);
     return best;
+}
+
+}  // namespace
+
+std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name) {
+    const std::string listed = directory.empty() ? std::string(".") : directory;
+    if (exists(joinLinuxPath(listed, name))) {
+        return std::string(name);
+    }
+    return smallestMatch(::opendir(listed.c_str()), name);
+}
+
+std::optional<std::string> findEntryIgnoringCase(int directoryFd, std::string_view name) {
+    const std::string spelled(name);
+    struct stat st;
+    if (::fstatat(directoryFd, spelled.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return spelled;
+    }
+    const int listing = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return std::nullopt;
+    }
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+    }
+    return smallestMatch(dir, name);
 }
 
 namespace {

@@ -44,6 +44,8 @@ std::optional<DosPathParts> splitDosPath(std::string_view path);
 // ignoring ASCII case. None when there is none or directory cannot be read.
 std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
                                                  std::string_view name);
+// The same in the directory open on directoryFd.
+std::optional<std::string> findEntryIgnoringCase(int directoryFd, std::string_view name);
 
 // Why a DOS path names no Linux path.
 enum class DosPathProblem {

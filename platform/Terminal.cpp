@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ExitSignals.h"
+
 namespace qv {
 
 namespace {
@@ -31,8 +33,6 @@ struct RestoreState {
 };
 
 RestoreState state;
-
-constexpr int kRestoringSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -56,35 +56,17 @@ void restoreState() {
         tcsetattr(state.inputFd, TCSANOW, &state.saved);
 }
 
-void onRestoringSignal(int signalNumber) {
-    int savedErrno = errno;
-    restoreState();
-    // Let the signal do what it would have done without us.
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-    errno = savedErrno;
-}
-
 void onResize(int) {
     state.resized = 1;
 }
 
 void installHandlers() {
-    struct sigaction action {};
-    action.sa_handler = onRestoringSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : kRestoringSignals) {
-        // A signal ignored by whoever started us (nohup) stays ignored.
-        struct sigaction previous {};
-        sigaction(signalNumber, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN)
-            sigaction(signalNumber, &action, nullptr);
-    }
+    setExitRestorer(restoreState);
+    installExitSignalHandlers();
     struct sigaction resize {};
     resize.sa_handler = onResize;
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
-    signal(SIGPIPE, SIG_IGN);
 }
 
 // The locale the environment names for character types: the first of

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs, with apt-get, whatever the build and the tests need that is
 # missing; does nothing when all is there. "deps.sh bench" adds what the
-# benchmarks need.
+# benchmarks need, "deps.sh fuzz" what the fuzz targets need.
 set -e
-need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat"
+need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
+[ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -12,9 +12,59 @@
 #include "platform/DosDirectory.h"
 #include "platform/DosFile.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosPath.h"
 #include "platform/DosPathFailure.h"
+#include "platform/ExitSignals.h"
+#include "platform/HeldDirectory.h"
 
 namespace qv {
+
+namespace {
+
+// The stream of mode over name in the directory; null when the mode is no
+// fopen mode or the file does not open.
+std::unique_ptr<Stream> openIn(const HeldDirectory& directory, const std::string& name,
+                               const std::string& mode) {
+    std::optional<OpenMode> parsed = parseOpenMode(mode);
+    if (!parsed) {
+        return nullptr;
+    }
+    std::unique_ptr<DosFile> file = directory.openFile(name, parsed->access);
+    if (!file) {
+        return nullptr;
+    }
+    if (parsed->text) {
+        return std::make_unique<TextStream>(std::move(file));
+    }
+    return std::make_unique<BinaryStream>(std::move(file));
+}
+
+class LocalDirectory : public DirectoryHandle {
+  public:
+    // path: the directory as it was named, ending in a separator; files
+    // records why a rename failed.
+    LocalDirectory(std::unique_ptr<HeldDirectory> held, std::string path, LocalFileServices& files)
+        : held_(std::move(held)), path_(std::move(path)), files_(files) {}
+
+    std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) override {
+        return openIn(*held_, name, mode);
+    }
+    int remove(const std::string& name) override { return held_->remove(name); }
+    int rename(const std::string& from, const std::string& to) override {
+        const int result = held_->rename(from, to);
+        if (result != 0) {
+            files_.noteRenameFailure(path_ + from, path_ + to, errno);
+        }
+        return result;
+    }
+
+  private:
+    std::unique_ptr<HeldDirectory> held_;
+    std::string path_;
+    LocalFileServices& files_;
+};
+
+}  // namespace
 
 std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const std::string& mode) {
     std::optional<OpenMode> parsed = parseOpenMode(mode);
@@ -56,16 +106,19 @@ int LocalFileServices::remove(const std::string& path) {
 
 int LocalFileServices::rename(const std::string& from, const std::string& to) {
     const int result = dosRename(from, to);
-    const int errorNumber = errno;
-    if (result == 0) {
-        return result;
+    if (result != 0) {
+        noteRenameFailure(from, to, errno);
     }
+    return result;
+}
+
+void LocalFileServices::noteRenameFailure(const std::string& from, const std::string& to,
+                                          int errorNumber) {
     if (!resolveDosPath(from)) {
         noteFailure(from, LastComponent::kMustExist, false, errorNumber);
     } else {
         noteFailure(to, LastComponent::kMayBeNew, true, errorNumber);
     }
-    return result;
 }
 
 int LocalFileServices::getAttributes(const std::string& path, std::uint8_t& attributes) {
@@ -116,6 +169,28 @@ void LocalFileServices::noteUnmappedDrive(const std::string& path) {
             unmappedDrivePaths_.end()) {
         unmappedDrivePaths_.push_back(path);
     }
+}
+
+std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::string& path) {
+    std::unique_ptr<HeldDirectory> held = HeldDirectory::open(path);
+    if (!held) {
+        return nullptr;
+    }
+    std::string named = path;
+    if (!named.empty() && named.back() != '\\' && named.back() != '/') {
+        named += '\\';
+    }
+    return std::make_unique<LocalDirectory>(std::move(held), std::move(named), *this);
+}
+
+void LocalFileServices::removeOnExitSignal(const std::string& path) {
+    if (std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew)) {
+        qv::removeOnExitSignal(*linuxPath);
+    }
+}
+
+void LocalFileServices::forgetRemovalOnExit() {
+    qv::forgetRemovalOnExit();
 }
 
 }  // namespace qv

@@ -42,6 +42,16 @@ class LocalFileServices : public FileServices {
     // because their drive is not mapped, each once, in the order met.
     const std::vector<std::string>& unmappedDrivePaths() const { return unmappedDrivePaths_; }
 
+    // Held by its descriptor (openat, renameat, unlinkat).
+    std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path) override;
+    // Through the platform's exit signal handlers.
+    void removeOnExitSignal(const std::string& path) override;
+    void forgetRemovalOnExit() override;
+
+    // Records why renaming from to to failed: the source when it cannot be
+    // found, else the target.
+    void noteRenameFailure(const std::string& from, const std::string& to, int errorNumber);
+
   private:
     // Records why path failed; errorNumber is the errno of the failure.
     void noteFailure(const std::string& path, LastComponent last, bool forWriting, int errorNumber);

@@ -41,6 +41,8 @@ std::optional<OpenMode> parseOpenMode(std::string_view mode) {
             binary = true;
         } else if (flag == 't') {
             text = true;
+        } else if (flag == 'x' && mode[0] == 'w') {
+            parsed.access.exclusive = true;
         } else {
             return std::nullopt;
         }

@@ -15,7 +15,9 @@ struct OpenMode {
 
 // "r", "w" or "a", then any of "+", "b" and "t": r reads an existing file,
 // w makes or empties one for writing, a writes at the end of a file it makes
-// when missing; "+" adds the other direction. None for any other text, and
+// when missing; "+" adds the other direction. After a "w", "x" (as in C11)
+// makes the file new: the open fails when anything, a link included, stands
+// at its name. None for any other text, and
 // when both "b" and "t" are given.
 std::optional<OpenMode> parseOpenMode(std::string_view mode);
 

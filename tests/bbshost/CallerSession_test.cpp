@@ -162,6 +162,9 @@ TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
 TEST_F(CallerSessionTest, AHangUpEndsAWriteThatTheCallerKeepsWaiting) {
     board.writeNumberedIndex(20);
     auto host = board.start();
+    // The host is up (its hang-up handler in place) before the caller stops
+    // reading.
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
     host->sendOnly(std::string(200, 'd'));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(host->pid(), SIGHUP);

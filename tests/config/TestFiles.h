@@ -100,6 +100,10 @@ class TestFiles : public LocalFileServices {
         }
         return std::make_unique<FailingStream>(std::move(stream), writeBudget, failWriteClose);
     }
+    // Joined paths, so that the failures above reach a replacement too.
+    std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path) override {
+        return std::make_unique<JoinedDirectory>(*this, path);
+    }
     int rename(const std::string& from, const std::string& to) override {
         return failRename ? -1 : LocalFileServices::rename(from, to);
     }

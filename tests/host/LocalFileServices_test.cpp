@@ -122,8 +122,52 @@ TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
     EXPECT_EQ(files_.remove("Q:\\BBS\\SUB"), -1);
     EXPECT_TRUE(tmp_.exists("bbs/sub"));
     EXPECT_EQ(files_.remove("Q:\\BBS\\MISSING.TXT"), -1);
+    ASSERT_EQ(::symlink(tmp_.file("bbs/meridex.ini").c_str(), tmp_.file("bbs/LINK").c_str()), 0);
+    ASSERT_EQ(::mkfifo(tmp_.file("bbs/FIFO").c_str(), 0600), 0);
+    EXPECT_EQ(files_.remove("Q:\\BBS\\LINK"), -1);  // DOS knows no links
+    EXPECT_EQ(files_.remove("Q:\\BBS\\FIFO"), -1);
+    EXPECT_TRUE(tmp_.exists("bbs/LINK"));
+    EXPECT_TRUE(tmp_.exists("bbs/FIFO"));
     EXPECT_EQ(files_.remove("Q:/bbs/TopFiles.ASC"), 0);
     EXPECT_FALSE(tmp_.exists("bbs/topfiles.asc"));
+}
+
+// A FIFO or a device in place of a file to be read counts as a file that
+// cannot be opened, at once: no open waits for the FIFO's other end.
+TEST_F(LocalFileServicesTest, OnlyRegularFilesOpenForReading) {
+    ASSERT_EQ(::mkfifo(tmp_.file("bbs/topfiles.idx").c_str(), 0600), 0);
+    ::alarm(20);  // a blocking open ends the test program instead of hanging it
+    for (const char* mode : {"rb", "rt", "r+b", "a+", "ab", "wb", "wtx"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(files_.open("Q:\\BBS\\TOPFILES.IDX", mode), nullptr);
+    }
+    for (const char* mode : {"rb", "rt", "r+b", "w+b"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(files_.open("/dev/zero", mode), nullptr);
+    }
+    ::alarm(0);
+    EXPECT_TRUE(tmp_.exists("bbs/topfiles.idx"));
+    std::unique_ptr<Stream> regular = files_.open("Q:\\BBS\\TOPFILES.ASC", "rb");
+    ASSERT_NE(regular, nullptr);
+    char bytes[4] = {};
+    EXPECT_EQ(regular->read(bytes, sizeof bytes), 3u);
+}
+
+// "x" makes a new file and refuses whatever stands at the name.
+TEST_F(LocalFileServicesTest, AnExclusiveOpenMakesANewFileOnly) {
+    ASSERT_EQ(::symlink(tmp_.file("bbs/meridex.ini").c_str(), tmp_.file("bbs/LINK").c_str()), 0);
+    ASSERT_EQ(::symlink(tmp_.file("bbs/none").c_str(), tmp_.file("bbs/DANGLING").c_str()), 0);
+    EXPECT_EQ(files_.open("Q:\\BBS\\LINK", "wtx"), nullptr);
+    EXPECT_EQ(files_.open("Q:\\BBS\\DANGLING", "wbx"), nullptr);
+    EXPECT_EQ(files_.open("Q:\\BBS\\TOPFILES.ASC", "wbx"), nullptr);
+    EXPECT_FALSE(tmp_.exists("bbs/none"));
+    EXPECT_EQ(tmp_.read("bbs/meridex.ini"), "[Quorvik]\r\n");
+    EXPECT_EQ(tmp_.read("bbs/topfiles.asc"), "old");
+    std::unique_ptr<Stream> made = files_.open("Q:\\BBS\\NEW.TXT", "wtx");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->puts("a\n"));
+    EXPECT_EQ(made->close(), 0);
+    EXPECT_EQ(tmp_.read("bbs/NEW.TXT"), "a\r\n");
 }
 
 TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {

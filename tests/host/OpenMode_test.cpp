@@ -10,6 +10,7 @@ struct ModeCase {
     const char* mode;
     bool valid;
     bool read, write, append, create, truncate, text;
+    bool exclusive = false;
 };
 
 TEST(OpenMode, ParsesCModes) {
@@ -27,6 +28,12 @@ TEST(OpenMode, ParsesCModes) {
         {"a", true, false, true, true, true, false, true},
         {"at", true, false, true, true, true, false, true},
         {"a+b", true, true, true, true, true, false, false},
+        {"wx", true, false, true, false, true, true, true, true},
+        {"wtx", true, false, true, false, true, true, true, true},
+        {"wbx", true, false, true, false, true, true, false, true},
+        {"w+x", true, true, true, false, true, true, true, true},
+        {"rx", false, false, false, false, false, false, false},  // x only makes a file
+        {"ax", false, false, false, false, false, false, false},
         {"", false, false, false, false, false, false, false},
         {"x", false, false, false, false, false, false, false},
         {"rw", false, false, false, false, false, false, false},
@@ -46,6 +53,7 @@ TEST(OpenMode, ParsesCModes) {
         EXPECT_EQ(parsed->access.create, c.create);
         EXPECT_EQ(parsed->access.truncate, c.truncate);
         EXPECT_EQ(parsed->text, c.text);
+        EXPECT_EQ(parsed->access.exclusive, c.exclusive);
     }
 }
 

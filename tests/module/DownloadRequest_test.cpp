@@ -2,9 +2,17 @@
 #include "module/DownloadRequest.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
 
 #include "module/TopFileList.h"
 #include "tests/module/Board.h"
+#include "tests/support/FaultyFiles.h"
 
 namespace qv {
 namespace {
@@ -94,6 +102,116 @@ TEST_F(TagListTest, AFileThatCannotBeCreatedGivesZero) {
     const BbsPaths nowhere(board.host.files(), board.dir.path() + "/missing");
     EXPECT_EQ(writeTagList(board.host, nowhere, *list, path), 0);
     EXPECT_EQ(path, "unchanged");
+}
+
+TEST_F(TagListTest, AnOlderListFileIsReplaced) {
+    board.dir.write("TOPFILES.1", "[9]OLD.ZIP\r\n[9]LONGER.ZIP\r\n");
+    entry(2)->toggle();
+    std::string path;
+    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
+    EXPECT_EQ(board.dir.read("TOPFILES.1"), "[3]BAR.ARJ\r\n");
+}
+
+// Whatever else stands at the list file's name is left alone, and no list
+// file is written: a link must not lead the list into another file.
+TEST_F(TagListTest, AnEntryThatIsNoRegularFileStopsTheList) {
+    const struct {
+        const char* what;
+        void (*make)(const ScratchDirectory& dir);
+    } cases[] = {
+        {"link to CONFIG.PRO",
+         [](const ScratchDirectory& dir) {
+             ASSERT_EQ(::symlink(dir.file("CONFIG.PRO").c_str(), dir.file("TOPFILES.1").c_str()),
+                       0);
+         }},
+        {"dangling link",
+         [](const ScratchDirectory& dir) {
+             ASSERT_EQ(::symlink(dir.file("NEW.PRO").c_str(), dir.file("TOPFILES.1").c_str()), 0);
+         }},
+        {"directory", [](const ScratchDirectory& dir) { dir.makeDirectory("TOPFILES.1"); }},
+        {"FIFO",
+         [](const ScratchDirectory& dir) {
+             ASSERT_EQ(::mkfifo(dir.file("TOPFILES.1").c_str(), 0600), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        dir.write("CONFIG.PRO", "host configuration");
+        dir.write("TOPFILES.IDX", board.dir.read("TOPFILES.IDX"));
+        c.make(dir);
+        struct stat before {};
+        ASSERT_EQ(::lstat(dir.file("TOPFILES.1").c_str(), &before), 0);
+        const BbsPaths here(board.host.files(), dir.path());
+        entry(1)->toggle();
+        std::string path = "unchanged";
+        EXPECT_EQ(writeTagList(board.host, here, *list, path), 0);
+        EXPECT_EQ(path, "unchanged");
+        EXPECT_EQ(dir.read("CONFIG.PRO"), "host configuration");
+        EXPECT_FALSE(dir.exists("NEW.PRO"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(dir.file("TOPFILES.1").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// A disk that fails any write or the close of the list file: 0, and no list
+// file is left.
+TEST_F(TagListTest, AFailingDiskLeavesNoListFile) {
+    entry(1)->toggle();
+    entry(3)->toggle();
+    for (int error : {ENOSPC, EIO}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + ", errno " + std::to_string(error));
+            FaultyFiles files(n, error);
+            const BbsPaths faulty(files, board.dir.path());
+            std::string path;
+            const std::uint16_t written = writeTagList(board.host, faulty, *list, path);
+            if (!files.failed()) {
+                EXPECT_EQ(written, 1);
+                EXPECT_EQ(board.dir.read("TOPFILES.1"), "[12]FOO.ZIP\r\n[-1]BAZ.LZH\r\n");
+                EXPECT_EQ(n, 4);  // two lines, the close, and nothing more
+                break;
+            }
+            EXPECT_EQ(written, 0);
+            EXPECT_EQ(board.dir.names(), (std::set<std::string>{"TOPFILES.IDX"}));
+        }
+        removeTagList(paths, board.systemPath("TOPFILES.1"));
+    }
+}
+
+// A signal that ends the program while the host sends the listed files takes
+// the list file with it; once the request is over, nothing is removed.
+TEST_F(TagListTest, ASignalDuringTheRequestRemovesTheListFile) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        EXPECT_EXIT(
+            {
+                std::string path;
+                if (writeTagList(board.host, paths, *list, path) == 1 &&
+                    board.dir.exists("TOPFILES.1")) {
+                    ::raise(signalNumber);
+                }
+                std::_Exit(3);
+            },
+            ::testing::KilledBySignal(signalNumber), "");
+        EXPECT_FALSE(board.dir.exists("TOPFILES.1"));
+    }
+}
+
+TEST_F(TagListTest, ASignalAfterTheRequestRemovesNothing) {
+    EXPECT_EXIT(
+        {
+            std::string path;
+            writeTagList(board.host, paths, *list, path);
+            removeTagList(paths, path);
+            board.dir.write("TOPFILES.1", "a file made later");
+            ::raise(SIGTERM);
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(board.dir.read("TOPFILES.1"), "a file made later");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // quorvik-console end to end on the sample board: in a real pseudo-terminal
 // (tmux), and scripted through pipes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -322,6 +325,71 @@ TEST_F(QuorvikConsoleScripted, AReaderThatGoesAwayEndsNothingBadly) {
                  ") | head -c 20 > /dev/null")
                     .c_str());
     EXPECT_EQ(fileText(board.file("rc")), "0");
+}
+
+// A link placed at the list file's name (ln -s CONFIG.PRO TOPFILES.1): s
+// then g must not write the list through it, nor remove it afterwards.
+TEST_F(QuorvikConsoleScripted, TheListFileNeverFollowsALink) {
+    const std::string config = fileText(board.board() + "/CONFIG.PRO");
+    const std::string link = board.board() + "/TOPFILES.1";
+    ASSERT_EQ(::symlink("CONFIG.PRO", link.c_str()), 0);
+    std::string output;
+    EXPECT_EQ(runWith("sg", output), 0);
+    EXPECT_EQ(fileText(board.board() + "/CONFIG.PRO"), config);
+    struct stat status {};
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+// SIGTERM, SIGHUP or SIGINT while g writes a long list: the program dies of
+// the signal and the list file goes with it. The signal is sent as soon as
+// the list file shows; a run that ends before that proves nothing and is
+// repeated.
+TEST_F(QuorvikConsoleScripted, ASignalDuringTheListTakesTheListFile) {
+    // 100 000 records of 67 bytes: downloads, area, a name of 13 bytes and a
+    // description of 50.
+    std::vector<std::uint8_t> index;
+    for (int n = 1; n <= 100000; ++n) {
+        appendU16(index, static_cast<std::uint16_t>(n));
+        appendU16(index, static_cast<std::uint16_t>(n % 300 + 1));
+        std::string name = "F" + std::to_string(n) + ".ZIP";
+        name.resize(13, '\0');
+        std::string description = "File number " + std::to_string(n);
+        description.resize(50, '\0');
+        appendText(index, name + description);
+    }
+    board.scratch.write("bbs/TOPFILES.IDX", index);
+    std::ofstream(board.file("keys"), std::ios::binary) << "sg";
+    const std::string list = board.board() + "/TOPFILES.1";
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            SCOPED_TRACE("signal " + std::to_string(signalNumber));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::freopen(board.file("keys").c_str(), "rb", stdin);
+                std::freopen("/dev/null", "wb", stdout);
+                ::setenv("PROBOARD", board.board().c_str(), 1);
+                const std::string program = kBin + "/quorvik-console";
+                ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+                std::_Exit(127);
+            }
+            int status = 0;
+            while (::waitpid(child, &status, WNOHANG) == 0) {
+                if (::access(list.c_str(), F_OK) == 0) {
+                    ::kill(child, signalNumber);
+                    ::waitpid(child, &status, 0);
+                    caught = WIFSIGNALED(status);
+                    EXPECT_TRUE(caught);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            EXPECT_NE(::access(list.c_str(), F_OK), 0) << "the list file was left";
+        }
+        EXPECT_TRUE(caught) << "no run was caught writing its list";
+    }
 }
 
 TEST_F(QuorvikConsoleScripted, RandomKeyBytesNeverCrashIt) {

@@ -1,0 +1,93 @@
+// A file replaced by a new copy: the old content until the copy is complete,
+// no copy left behind, also when the directory moves while the copy is made.
+#include "config/ReplacementFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "host/local/LocalFileServices.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+class ReplacementFileTest : public ::testing::Test {
+  protected:
+    ReplacementFileTest() {
+        dir.makeDirectory("board");
+        dir.write("board/TOPFILES.IDX", "old");
+    }
+    std::unique_ptr<ReplacementFile> start() {
+        std::unique_ptr<ReplacementFile> copy =
+            ReplacementFile::create(files, dir.file("board/TOPFILES.IDX"));
+        EXPECT_NE(copy, nullptr);
+        if (copy) {
+            EXPECT_TRUE(copy->write("new", 3));
+        }
+        return copy;
+    }
+    void moveBoard() {
+        ASSERT_EQ(std::rename(dir.file("board").c_str(), dir.file("moved").c_str()), 0);
+    }
+    // The names in a folder of the scratch directory.
+    std::set<std::string> entries(const std::string& folder) const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder))) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    ScratchDirectory dir;
+    LocalFileServices files;
+};
+
+TEST_F(ReplacementFileTest, CommitReplacesAndDiscardKeeps) {
+    start()->commit();
+    EXPECT_EQ(dir.read("board/TOPFILES.IDX"), "new");
+    start()->discard();
+    EXPECT_EQ(dir.read("board/TOPFILES.IDX"), "new");
+    EXPECT_EQ(entries("board"), (std::set<std::string>{"TOPFILES.IDX"}));
+}
+
+TEST_F(ReplacementFileTest, TheTargetIsFoundIgnoringCase) {
+    ASSERT_EQ(
+        std::rename(dir.file("board/TOPFILES.IDX").c_str(), dir.file("board/topfiles.idx").c_str()),
+        0);
+    ASSERT_TRUE(start()->commit());
+    EXPECT_EQ(entries("board"), (std::set<std::string>{"topfiles.idx"}));
+    EXPECT_EQ(dir.read("board/topfiles.idx"), "new");
+}
+
+// The copy goes wherever its directory went: removed on failure, renamed
+// over the file on success, never left under its unique name.
+TEST_F(ReplacementFileTest, ACopyFollowsItsMovedDirectory) {
+    {
+        std::unique_ptr<ReplacementFile> copy = start();
+        moveBoard();
+        copy->discard();
+    }
+    EXPECT_EQ(entries("moved"), (std::set<std::string>{"TOPFILES.IDX"}));
+    EXPECT_EQ(dir.read("moved/TOPFILES.IDX"), "old");
+    ASSERT_EQ(std::rename(dir.file("moved").c_str(), dir.file("board").c_str()), 0);
+
+    std::unique_ptr<ReplacementFile> copy = start();
+    moveBoard();
+    EXPECT_TRUE(copy->commit());
+    EXPECT_EQ(entries("moved"), (std::set<std::string>{"TOPFILES.IDX"}));
+    EXPECT_EQ(dir.read("moved/TOPFILES.IDX"), "new");
+}
+
+TEST_F(ReplacementFileTest, ADestroyedCopyInAMovedDirectoryIsRemoved) {
+    {
+        std::unique_ptr<ReplacementFile> copy = start();
+        moveBoard();
+    }
+    EXPECT_EQ(entries("moved"), (std::set<std::string>{"TOPFILES.IDX"}));
+}
+
+}  // namespace
+}  // namespace qv
