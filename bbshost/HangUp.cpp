@@ -18,7 +18,12 @@ void noteHangUps() {
     struct sigaction action {};
     action.sa_handler = onHangUp;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGHUP, &action, nullptr);
+    // SIGTERM and SIGINT, a BBS or a sysop ending the door, end the session
+    // the same way: the extension leaves by its own exit path and removes a
+    // list file of a request in progress before the host exits.
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        sigaction(signal, &action, nullptr);
+    }
     signal(SIGPIPE, SIG_IGN);
 }
 

@@ -159,6 +159,19 @@ TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
     EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
 }
 
+// A BBS or a sysop that ends the door with SIGTERM or SIGINT gets the same
+// clean end: the module leaves by its own way, and no list file stays.
+TEST_F(CallerSessionTest, TerminatingSignalsEndTheSessionAsAHangUp) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        board.writeNumberedIndex(5);
+        auto host = board.start();
+        ASSERT_TRUE(host->receiveUntil(screenDrawn));
+        ::kill(host->pid(), signal);
+        EXPECT_EQ(host->wait(), 3) << "signal " << signal;
+        EXPECT_TRUE(board.listFiles().empty());
+    }
+}
+
 TEST_F(CallerSessionTest, AHangUpEndsAWriteThatTheCallerKeepsWaiting) {
     board.writeNumberedIndex(20);
     auto host = board.start();
