@@ -11,11 +11,12 @@ namespace {
 
 constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
-// Filter bits per wanted name, two of which it sets: about one name field
-// in 200 that is not wanted passes the filter.
-constexpr std::size_t kFilterBitsPerName = 32;
-constexpr unsigned kMinFilterWordBits = 6;
-constexpr unsigned kMaxFilterWordBits = 52;
+// Filter bits per wanted name, one of which it sets: about one name field
+// in 64 that is not wanted passes the filter. One bit a name costs fewer
+// operations on every record than two would save on the few that pass.
+constexpr std::size_t kFilterBitsPerName = 64;
+constexpr unsigned kMinFilterBits = 6;  // one word
+constexpr unsigned kMaxFilterBits = 58;
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -68,11 +69,11 @@ unsigned slotBitsFor(std::size_t count) {
     return bits;
 }
 
-// How many bits index a filter word: the smallest filter of at least
+// How many bits index a filter bit: the smallest filter of at least
 // kFilterBitsPerName bits a name.
-unsigned filterWordBitsFor(std::size_t count) {
-    unsigned bits = kMinFilterWordBits;
-    while (bits < kMaxFilterWordBits && (std::size_t{64} << bits) < kFilterBitsPerName * count) {
+unsigned filterBitsFor(std::size_t count) {
+    unsigned bits = kMinFilterBits;
+    while (bits < kMaxFilterBits && (std::size_t{1} << bits) < kFilterBitsPerName * count) {
         ++bits;
     }
     return bits;
@@ -84,9 +85,9 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     : slots_(std::size_t{1} << slotBitsFor(wantedNames.size())),
       mask_(slots_.size() - 1),
       slotShift_(64 - slotBitsFor(wantedNames.size())) {
-    const unsigned filterWordBits = filterWordBitsFor(wantedNames.size());
-    filter_.assign(std::size_t{1} << filterWordBits, 0);
-    filterShift_ = 64 - filterWordBits;
+    const unsigned filterBits = filterBitsFor(wantedNames.size());
+    filter_.assign(std::size_t{1} << (filterBits - 6), 0);
+    filterShift_ = 64 - filterBits;
     for (std::string_view name : wantedNames) {
         const std::optional<Key> key = keyOf(name);
         if (!key) {
@@ -97,26 +98,18 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
         slot.used = true;
         std::uint8_t field[kNameSize] = {};
         std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
-        const FilterProbe probe = filterProbeOf(field);
-        filter_[probe.word] |= probe.bits;
+        const std::size_t bit = filterBitOf(field, filterShift_);
+        filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
 }
 
 // The first eight bytes of the name, cut at its NUL, with bit 5 of each byte
 // cleared, which folds a-z onto A-Z (and some other bytes together, which
-// only lets a few more fields through). The top twelve bits of its hash pick
-// the two bits, the bits below them the word: only the high bits of a
-// product depend on every byte.
-inline FileAreaTable::FilterProbe FileAreaTable::filterProbeOf(const std::uint8_t* field) const {
+// only lets a few more fields through). The top bits of its hash pick the
+// bit: only the high bits of a product depend on every byte.
+inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, unsigned filterShift) {
     const std::uint64_t prefix = upToNul(wordOf(field, 8)) & ~(0x20 * kEveryByte);
-    const std::uint64_t hash = prefix * 0x9E3779B97F4A7C15ull;
-    return {static_cast<std::size_t>((hash << 12) >> filterShift_),
-            std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63)};
-}
-
-inline bool FileAreaTable::mayBeWanted(const std::uint8_t* field) const {
-    const FilterProbe probe = filterProbeOf(field);
-    return (filter_[probe.word] & probe.bits) == probe.bits;
+    return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> filterShift);
 }
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
@@ -178,13 +171,18 @@ void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
 
 // The records that pass the filter are looked up in batches, in file order,
 // each slot fetched as its record is met, so that the misses of a batch
-// overlap instead of coming one at a time.
+// overlap instead of coming one at a time. The filter's address and shift
+// are held in locals: the stores into the batch would otherwise make the
+// compiler load them again for every record.
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
+    const std::uint64_t* const filter = filter_.data();
+    const unsigned filterShift = filterShift_;
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
     const std::uint8_t* end = bytes + size / kRecordSize * kRecordSize;
     for (const std::uint8_t* record = bytes; record != end; record += kRecordSize) {
-        if (!mayBeWanted(record) || record[0] == 0) {
+        const std::size_t bit = filterBitOf(record, filterShift);
+        if ((filter[bit >> 6] >> (bit & 63) & 1) == 0 || record[0] == 0) {
             continue;
         }
         const std::optional<Key> key = keyOfField(record);

@@ -58,15 +58,9 @@ class FileAreaTable {
     std::size_t homeOf(const Key& key) const;
     std::size_t slotOf(const Key& key) const;
 
-    // Where the filter keeps the name field: a word and two bits in it,
-    // which names equal as the lookup compares them share, and so do a few
-    // others.
-    struct FilterProbe {
-        std::size_t word;
-        std::uint64_t bits;
-    };
-    FilterProbe filterProbeOf(const std::uint8_t* field) const;
-    bool mayBeWanted(const std::uint8_t* field) const;
+    // Where the filter keeps the name field: one bit, which names equal as
+    // the lookup compares them share, and so do a few others.
+    static std::size_t filterBitOf(const std::uint8_t* field, unsigned filterShift);
     // A record that passed the filter, waiting for its lookup.
     struct Candidate {
         Key key;
@@ -81,7 +75,7 @@ class FileAreaTable {
     std::size_t mask_ = 0;
     unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
     std::vector<std::uint64_t> filter_;
-    unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter word's index
+    unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter bit's index
 };
 
 }  // namespace qv

@@ -1,9 +1,8 @@
 #include "utility/TopFileLine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-
-#include "config/TextRoutines.h"
 
 namespace qv {
 
@@ -57,7 +56,7 @@ class PatternScanner {
 
     // %<width>s: white space, then one character or more that are not white
     // space, at most width of them.
-    std::optional<std::string> word(std::size_t width) {
+    std::optional<std::string_view> word(std::size_t width) {
         skipWhiteSpace();
         const std::size_t start = position_;
         while (!atEnd() && !isWhiteSpace(peek()) && position_ - start < width) {
@@ -66,19 +65,19 @@ class PatternScanner {
         if (position_ == start) {
             return std::nullopt;
         }
-        return std::string(input_.substr(start, position_ - start));
+        return input_.substr(start, position_ - start);
     }
 
     // %[^c]: one character or more other than c.
-    std::optional<std::string> allBut(unsigned char stop) {
+    std::optional<std::string_view> allBut(unsigned char stop) {
         const std::size_t start = position_;
-        while (!atEnd() && peek() != stop) {
-            ++position_;
-        }
+        const void* found = std::memchr(input_.data() + start, stop, input_.size() - start);
+        position_ = found == nullptr ? input_.size()
+                                     : std::size_t(static_cast<const char*>(found) - input_.data());
         if (position_ == start) {
             return std::nullopt;
         }
-        return std::string(input_.substr(start, position_ - start));
+        return input_.substr(start, position_ - start);
     }
 
     // A blank of the pattern followed by a bar and another blank.
@@ -93,6 +92,9 @@ class PatternScanner {
 
   private:
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // White space as isspace takes it in the C locale, inline: the scanner
+    // asks for every character of the line.
+    static bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     bool atEnd() const { return position_ >= input_.size(); }
     unsigned char peek() const { return static_cast<unsigned char>(input_[position_]); }
 

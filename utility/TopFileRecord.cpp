@@ -8,6 +8,7 @@ namespace qv {
 
 namespace {
 
+constexpr std::size_t kAreaOffset = 2;
 constexpr std::size_t kNameOffset = 4;
 constexpr std::size_t kDescriptionOffset = 17;
 
@@ -24,10 +25,15 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view description) {
     std::array<std::uint8_t, kTopFileRecordSize> record{};
     writeU16(record.data(), downloads);
-    writeU16(record.data() + 2, area);
+    setTopFileRecordArea(record, area);
     putText(record.data() + kNameOffset, name, kTopFileNameChars);
     putText(record.data() + kDescriptionOffset, description, kTopFileDescriptionChars);
     return record;
+}
+
+void setTopFileRecordArea(std::array<std::uint8_t, kTopFileRecordSize>& record,
+                          std::uint16_t area) {
+    writeU16(record.data() + kAreaOffset, area);
 }
 
 }  // namespace qv

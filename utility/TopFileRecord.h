@@ -20,4 +20,7 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view name,
                                                                  std::string_view description);
 
+// Puts area into a record that encodeTopFileRecord made.
+void setTopFileRecordArea(std::array<std::uint8_t, kTopFileRecordSize>& record, std::uint16_t area);
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "utility/TopFilesIndexer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,11 +20,11 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
 
-// A data line whose name and download count could be read.
+// A data line whose name and download count could be read: its name, and
+// its record already made but for the area.
 struct ListedFile {
     std::string name;
-    std::uint16_t downloads;
-    std::string description;
+    std::array<std::uint8_t, kTopFileRecordSize> record;
 };
 
 struct ListContents {
@@ -64,11 +65,13 @@ ListContents readList(Stream& list, std::ostream& err) {
             continue;
         }
         ++contents.scanned;
-        TopFileLine fields = scanTopFileLine(line);
+        const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
-            contents.files.push_back({std::move(*fields.name),
-                                      storedDownloads(*fields.downloads, lineNumber, err),
-                                      fields.description.value_or(std::string())});
+            const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber, err);
+            contents.files.push_back(
+                {std::string(*fields.name),
+                 encodeTopFileRecord(downloads, 0, *fields.name,
+                                     fields.description.value_or(std::string_view()))});
         }
     }
     return contents;
@@ -78,18 +81,18 @@ ListContents readList(Stream& list, std::ostream& err) {
 // and reports the others; returns how many records were written. The reports
 // go out in one piece: an unbuffered err would take a system call for each
 // part of each line.
-std::uint32_t writeRecords(const std::vector<ListedFile>& files, const FileAreaTable& areas,
+std::uint32_t writeRecords(std::vector<ListedFile>& files, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
     std::string notFound;
-    for (const ListedFile& file : files) {
+    for (ListedFile& file : files) {
         const std::uint16_t area = areas.areaOf(file.name);
         if (area == 0) {
-            notFound += "Not found: " + file.name + " ... skipping\n";
+            notFound.append("Not found: ").append(file.name).append(" ... skipping\n");
             continue;
         }
-        const auto record = encodeTopFileRecord(file.downloads, area, file.name, file.description);
-        index.write(record.data(), record.size());
+        setTopFileRecordArea(file.record, area);
+        index.write(file.record.data(), file.record.size());
         ++indexed;
     }
     err << notFound;
@@ -131,7 +134,7 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
         return false;
     }
     out << "\nIndexing topfile list...";
-    const ListContents contents = readList(*list, err);
+    ListContents contents = readList(*list, err);
     // A read error ends the lines early: the index would lose the rest.
     if (list->error()) {
         err << "\nCould not read the top file '" << listPath << "'\n";
