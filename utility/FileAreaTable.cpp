@@ -41,15 +41,6 @@ std::uint64_t bytesBelow(std::uint64_t zeroBytes) {
     return ((zeroBytes & (0 - zeroBytes)) - 1) >> 7;
 }
 
-// The bytes of word before its first 0 byte; all of them when there is none.
-// The lowest bit of marks is bit 7 of the first 0 byte (bytes above it may be
-// marked wrongly), or marks is 0; the mask up to that bit also takes that
-// byte, which is 0 in word, and is all bits when marks is 0.
-std::uint64_t upToNul(std::uint64_t word) {
-    const std::uint64_t marks = (word - kEveryByte) & ~word & kHighBits;
-    return word & (marks ^ (marks - 1));
-}
-
 // Each byte A-Z of word lowered; every other byte, 80h to FFh included, kept.
 std::uint64_t lowerLetters(std::uint64_t word) {
     const std::uint64_t low = word & kLowSeven;
@@ -88,6 +79,7 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     const unsigned filterBits = filterBitsFor(wantedNames.size());
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
+    prefixMask_ = prefixMaskFor(wantedNames);
     for (std::string_view name : wantedNames) {
         const std::optional<Key> key = keyOf(name);
         if (!key) {
@@ -98,17 +90,36 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
         slot.used = true;
         std::uint8_t field[kNameSize] = {};
         std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
-        const std::size_t bit = filterBitOf(field, filterShift_);
+        const std::size_t bit = filterBitOf(field, prefixMask_, filterShift_);
         filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
 }
 
-// The first eight bytes of the name, cut at its NUL, with bit 5 of each byte
-// cleared, which folds a-z onto A-Z (and some other bytes together, which
-// only lets a few more fields through). The top bits of its hash pick the
-// bit: only the high bits of a product depend on every byte.
-inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, unsigned filterShift) {
-    const std::uint64_t prefix = upToNul(wordOf(field, 8)) & ~(0x20 * kEveryByte);
+// Every wanted name of up to 12 characters is at least as long as the
+// prefix, so a field that holds one of them holds that many of its
+// characters before any NUL: the filter needs no search for the NUL. A
+// shorter field, whose prefix takes its NUL and the bytes behind it, holds
+// no wanted name, and its pass is only a false one.
+std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& wantedNames) {
+    std::size_t shortest = 8;
+    for (std::string_view name : wantedNames) {
+        const std::size_t length = std::min(name.find('\0'), name.size());
+        if (length <= kMaxKeyChars) {
+            shortest = std::min(shortest, length);
+        }
+    }
+    const std::uint64_t prefix = shortest == 8 ? ~std::uint64_t{0}
+                                               : (std::uint64_t{1} << (8 * shortest)) - 1;
+    return prefix & ~(0x20 * kEveryByte);
+}
+
+// The first bytes of the field that prefixMask keeps, with bit 5 of each
+// byte cleared, which folds a-z onto A-Z (and some other bytes together,
+// which only lets a few more fields through). The top bits of its hash pick
+// the bit: only the high bits of a product depend on every byte.
+inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
+                                              unsigned filterShift) {
+    const std::uint64_t prefix = wordOf(field, 8) & prefixMask;
     return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> filterShift);
 }
 
@@ -171,17 +182,18 @@ void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
 
 // The records that pass the filter are looked up in batches, in file order,
 // each slot fetched as its record is met, so that the misses of a batch
-// overlap instead of coming one at a time. The filter's address and shift
-// are held in locals: the stores into the batch would otherwise make the
-// compiler load them again for every record.
+// overlap instead of coming one at a time. The filter's address, shift and
+// prefix mask are held in locals: the stores into the batch would otherwise
+// make the compiler load them again for every record.
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
     const std::uint64_t* const filter = filter_.data();
+    const std::uint64_t prefixMask = prefixMask_;
     const unsigned filterShift = filterShift_;
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
     const std::uint8_t* end = bytes + size / kRecordSize * kRecordSize;
     for (const std::uint8_t* record = bytes; record != end; record += kRecordSize) {
-        const std::size_t bit = filterBitOf(record, filterShift);
+        const std::size_t bit = filterBitOf(record, prefixMask, filterShift);
         if ((filter[bit >> 6] >> (bit & 63) & 1) == 0 || record[0] == 0) {
             continue;
         }

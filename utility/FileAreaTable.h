@@ -60,7 +60,11 @@ class FileAreaTable {
 
     // Where the filter keeps the name field: one bit, which names equal as
     // the lookup compares them share, and so do a few others.
-    static std::size_t filterBitOf(const std::uint8_t* field, unsigned filterShift);
+    static std::size_t filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
+                                   unsigned filterShift);
+    // The bytes of a name field that the filter takes: the first eight, or
+    // as many as the shortest wanted name has, with bit 5 of each cleared.
+    static std::uint64_t prefixMaskFor(const std::vector<std::string_view>& wantedNames);
     // A record that passed the filter, waiting for its lookup.
     struct Candidate {
         Key key;
@@ -76,6 +80,7 @@ class FileAreaTable {
     unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
     std::vector<std::uint64_t> filter_;
     unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter bit's index
+    std::uint64_t prefixMask_ = 0;
 };
 
 }  // namespace qv

@@ -31,6 +31,11 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
     return record;
 }
 
+std::string_view topFileRecordName(const std::array<std::uint8_t, kTopFileRecordSize>& record) {
+    const char* name = reinterpret_cast<const char*>(record.data() + kNameOffset);
+    return std::string_view(name, std::find(name, name + kTopFileNameChars, '\0') - name);
+}
+
 void setTopFileRecordArea(std::array<std::uint8_t, kTopFileRecordSize>& record,
                           std::uint16_t area) {
     writeU16(record.data() + kAreaOffset, area);

@@ -20,6 +20,9 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view name,
                                                                  std::string_view description);
 
+// The name that a record made by encodeTopFileRecord holds, in place.
+std::string_view topFileRecordName(const std::array<std::uint8_t, kTopFileRecordSize>& record);
+
 // Puts area into a record that encodeTopFileRecord made.
 void setTopFileRecordArea(std::array<std::uint8_t, kTopFileRecordSize>& record, std::uint16_t area);
 

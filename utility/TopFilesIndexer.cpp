@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,16 +21,16 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
 
-// A data line whose name and download count could be read: its name, and
-// its record already made but for the area.
-struct ListedFile {
-    std::string name;
-    std::array<std::uint8_t, kTopFileRecordSize> record;
-};
+// A data line whose name and download count could be read: its record,
+// made but for the area, which the lookup fills in.
+using ListedFile = std::array<std::uint8_t, kTopFileRecordSize>;
 
+// The records grow in blocks that stay where they are, so that the names
+// can be viewed in place; every new page costs a fault, and a vector that
+// doubles would touch twice the pages that the records fill.
 struct ListContents {
     std::uint32_t scanned = 0;  // data lines met
-    std::vector<ListedFile> files;
+    std::deque<ListedFile> files;
 };
 
 // The download count as the 16-bit field holds it: a count beyond the field
@@ -68,10 +69,8 @@ ListContents readList(Stream& list, std::ostream& err) {
         const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
             const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber, err);
-            contents.files.push_back(
-                {std::string(*fields.name),
-                 encodeTopFileRecord(downloads, 0, *fields.name,
-                                     fields.description.value_or(std::string_view()))});
+            contents.files.push_back(encodeTopFileRecord(
+                downloads, 0, *fields.name, fields.description.value_or(std::string_view())));
         }
     }
     return contents;
@@ -81,29 +80,30 @@ ListContents readList(Stream& list, std::ostream& err) {
 // and reports the others; returns how many records were written. The reports
 // go out in one piece: an unbuffered err would take a system call for each
 // part of each line.
-std::uint32_t writeRecords(std::vector<ListedFile>& files, const FileAreaTable& areas,
+std::uint32_t writeRecords(std::deque<ListedFile>& files, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
     std::string notFound;
-    for (ListedFile& file : files) {
-        const std::uint16_t area = areas.areaOf(file.name);
+    for (ListedFile& record : files) {
+        const std::string_view name = topFileRecordName(record);
+        const std::uint16_t area = areas.areaOf(name);
         if (area == 0) {
-            notFound.append("Not found: ").append(file.name).append(" ... skipping\n");
+            notFound.append("Not found: ").append(name).append(" ... skipping\n");
             continue;
         }
-        setTopFileRecordArea(file.record, area);
-        index.write(file.record.data(), file.record.size());
+        setTopFileRecordArea(record, area);
+        index.write(record.data(), record.size());
         ++indexed;
     }
     err << notFound;
     return indexed;
 }
 
-std::vector<std::string_view> namesOf(const std::vector<ListedFile>& files) {
+std::vector<std::string_view> namesOf(const std::deque<ListedFile>& files) {
     std::vector<std::string_view> names;
     names.reserve(files.size());
-    for (const ListedFile& file : files) {
-        names.push_back(file.name);
+    for (const ListedFile& record : files) {
+        names.push_back(topFileRecordName(record));
     }
     return names;
 }
