@@ -25,20 +25,19 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view description) {
     std::array<std::uint8_t, kTopFileRecordSize> record{};
     writeU16(record.data(), downloads);
-    setTopFileRecordArea(record, area);
+    setTopFileRecordArea(record.data(), area);
     putText(record.data() + kNameOffset, name, kTopFileNameChars);
     putText(record.data() + kDescriptionOffset, description, kTopFileDescriptionChars);
     return record;
 }
 
-std::string_view topFileRecordName(const std::array<std::uint8_t, kTopFileRecordSize>& record) {
-    const char* name = reinterpret_cast<const char*>(record.data() + kNameOffset);
+std::string_view topFileRecordName(const std::uint8_t* record) {
+    const char* name = reinterpret_cast<const char*>(record + kNameOffset);
     return std::string_view(name, std::find(name, name + kTopFileNameChars, '\0') - name);
 }
 
-void setTopFileRecordArea(std::array<std::uint8_t, kTopFileRecordSize>& record,
-                          std::uint16_t area) {
-    writeU16(record.data() + kAreaOffset, area);
+void setTopFileRecordArea(std::uint8_t* record, std::uint16_t area) {
+    writeU16(record + kAreaOffset, area);
 }
 
 }  // namespace qv

@@ -1,8 +1,7 @@
 #include "utility/TopFilesIndexer.h"
 
-#include <array>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "platform/Utf8Text.h"
 #include "utility/FailureCause.h"
 #include "utility/FileAreaTable.h"
+#include "utility/GrowingBytes.h"
 #include "utility/TopFileLine.h"
 #include "utility/TopFileRecord.h"
 
@@ -21,16 +21,15 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
 
-// A data line whose name and download count could be read: its record,
-// made but for the area, which the lookup fills in.
-using ListedFile = std::array<std::uint8_t, kTopFileRecordSize>;
-
-// The records grow in blocks that stay where they are, so that the names
-// can be viewed in place; every new page costs a fault, and a vector that
-// doubles would touch twice the pages that the records fill.
+// The data lines whose name and download count could be read, each as its
+// record, made but for the area, which the lookup fills in. The records lie
+// side by side in one block, so that the found ones go out in one write.
 struct ListContents {
     std::uint32_t scanned = 0;  // data lines met
-    std::deque<ListedFile> files;
+    GrowingBytes records;
+
+    std::size_t count() const { return records.size() / kTopFileRecordSize; }
+    std::uint8_t* record(std::size_t at) { return records.data() + at * kTopFileRecordSize; }
 };
 
 // The download count as the 16-bit field holds it: a count beyond the field
@@ -69,22 +68,25 @@ ListContents readList(Stream& list, std::ostream& err) {
         const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
             const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber, err);
-            contents.files.push_back(encodeTopFileRecord(
-                downloads, 0, *fields.name, fields.description.value_or(std::string_view())));
+            const auto record = encodeTopFileRecord(
+                downloads, 0, *fields.name, fields.description.value_or(std::string_view()));
+            std::memcpy(contents.records.extend(record.size()), record.data(), record.size());
         }
     }
     return contents;
 }
 
 // Writes a record for each listed file that the index holds, in list order,
-// and reports the others; returns how many records were written. The reports
-// go out in one piece: an unbuffered err would take a system call for each
+// and reports the others; returns how many records were written. The found
+// records are moved together in place and written at once; the reports go
+// out in one piece: an unbuffered err would take a system call for each
 // part of each line.
-std::uint32_t writeRecords(std::deque<ListedFile>& files, const FileAreaTable& areas,
+std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
     std::string notFound;
-    for (ListedFile& record : files) {
+    for (std::size_t at = 0; at < contents.count(); ++at) {
+        std::uint8_t* record = contents.record(at);
         const std::string_view name = topFileRecordName(record);
         const std::uint16_t area = areas.areaOf(name);
         if (area == 0) {
@@ -92,18 +94,21 @@ std::uint32_t writeRecords(std::deque<ListedFile>& files, const FileAreaTable& a
             continue;
         }
         setTopFileRecordArea(record, area);
-        index.write(record.data(), record.size());
+        if (indexed != at) {
+            std::memcpy(contents.record(indexed), record, kTopFileRecordSize);
+        }
         ++indexed;
     }
+    index.write(contents.records.data(), std::size_t{indexed} * kTopFileRecordSize);
     err << notFound;
     return indexed;
 }
 
-std::vector<std::string_view> namesOf(const std::deque<ListedFile>& files) {
+std::vector<std::string_view> namesOf(ListContents& contents) {
     std::vector<std::string_view> names;
-    names.reserve(files.size());
-    for (const ListedFile& record : files) {
-        names.push_back(topFileRecordName(record));
+    names.reserve(contents.count());
+    for (std::size_t at = 0; at < contents.count(); ++at) {
+        names.push_back(topFileRecordName(contents.record(at)));
     }
     return names;
 }
@@ -141,13 +146,13 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
         return false;
     }
     list->close();
-    FileAreaTable areas(namesOf(contents.files));
+    FileAreaTable areas(namesOf(contents));
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";
         return false;
     }
     fileIndex->close();
-    const std::uint32_t indexed = writeRecords(contents.files, areas, *index, err);
+    const std::uint32_t indexed = writeRecords(contents, areas, *index, err);
     if (!index->commit()) {
         err << "\nCould not write the index.\n";
         writeCause(err, paths.files().lastFailure());
