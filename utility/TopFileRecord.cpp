@@ -1,6 +1,7 @@
 #include "utility/TopFileRecord.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/LittleEndian.h"
 
@@ -14,7 +15,9 @@ constexpr std::size_t kDescriptionOffset = 17;
 
 void putText(std::uint8_t* field, std::string_view text, std::size_t maxChars) {
     const std::size_t length = std::min(text.size(), maxChars);
-    std::copy_n(text.begin(), length, field);
+    if (length > 0) {
+        std::memcpy(field, text.data(), length);
+    }
 }
 
 }  // namespace

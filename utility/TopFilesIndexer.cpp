@@ -99,7 +99,9 @@ std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
         }
         ++indexed;
     }
-    index.write(contents.records.data(), std::size_t{indexed} * kTopFileRecordSize);
+    if (indexed > 0) {
+        index.write(contents.records.data(), std::size_t{indexed} * kTopFileRecordSize);
+    }
     err << notFound;
     return indexed;
 }
