@@ -108,8 +108,8 @@ std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& 
             shortest = std::min(shortest, length);
         }
     }
-    const std::uint64_t prefix = shortest == 8 ? ~std::uint64_t{0}
-                                               : (std::uint64_t{1} << (8 * shortest)) - 1;
+    const std::uint64_t prefix =
+        shortest == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * shortest)) - 1;
     return prefix & ~(0x20 * kEveryByte);
 }
 
@@ -125,7 +125,9 @@ inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, std::ui
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
     const std::uint64_t low = wordOf(field, 8);
-    const std::uint64_t high = wordOf(field + 8, kNameSize - 8);
+    // Bytes 8 to 12 as the low five bytes: eight read at once end with the
+    // field, which is faster than five read one by one.
+    const std::uint64_t high = wordOf(field + kNameSize - 8, 8) >> (8 * (16 - kNameSize));
     const std::uint64_t lowZeros = zeroBytesOf(low);
     // Only the five bytes of the field count in the high word.
     const std::uint64_t highZeros = zeroBytesOf(high) & 0x8080808080ull;
