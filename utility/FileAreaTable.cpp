@@ -22,13 +22,21 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
 
-// Up to eight name bytes as one word, the first in the lowest byte.
-std::uint64_t wordOf(const std::uint8_t* bytes, std::size_t count) {
+// Eight name bytes as one word, the first in the lowest byte. On a
+// little-endian machine that is a plain load, which the compiler does not
+// always make of the byte-wise form.
+std::uint64_t wordOf(const std::uint8_t* bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+#else
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
     }
     return word;
+#endif
 }
 
 // 80h in each byte of word that is 0, and 0 in every other byte.
@@ -119,15 +127,15 @@ std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& 
 // the bit: only the high bits of a product depend on every byte.
 inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
                                               unsigned filterShift) {
-    const std::uint64_t prefix = wordOf(field, 8) & prefixMask;
+    const std::uint64_t prefix = wordOf(field) & prefixMask;
     return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> filterShift);
 }
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
-    const std::uint64_t low = wordOf(field, 8);
+    const std::uint64_t low = wordOf(field);
     // Bytes 8 to 12 as the low five bytes: eight read at once end with the
     // field, which is faster than five read one by one.
-    const std::uint64_t high = wordOf(field + kNameSize - 8, 8) >> (8 * (16 - kNameSize));
+    const std::uint64_t high = wordOf(field + kNameSize - 8) >> (8 * (16 - kNameSize));
     const std::uint64_t lowZeros = zeroBytesOf(low);
     // Only the five bytes of the field count in the high word.
     const std::uint64_t highZeros = zeroBytesOf(high) & 0x8080808080ull;
