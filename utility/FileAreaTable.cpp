@@ -94,7 +94,8 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
             continue;
         }
         Slot& slot = slots_[slotOf(*key)];
-        slot.key = *key;
+        slot.low = key->low;
+        slot.high = key->high;
         slot.used = true;
         std::uint8_t field[kNameSize] = {};
         std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
@@ -143,13 +144,14 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* 
     if (lowZeros != 0) {
         key.low = low & bytesBelow(lowZeros);
     } else if (highZeros != 0) {
+        // The NUL is at byte 12 at the latest: four bytes at most come
+        // before it.
         key.low = low;
-        key.high = high & bytesBelow(highZeros);
+        key.high = static_cast<std::uint32_t>(lowerLetters(high & bytesBelow(highZeros)));
     } else {
         return std::nullopt;
     }
     key.low = lowerLetters(key.low);
-    key.high = lowerLetters(key.high);
     return key;
 }
 
@@ -173,7 +175,7 @@ std::size_t FileAreaTable::homeOf(const Key& key) const {
 // The slot that holds key, or the free slot where it belongs.
 std::size_t FileAreaTable::slotOf(const Key& key) const {
     std::size_t index = homeOf(key);
-    while (slots_[index].used && !(slots_[index].key == key)) {
+    while (slots_[index].used && !slots_[index].holds(key)) {
         index = (index + 1) & mask_;
     }
     return index;

@@ -37,17 +37,21 @@ class FileAreaTable {
     std::uint16_t areaOf(std::string_view name) const;
 
   private:
-    // A name of up to 12 characters, letters lowered, in 16 zero-padded bytes.
+    // A name of up to 12 characters, letters lowered, in 12 zero-padded bytes.
     struct Key {
         std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        bool operator==(const Key& other) const { return low == other.low && high == other.high; }
+        std::uint32_t high = 0;
     };
+    // The key's fields laid out flat, so that a slot takes 16 bytes: each
+    // page of the table is a fault when first touched.
     struct Slot {
-        Key key;
+        std::uint64_t low = 0;
+        std::uint32_t high = 0;
         std::uint16_t area = 0;
         bool used = false;
         bool found = false;
+
+        bool holds(const Key& key) const { return low == key.low && high == key.high; }
     };
 
     // The key of the name in a 13-byte name field (NUL-terminated unless it
