@@ -160,9 +160,16 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
     if (name.size() > kMaxKeyChars) {
         return std::nullopt;
     }
-    std::uint8_t field[kNameSize] = {};
-    std::memcpy(field, name.data(), name.size());
-    return keyOfField(field);
+    // Zero-padded, the name needs no search for its end: the key is its
+    // words with the letters lowered.
+    std::uint8_t padded[16] = {};
+    if (!name.empty()) {
+        std::memcpy(padded, name.data(), name.size());
+    }
+    Key key;
+    key.low = lowerLetters(wordOf(padded));
+    key.high = static_cast<std::uint32_t>(lowerLetters(wordOf(padded + 8)));
+    return key;
 }
 
 // Every byte of the key reaches the top bits, which pick the slot.
