@@ -88,12 +88,16 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
     prefixMask_ = prefixMaskFor(wantedNames);
+    wantedSlots_.reserve(wantedNames.size());
     for (std::string_view name : wantedNames) {
         const std::optional<Key> key = keyOf(name);
         if (!key) {
+            wantedSlots_.push_back(kNoSlot);
             continue;
         }
-        Slot& slot = slots_[slotOf(*key)];
+        const std::size_t at = slotOf(*key);
+        wantedSlots_.push_back(static_cast<std::uint32_t>(at));
+        Slot& slot = slots_[at];
         slot.low = key->low;
         slot.high = key->high;
         slot.used = true;
@@ -243,6 +247,15 @@ std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
     }
     const Slot& slot = slots_[slotOf(*key)];
     return slot.used && slot.found ? slot.area : 0;
+}
+
+std::uint16_t FileAreaTable::areaOfWanted(std::size_t index) const {
+    const std::uint32_t at = wantedSlots_[index];
+    if (at == kNoSlot) {
+        return 0;
+    }
+    const Slot& slot = slots_[at];
+    return slot.found ? slot.area : 0;
 }
 
 }  // namespace qv

@@ -35,6 +35,9 @@ class FileAreaTable {
     // 0 when there is none (an area of 0 in that first record also gives 0).
     // 0 for a name that was not wanted.
     std::uint16_t areaOf(std::string_view name) const;
+    // What areaOf gives for the index-th of the names that the table was
+    // made with, without keying the name again.
+    std::uint16_t areaOfWanted(std::size_t index) const;
 
   private:
     // A name of up to 12 characters, letters lowered, in 12 zero-padded bytes.
@@ -80,6 +83,8 @@ class FileAreaTable {
     void take(const Candidate* candidates, std::size_t count);
 
     std::vector<Slot> slots_;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;  // a name that cannot be wanted
+    std::vector<std::uint32_t> wantedSlots_;              // the slot of each wanted name, in order
     std::size_t mask_ = 0;
     unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
     std::vector<std::uint64_t> filter_;

@@ -77,7 +77,8 @@ ListContents readList(Stream& list, std::ostream& err) {
 }
 
 // Writes a record for each listed file that the index holds, in list order,
-// and reports the others; returns how many records were written. The found
+// and reports the others (the table was made with their names in this
+// order); returns how many records were written. The found
 // records are moved together in place and written at once; the reports go
 // out in one piece: an unbuffered err would take a system call for each
 // part of each line.
@@ -88,7 +89,7 @@ std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
     for (std::size_t at = 0; at < contents.count(); ++at) {
         std::uint8_t* record = contents.record(at);
         const std::string_view name = topFileRecordName(record);
-        const std::uint16_t area = areas.areaOf(name);
+        const std::uint16_t area = areas.areaOfWanted(at);
         if (area == 0) {
             notFound.append("Not found: ").append(name).append(" ... skipping\n");
             continue;
