@@ -76,12 +76,11 @@ ListContents readList(Stream& list, std::ostream& err) {
     return contents;
 }
 
-// Writes a record for each listed file that the index holds, in list order,
-// and reports the others (the table was made with their names in this
-// order); returns how many records were written. The found
-// records are moved together in place and written at once; the reports go
-// out in one piece: an unbuffered err would take a system call for each
-// part of each line.
+// Writes a record for each listed file that the index holds, in list order
+// (the order in which the table was given the names), and reports the
+// others; returns how many records were written. The found records are moved
+// together in place and written at once; the reports go out in one piece:
+// an unbuffered err would take a system call for each part of each line.
 std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
