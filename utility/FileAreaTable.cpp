@@ -89,22 +89,40 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     filterShift_ = 64 - filterBits;
     prefixMask_ = prefixMaskFor(wantedNames);
     wantedSlots_.reserve(wantedNames.size());
-    for (std::string_view name : wantedNames) {
-        const std::optional<Key> key = keyOf(name);
-        if (!key) {
-            wantedSlots_.push_back(kNoSlot);
-            continue;
+    // The names go in by batches: a batch is keyed first and its slots and
+    // filter words fetched, so that their cache misses overlap instead of
+    // coming one at a time.
+    constexpr std::size_t kWantBatch = 16;
+    for (std::size_t first = 0; first < wantedNames.size(); first += kWantBatch) {
+        const std::size_t count = std::min(kWantBatch, wantedNames.size() - first);
+        std::optional<Key> keys[kWantBatch];
+        std::size_t bits[kWantBatch];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view name = wantedNames[first + i];
+            keys[i] = keyOf(name);
+            std::uint8_t field[kNameSize] = {};
+            if (!name.empty()) {
+                std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
+            }
+            bits[i] = filterBitOf(field, prefixMask_, filterShift_);
+            if (keys[i]) {
+                __builtin_prefetch(&slots_[homeOf(*keys[i])]);
+                __builtin_prefetch(&filter_[bits[i] >> 6]);
+            }
         }
-        const std::size_t at = slotOf(*key);
-        wantedSlots_.push_back(static_cast<std::uint32_t>(at));
-        Slot& slot = slots_[at];
-        slot.low = key->low;
-        slot.high = key->high;
-        slot.used = true;
-        std::uint8_t field[kNameSize] = {};
-        std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
-        const std::size_t bit = filterBitOf(field, prefixMask_, filterShift_);
-        filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!keys[i]) {
+                wantedSlots_.push_back(kNoSlot);
+                continue;
+            }
+            const std::size_t at = slotOf(*keys[i]);
+            wantedSlots_.push_back(static_cast<std::uint32_t>(at));
+            Slot& slot = slots_[at];
+            slot.low = keys[i]->low;
+            slot.high = keys[i]->high;
+            slot.used = true;
+            filter_[bits[i] >> 6] |= std::uint64_t{1} << (bits[i] & 63);
+        }
     }
 }
 
