@@ -11,10 +11,12 @@ namespace {
 
 constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
-// Filter bits per wanted name, one of which it sets: about one name field
-// in 64 that is not wanted passes the filter. One bit a name costs fewer
-// operations on every record than two would save on the few that pass.
-constexpr std::size_t kFilterBitsPerName = 64;
+// Filter bits per wanted name at the least, one of which it sets: about one
+// name field in 32 to 64 that is not wanted passes the filter. One bit a
+// name costs fewer operations on every record than two would save on the
+// few that pass, and a filter this small stays in the cache: with twice the
+// bits the pass over the file index was slower, not faster.
+constexpr std::size_t kFilterBitsPerName = 32;
 constexpr unsigned kMinFilterBits = 6;  // one word
 constexpr unsigned kMaxFilterBits = 58;
 
