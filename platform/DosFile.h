@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PageBuffer.h"
+
 namespace qv {
 
 // How a file is opened (the access part of a C fopen mode).
@@ -101,7 +103,7 @@ class DosFile {
 
     int descriptor_;
     bool append_;
-    std::vector<std::uint8_t> buffer_;
+    PageBuffer buffer_;
     std::size_t readBegin_ = 0;  // unread bytes are buffer_[readBegin_, readEnd_)
     std::size_t readEnd_ = 0;
     std::size_t pending_ = 0;  // bytes waiting to be written: buffer_[0, pending_)

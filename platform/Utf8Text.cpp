@@ -64,25 +64,45 @@ std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& at) {
     return value;
 }
 
+namespace {
+
+// The code page 437 byte of the character at text[at], with at moved past
+// it; none for a byte that begins no well-formed sequence or a character
+// that the code page lacks.
+std::optional<std::uint8_t> cp437ByteAt(std::string_view text, std::size_t& at) {
+    const std::optional<char32_t> codePoint = decodeUtf8At(text, at);
+    if (!codePoint) {
+        return std::nullopt;
+    }
+    return *codePoint < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*codePoint))
+                             : unicodeToCp437(*codePoint);
+}
+
+// true when every character of text is one that cp437ByteAt takes.
+bool isCp437AsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (!cp437ByteAt(text, at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Text of the code page fails the test within its first bytes beyond ASCII,
+// before anything is copied.
 std::optional<std::string> cp437OfUtf8Text(std::string_view text) {
     const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    if (std::none_of(text.begin(), text.end(), beyondAscii)) {
+    const auto firstBeyond = std::find_if(text.begin(), text.end(), beyondAscii);
+    if (firstBeyond == text.end() ||
+        !isCp437AsUtf8(text.substr(static_cast<std::size_t>(firstBeyond - text.begin())))) {
         return std::nullopt;
     }
     std::string converted;
     converted.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> codePoint = decodeUtf8At(text, at);
-        if (!codePoint) {
-            return std::nullopt;
-        }
-        const std::optional<std::uint8_t> byte =
-            *codePoint < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*codePoint))
-                              : unicodeToCp437(*codePoint);
-        if (!byte) {
-            return std::nullopt;
-        }
-        converted += static_cast<char>(*byte);
+        converted += static_cast<char>(*cp437ByteAt(text, at));
     }
     return converted;
 }

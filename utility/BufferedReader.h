@@ -46,7 +46,7 @@ class BufferedReader {
     bool refill();
 
     Stream& stream_;
-    ReadBuffer buffer_;
+    PageBuffer buffer_;
     std::uint64_t bufferStart_ = 0;  // stream position of buffer_[0]
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

@@ -11,23 +11,34 @@ namespace {
 
 constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
-// Filter bits per wanted name, two of which it sets: about one name field
-// in 200 that is not wanted passes the filter.
+// Filter bits per wanted name at the least, one of which it sets: about one
+// name field in 32 to 64 that is not wanted passes the filter. One bit a
+// name costs fewer operations on every record than two would save on the
+// few that pass, and a filter this small stays in the cache: with twice the
+// bits the pass over the file index was slower, not faster.
 constexpr std::size_t kFilterBitsPerName = 32;
-constexpr unsigned kMinFilterWordBits = 6;
-constexpr unsigned kMaxFilterWordBits = 52;
+constexpr unsigned kMinFilterBits = 6;  // one word
+constexpr unsigned kMaxFilterBits = 58;
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
 
-// Up to eight name bytes as one word, the first in the lowest byte.
-std::uint64_t wordOf(const std::uint8_t* bytes, std::size_t count) {
+// Eight name bytes as one word, the first in the lowest byte. On a
+// little-endian machine that is a plain load, which the compiler does not
+// always make of the byte-wise form.
+std::uint64_t wordOf(const std::uint8_t* bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+#else
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
     }
     return word;
+#endif
 }
 
 // 80h in each byte of word that is 0, and 0 in every other byte.
@@ -38,15 +49,6 @@ std::uint64_t zeroBytesOf(std::uint64_t word) {
 // All bits of the bytes below the lowest byte marked in zeroBytes (not 0).
 std::uint64_t bytesBelow(std::uint64_t zeroBytes) {
     return ((zeroBytes & (0 - zeroBytes)) - 1) >> 7;
-}
-
-// The bytes of word before its first 0 byte; all of them when there is none.
-// The lowest bit of marks is bit 7 of the first 0 byte (bytes above it may be
-// marked wrongly), or marks is 0; the mask up to that bit also takes that
-// byte, which is 0 in word, and is all bits when marks is 0.
-std::uint64_t upToNul(std::uint64_t word) {
-    const std::uint64_t marks = (word - kEveryByte) & ~word & kHighBits;
-    return word & (marks ^ (marks - 1));
 }
 
 // Each byte A-Z of word lowered; every other byte, 80h to FFh included, kept.
@@ -68,11 +70,11 @@ unsigned slotBitsFor(std::size_t count) {
     return bits;
 }
 
-// How many bits index a filter word: the smallest filter of at least
+// How many bits index a filter bit: the smallest filter of at least
 // kFilterBitsPerName bits a name.
-unsigned filterWordBitsFor(std::size_t count) {
-    unsigned bits = kMinFilterWordBits;
-    while (bits < kMaxFilterWordBits && (std::size_t{64} << bits) < kFilterBitsPerName * count) {
+unsigned filterBitsFor(std::size_t count) {
+    unsigned bits = kMinFilterBits;
+    while (bits < kMaxFilterBits && (std::size_t{1} << bits) < kFilterBitsPerName * count) {
         ++bits;
     }
     return bits;
@@ -84,44 +86,81 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     : slots_(std::size_t{1} << slotBitsFor(wantedNames.size())),
       mask_(slots_.size() - 1),
       slotShift_(64 - slotBitsFor(wantedNames.size())) {
-    const unsigned filterWordBits = filterWordBitsFor(wantedNames.size());
-    filter_.assign(std::size_t{1} << filterWordBits, 0);
-    filterShift_ = 64 - filterWordBits;
-    for (std::string_view name : wantedNames) {
-        const std::optional<Key> key = keyOf(name);
-        if (!key) {
-            continue;
+    const unsigned filterBits = filterBitsFor(wantedNames.size());
+    filter_.assign(std::size_t{1} << (filterBits - 6), 0);
+    filterShift_ = 64 - filterBits;
+    prefixMask_ = prefixMaskFor(wantedNames);
+    wantedSlots_.reserve(wantedNames.size());
+    // The names go in by batches: a batch is keyed first and its slots and
+    // filter words fetched, so that their cache misses overlap instead of
+    // coming one at a time.
+    constexpr std::size_t kWantBatch = 16;
+    for (std::size_t first = 0; first < wantedNames.size(); first += kWantBatch) {
+        const std::size_t count = std::min(kWantBatch, wantedNames.size() - first);
+        std::optional<Key> keys[kWantBatch];
+        std::size_t bits[kWantBatch];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view name = wantedNames[first + i];
+            keys[i] = keyOf(name);
+            std::uint8_t field[kNameSize] = {};
+            if (!name.empty()) {
+                std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
+            }
+            bits[i] = filterBitOf(field, prefixMask_, filterShift_);
+            if (keys[i]) {
+                __builtin_prefetch(&slots_[homeOf(*keys[i])]);
+                __builtin_prefetch(&filter_[bits[i] >> 6]);
+            }
         }
-        Slot& slot = slots_[slotOf(*key)];
-        slot.key = *key;
-        slot.used = true;
-        std::uint8_t field[kNameSize] = {};
-        std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
-        const FilterProbe probe = filterProbeOf(field);
-        filter_[probe.word] |= probe.bits;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!keys[i]) {
+                wantedSlots_.push_back(kNoSlot);
+                continue;
+            }
+            const std::size_t at = slotOf(*keys[i]);
+            wantedSlots_.push_back(static_cast<std::uint32_t>(at));
+            Slot& slot = slots_[at];
+            slot.low = keys[i]->low;
+            slot.high = keys[i]->high;
+            slot.used = true;
+            filter_[bits[i] >> 6] |= std::uint64_t{1} << (bits[i] & 63);
+        }
     }
 }
 
-// The first eight bytes of the name, cut at its NUL, with bit 5 of each byte
-// cleared, which folds a-z onto A-Z (and some other bytes together, which
-// only lets a few more fields through). The top twelve bits of its hash pick
-// the two bits, the bits below them the word: only the high bits of a
-// product depend on every byte.
-inline FileAreaTable::FilterProbe FileAreaTable::filterProbeOf(const std::uint8_t* field) const {
-    const std::uint64_t prefix = upToNul(wordOf(field, 8)) & ~(0x20 * kEveryByte);
-    const std::uint64_t hash = prefix * 0x9E3779B97F4A7C15ull;
-    return {static_cast<std::size_t>((hash << 12) >> filterShift_),
-            std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63)};
+// Every wanted name of up to 12 characters is at least as long as the
+// prefix, so a field that holds one of them holds that many of its
+// characters before any NUL: the filter needs no search for the NUL. A
+// shorter field, whose prefix takes its NUL and the bytes behind it, holds
+// no wanted name, and its pass is only a false one.
+std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& wantedNames) {
+    std::size_t shortest = 8;
+    for (std::string_view name : wantedNames) {
+        const std::size_t length = std::min(name.find('\0'), name.size());
+        if (length <= kMaxKeyChars) {
+            shortest = std::min(shortest, length);
+        }
+    }
+    const std::uint64_t prefix =
+        shortest == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * shortest)) - 1;
+    return prefix & ~(0x20 * kEveryByte);
 }
 
-inline bool FileAreaTable::mayBeWanted(const std::uint8_t* field) const {
-    const FilterProbe probe = filterProbeOf(field);
-    return (filter_[probe.word] & probe.bits) == probe.bits;
+// The first bytes of the field that prefixMask keeps, with bit 5 of each
+// byte cleared, which folds a-z onto A-Z (and some other bytes together,
+// which only lets a few more fields through). The top bits of its hash pick
+// the bit: only the high bits of a product depend on every byte.
+inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
+                                              unsigned filterShift) {
+    const std::uint64_t prefix = wordOf(field) & prefixMask;
+    return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> filterShift);
 }
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
-    const std::uint64_t low = wordOf(field, 8);
-    const std::uint64_t high = wordOf(field + 8, kNameSize - 8);
+    const std::uint64_t low = wordOf(field);
+    // Bytes 8 to 12 as the low five bytes: eight read at once end with the
+    // field, which is faster than five read one by one.
+    const std::uint64_t high = wordOf(field + kNameSize - 8) >> (8 * (16 - kNameSize));
     const std::uint64_t lowZeros = zeroBytesOf(low);
     // Only the five bytes of the field count in the high word.
     const std::uint64_t highZeros = zeroBytesOf(high) & 0x8080808080ull;
@@ -129,13 +168,14 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* 
     if (lowZeros != 0) {
         key.low = low & bytesBelow(lowZeros);
     } else if (highZeros != 0) {
+        // The NUL is at byte 12 at the latest: four bytes at most come
+        // before it.
         key.low = low;
-        key.high = high & bytesBelow(highZeros);
+        key.high = static_cast<std::uint32_t>(lowerLetters(high & bytesBelow(highZeros)));
     } else {
         return std::nullopt;
     }
     key.low = lowerLetters(key.low);
-    key.high = lowerLetters(key.high);
     return key;
 }
 
@@ -144,9 +184,16 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
     if (name.size() > kMaxKeyChars) {
         return std::nullopt;
     }
-    std::uint8_t field[kNameSize] = {};
-    std::memcpy(field, name.data(), name.size());
-    return keyOfField(field);
+    // Zero-padded, the name needs no search for its end: the key is its
+    // words with the letters lowered.
+    std::uint8_t padded[16] = {};
+    if (!name.empty()) {
+        std::memcpy(padded, name.data(), name.size());
+    }
+    Key key;
+    key.low = lowerLetters(wordOf(padded));
+    key.high = static_cast<std::uint32_t>(lowerLetters(wordOf(padded + 8)));
+    return key;
 }
 
 // Every byte of the key reaches the top bits, which pick the slot.
@@ -159,7 +206,7 @@ std::size_t FileAreaTable::homeOf(const Key& key) const {
 // The slot that holds key, or the free slot where it belongs.
 std::size_t FileAreaTable::slotOf(const Key& key) const {
     std::size_t index = homeOf(key);
-    while (slots_[index].used && !(slots_[index].key == key)) {
+    while (slots_[index].used && !slots_[index].holds(key)) {
         index = (index + 1) & mask_;
     }
     return index;
@@ -178,13 +225,19 @@ void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
 
 // The records that pass the filter are looked up in batches, in file order,
 // each slot fetched as its record is met, so that the misses of a batch
-// overlap instead of coming one at a time.
+// overlap instead of coming one at a time. The filter's address, shift and
+// prefix mask are held in locals: the stores into the batch would otherwise
+// make the compiler load them again for every record.
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
+    const std::uint64_t* const filter = filter_.data();
+    const std::uint64_t prefixMask = prefixMask_;
+    const unsigned filterShift = filterShift_;
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
     const std::uint8_t* end = bytes + size / kRecordSize * kRecordSize;
     for (const std::uint8_t* record = bytes; record != end; record += kRecordSize) {
-        if (!mayBeWanted(record) || record[0] == 0) {
+        const std::size_t bit = filterBitOf(record, prefixMask, filterShift);
+        if ((filter[bit >> 6] >> (bit & 63) & 1) == 0 || record[0] == 0) {
             continue;
         }
         const std::optional<Key> key = keyOfField(record);
@@ -214,6 +267,15 @@ std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
     }
     const Slot& slot = slots_[slotOf(*key)];
     return slot.used && slot.found ? slot.area : 0;
+}
+
+std::uint16_t FileAreaTable::areaOfWanted(std::size_t index) const {
+    const std::uint32_t at = wantedSlots_[index];
+    if (at == kNoSlot) {
+        return 0;
+    }
+    const Slot& slot = slots_[at];
+    return slot.found ? slot.area : 0;
 }
 
 }  // namespace qv

@@ -35,19 +35,26 @@ class FileAreaTable {
     // 0 when there is none (an area of 0 in that first record also gives 0).
     // 0 for a name that was not wanted.
     std::uint16_t areaOf(std::string_view name) const;
+    // What areaOf gives for the index-th of the names that the table was
+    // made with, without keying the name again.
+    std::uint16_t areaOfWanted(std::size_t index) const;
 
   private:
-    // A name of up to 12 characters, letters lowered, in 16 zero-padded bytes.
+    // A name of up to 12 characters, letters lowered, in 12 zero-padded bytes.
     struct Key {
         std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        bool operator==(const Key& other) const { return low == other.low && high == other.high; }
+        std::uint32_t high = 0;
     };
+    // The key's fields laid out flat, so that a slot takes 16 bytes: each
+    // page of the table is a fault when first touched.
     struct Slot {
-        Key key;
+        std::uint64_t low = 0;
+        std::uint32_t high = 0;
         std::uint16_t area = 0;
         bool used = false;
         bool found = false;
+
+        bool holds(const Key& key) const { return low == key.low && high == key.high; }
     };
 
     // The key of the name in a 13-byte name field (NUL-terminated unless it
@@ -58,15 +65,13 @@ class FileAreaTable {
     std::size_t homeOf(const Key& key) const;
     std::size_t slotOf(const Key& key) const;
 
-    // Where the filter keeps the name field: a word and two bits in it,
-    // which names equal as the lookup compares them share, and so do a few
-    // others.
-    struct FilterProbe {
-        std::size_t word;
-        std::uint64_t bits;
-    };
-    FilterProbe filterProbeOf(const std::uint8_t* field) const;
-    bool mayBeWanted(const std::uint8_t* field) const;
+    // Where the filter keeps the name field: one bit, which names equal as
+    // the lookup compares them share, and so do a few others.
+    static std::size_t filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
+                                   unsigned filterShift);
+    // The bytes of a name field that the filter takes: the first eight, or
+    // as many as the shortest wanted name has, with bit 5 of each cleared.
+    static std::uint64_t prefixMaskFor(const std::vector<std::string_view>& wantedNames);
     // A record that passed the filter, waiting for its lookup.
     struct Candidate {
         Key key;
@@ -78,10 +83,13 @@ class FileAreaTable {
     void take(const Candidate* candidates, std::size_t count);
 
     std::vector<Slot> slots_;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;  // a name that cannot be wanted
+    std::vector<std::uint32_t> wantedSlots_;              // the slot of each wanted name, in order
     std::size_t mask_ = 0;
     unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
     std::vector<std::uint64_t> filter_;
-    unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter word's index
+    unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter bit's index
+    std::uint64_t prefixMask_ = 0;
 };
 
 }  // namespace qv

@@ -1,9 +1,8 @@
 #include "utility/TopFileLine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-
-#include "config/TextRoutines.h"
 
 namespace qv {
 
@@ -13,22 +12,24 @@ constexpr unsigned char kBar = 0xB3;
 constexpr std::size_t kNameWidth = 12;
 
 // A reading position over the line, with one operation per kind of
-// directive in the pattern; each returns false where the pattern stops.
+// directive in the pattern; each returns false where the pattern stops. It
+// walks a pointer, as every character of the line passes through it.
 class PatternScanner {
   public:
-    explicit PatternScanner(std::string_view input) : input_(input) {}
+    explicit PatternScanner(std::string_view input)
+        : at_(input.data()), end_(input.data() + input.size()) {}
 
     void skipWhiteSpace() {
-        while (!atEnd() && isWhiteSpace(peek())) {
-            ++position_;
+        while (at_ != end_ && isWhiteSpace(peek())) {
+            ++at_;
         }
     }
 
     bool literal(unsigned char wanted) {
-        if (atEnd() || peek() != wanted) {
+        if (at_ == end_ || peek() != wanted) {
             return false;
         }
-        ++position_;
+        ++at_;
         return true;
     }
 
@@ -36,19 +37,19 @@ class PatternScanner {
     std::optional<std::int32_t> decimal() {
         skipWhiteSpace();
         bool negative = false;
-        if (!atEnd() && (peek() == '-' || peek() == '+')) {
+        if (at_ != end_ && (peek() == '-' || peek() == '+')) {
             negative = peek() == '-';
-            ++position_;
+            ++at_;
         }
-        if (atEnd() || !isDigit(peek())) {
+        if (at_ == end_ || !isDigit(peek())) {
             return std::nullopt;
         }
         // Kept within one past the 32-bit range, so that it never overflows.
         constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
         std::int64_t magnitude = 0;
-        while (!atEnd() && isDigit(peek())) {
+        while (at_ != end_ && isDigit(peek())) {
             magnitude = std::min(kLimit, magnitude * 10 + (peek() - '0'));
-            ++position_;
+            ++at_;
         }
         const std::int64_t value = negative ? -magnitude : magnitude;
         return static_cast<std::int32_t>(
@@ -57,28 +58,22 @@ class PatternScanner {
 
     // %<width>s: white space, then one character or more that are not white
     // space, at most width of them.
-    std::optional<std::string> word(std::size_t width) {
+    std::optional<std::string_view> word(std::size_t width) {
         skipWhiteSpace();
-        const std::size_t start = position_;
-        while (!atEnd() && !isWhiteSpace(peek()) && position_ - start < width) {
-            ++position_;
+        const char* start = at_;
+        const char* last = end_ - start > std::ptrdiff_t(width) ? start + width : end_;
+        while (at_ != last && !isWhiteSpace(peek())) {
+            ++at_;
         }
-        if (position_ == start) {
-            return std::nullopt;
-        }
-        return std::string(input_.substr(start, position_ - start));
+        return viewFrom(start);
     }
 
     // %[^c]: one character or more other than c.
-    std::optional<std::string> allBut(unsigned char stop) {
-        const std::size_t start = position_;
-        while (!atEnd() && peek() != stop) {
-            ++position_;
-        }
-        if (position_ == start) {
-            return std::nullopt;
-        }
-        return std::string(input_.substr(start, position_ - start));
+    std::optional<std::string_view> allBut(unsigned char stop) {
+        const char* start = at_;
+        const void* found = std::memchr(start, stop, std::size_t(end_ - start));
+        at_ = found == nullptr ? end_ : static_cast<const char*>(found);
+        return viewFrom(start);
     }
 
     // A blank of the pattern followed by a bar and another blank.
@@ -93,11 +88,19 @@ class PatternScanner {
 
   private:
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-    bool atEnd() const { return position_ >= input_.size(); }
-    unsigned char peek() const { return static_cast<unsigned char>(input_[position_]); }
+    // White space as isspace takes it in the C locale.
+    static bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    unsigned char peek() const { return static_cast<unsigned char>(*at_); }
+    // The characters from start to here; none when there are none.
+    std::optional<std::string_view> viewFrom(const char* start) const {
+        if (at_ == start) {
+            return std::nullopt;
+        }
+        return std::string_view(start, std::size_t(at_ - start));
+    }
 
-    std::string_view input_;
-    std::size_t position_ = 0;
+    const char* at_;
+    const char* end_;
 };
 
 }  // namespace

@@ -4,17 +4,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace qv {
 
 // The fields the pattern assigned before it stopped; a field it did not
-// reach is none.
+// reach is none. The texts are views into the line that was read.
 struct TopFileLine {
-    std::optional<std::string> name;         // up to 12 characters
-    std::optional<std::int32_t> downloads;   // saturated at the 32-bit limits
-    std::optional<std::string> description;  // everything up to the next B3h
+    std::optional<std::string_view> name;         // up to 12 characters
+    std::optional<std::int32_t> downloads;        // saturated at the 32-bit limits
+    std::optional<std::string_view> description;  // everything up to the next B3h
 };
 
 // true when the fourth character of the line is a decimal digit.

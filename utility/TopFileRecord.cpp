@@ -1,6 +1,7 @@
 #include "utility/TopFileRecord.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/LittleEndian.h"
 
@@ -8,12 +9,15 @@ namespace qv {
 
 namespace {
 
+constexpr std::size_t kAreaOffset = 2;
 constexpr std::size_t kNameOffset = 4;
 constexpr std::size_t kDescriptionOffset = 17;
 
 void putText(std::uint8_t* field, std::string_view text, std::size_t maxChars) {
     const std::size_t length = std::min(text.size(), maxChars);
-    std::copy_n(text.begin(), length, field);
+    if (length > 0) {
+        std::memcpy(field, text.data(), length);
+    }
 }
 
 }  // namespace
@@ -24,10 +28,19 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view description) {
     std::array<std::uint8_t, kTopFileRecordSize> record{};
     writeU16(record.data(), downloads);
-    writeU16(record.data() + 2, area);
+    setTopFileRecordArea(record.data(), area);
     putText(record.data() + kNameOffset, name, kTopFileNameChars);
     putText(record.data() + kDescriptionOffset, description, kTopFileDescriptionChars);
     return record;
+}
+
+std::string_view topFileRecordName(const std::uint8_t* record) {
+    const char* name = reinterpret_cast<const char*>(record + kNameOffset);
+    return std::string_view(name, std::find(name, name + kTopFileNameChars, '\0') - name);
+}
+
+void setTopFileRecordArea(std::uint8_t* record, std::uint16_t area) {
+    writeU16(record + kAreaOffset, area);
 }
 
 }  // namespace qv

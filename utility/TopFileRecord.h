@@ -20,4 +20,11 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view name,
                                                                  std::string_view description);
 
+// The name that a record made by encodeTopFileRecord holds, in place; record
+// points to its kTopFileRecordSize bytes.
+std::string_view topFileRecordName(const std::uint8_t* record);
+
+// Puts area into a record that encodeTopFileRecord made.
+void setTopFileRecordArea(std::uint8_t* record, std::uint16_t area);
+
 }  // namespace qv

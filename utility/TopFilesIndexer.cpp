@@ -1,6 +1,7 @@
 #include "utility/TopFilesIndexer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/Utf8Text.h"
 #include "utility/FailureCause.h"
 #include "utility/FileAreaTable.h"
+#include "utility/GrowingBytes.h"
 #include "utility/TopFileLine.h"
 #include "utility/TopFileRecord.h"
 
@@ -19,16 +21,15 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
 
-// A data line whose name and download count could be read.
-struct ListedFile {
-    std::string name;
-    std::uint16_t downloads;
-    std::string description;
-};
-
+// The data lines whose name and download count could be read, each as its
+// record, made but for the area, which the lookup fills in. The records lie
+// side by side in one block, so that the found ones go out in one write.
 struct ListContents {
     std::uint32_t scanned = 0;  // data lines met
-    std::vector<ListedFile> files;
+    GrowingBytes records;
+
+    std::size_t count() const { return records.size() / kTopFileRecordSize; }
+    std::uint8_t* record(std::size_t at) { return records.data() + at * kTopFileRecordSize; }
 };
 
 // The download count as the 16-bit field holds it: a count beyond the field
@@ -64,43 +65,52 @@ ListContents readList(Stream& list, std::ostream& err) {
             continue;
         }
         ++contents.scanned;
-        TopFileLine fields = scanTopFileLine(line);
+        const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
-            contents.files.push_back({std::move(*fields.name),
-                                      storedDownloads(*fields.downloads, lineNumber, err),
-                                      fields.description.value_or(std::string())});
+            const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber, err);
+            const auto record = encodeTopFileRecord(
+                downloads, 0, *fields.name, fields.description.value_or(std::string_view()));
+            std::memcpy(contents.records.extend(record.size()), record.data(), record.size());
         }
     }
     return contents;
 }
 
-// Writes a record for each listed file that the index holds, in list order,
-// and reports the others; returns how many records were written. The reports
-// go out in one piece: an unbuffered err would take a system call for each
-// part of each line.
-std::uint32_t writeRecords(const std::vector<ListedFile>& files, const FileAreaTable& areas,
+// Writes a record for each listed file that the index holds, in list order
+// (the order in which the table was given the names), and reports the
+// others; returns how many records were written. The found records are moved
+// together in place and written at once; the reports go out in one piece:
+// an unbuffered err would take a system call for each part of each line.
+std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
                            ReplacementFile& index, std::ostream& err) {
     std::uint32_t indexed = 0;
     std::string notFound;
-    for (const ListedFile& file : files) {
-        const std::uint16_t area = areas.areaOf(file.name);
+    for (std::size_t at = 0; at < contents.count(); ++at) {
+        std::uint8_t* record = contents.record(at);
+        const std::string_view name = topFileRecordName(record);
+        const std::uint16_t area = areas.areaOfWanted(at);
         if (area == 0) {
-            notFound += "Not found: " + file.name + " ... skipping\n";
+            notFound.append("Not found: ").append(name).append(" ... skipping\n");
             continue;
         }
-        const auto record = encodeTopFileRecord(file.downloads, area, file.name, file.description);
-        index.write(record.data(), record.size());
+        setTopFileRecordArea(record, area);
+        if (indexed != at) {
+            std::memcpy(contents.record(indexed), record, kTopFileRecordSize);
+        }
         ++indexed;
+    }
+    if (indexed > 0) {
+        index.write(contents.records.data(), std::size_t{indexed} * kTopFileRecordSize);
     }
     err << notFound;
     return indexed;
 }
 
-std::vector<std::string_view> namesOf(const std::vector<ListedFile>& files) {
+std::vector<std::string_view> namesOf(ListContents& contents) {
     std::vector<std::string_view> names;
-    names.reserve(files.size());
-    for (const ListedFile& file : files) {
-        names.push_back(file.name);
+    names.reserve(contents.count());
+    for (std::size_t at = 0; at < contents.count(); ++at) {
+        names.push_back(topFileRecordName(contents.record(at)));
     }
     return names;
 }
@@ -131,20 +141,20 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
         return false;
     }
     out << "\nIndexing topfile list...";
-    const ListContents contents = readList(*list, err);
+    ListContents contents = readList(*list, err);
     // A read error ends the lines early: the index would lose the rest.
     if (list->error()) {
         err << "\nCould not read the top file '" << listPath << "'\n";
         return false;
     }
     list->close();
-    FileAreaTable areas(namesOf(contents.files));
+    FileAreaTable areas(namesOf(contents));
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";
         return false;
     }
     fileIndex->close();
-    const std::uint32_t indexed = writeRecords(contents.files, areas, *index, err);
+    const std::uint32_t indexed = writeRecords(contents, areas, *index, err);
     if (!index->commit()) {
         err << "\nCould not write the index.\n";
         writeCause(err, paths.files().lastFailure());

@@ -33,16 +33,19 @@ class DosFileStream : public Stream {
 
     // fgets: fills line until a LF, which is kept, or maxChars characters.
     // takeRun(line, room) appends a run of at most room characters that need
-    // no translation and are not LF, and returns how many (0 when the next
-    // one is not such); nextChar gives the others, one at a time (-1 at the
-    // end). Returns false when nothing was read. A template, so that the
-    // calls inline.
+    // no translation, of which only the last may be a LF, and returns how
+    // many (0 when the next one is not such); nextChar gives the others, one
+    // at a time (-1 at the end). Returns false when nothing was read. A
+    // template, so that the calls inline.
     template <class TakeRun, class NextChar>
     static bool readLine(std::string& line, std::size_t maxChars, TakeRun takeRun,
                          NextChar nextChar) {
         line.clear();
         while (line.size() < maxChars) {
             if (takeRun(line, maxChars - line.size()) > 0) {
+                if (line.back() == '\n') {
+                    break;
+                }
                 continue;
             }
             const int ch = nextChar();

@@ -71,14 +71,28 @@ constexpr char kTextStops[] = {'\n', '\r', TextStream::kEndOfText};
 
 }  // namespace
 
+// A CR LF that follows the run in the buffer is taken with it as the LF it
+// reads as, which ends the line without another search of the buffer.
+std::size_t TextStream::takeTextRun(std::string& line, std::size_t room) {
+    if (endOfText_) {
+        return 0;
+    }
+    const std::size_t run =
+        takeBuffered(line, room, std::string_view(kTextStops, sizeof kTextStops));
+    std::size_t available = 0;
+    const std::uint8_t* next = file().buffered(available);
+    if (run < room && available >= 2 && next[0] == '\r' && next[1] == '\n') {
+        line.push_back('\n');
+        file().consume(2);
+        return run + 1;
+    }
+    return run;
+}
+
 bool TextStream::gets(std::string& line, std::size_t maxChars) {
     return readLine(
         line, maxChars,
-        [this](std::string& text, std::size_t room) {
-            return endOfText_
-                       ? 0
-                       : takeBuffered(text, room, std::string_view(kTextStops, sizeof kTextStops));
-        },
+        [this](std::string& text, std::size_t room) { return takeTextRun(text, room); },
         [this] { return readChar(); });
 }
 

@@ -23,6 +23,9 @@ class TextStream : public DosFileStream {
   private:
     // The next character after translation, or -1 at the end of the text.
     int readChar();
+    // A run of gets: bytes that need no translation, at most room of them,
+    // and the LF of a CR LF right behind them; returns how many characters.
+    std::size_t takeTextRun(std::string& line, std::size_t room);
 
     bool endOfText_ = false;  // a 1Ah byte was met
 };

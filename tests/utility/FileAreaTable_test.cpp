@@ -63,9 +63,12 @@ FileAreaTable tableOf(const std::vector<std::uint8_t>& bytes,
 
 TEST(FileAreaTable, KnowsOnlyTheWantedNames) {
     const std::vector<std::uint8_t> bytes = indexBytes({{"A.ZIP", 1}, {"B.ZIP", 2}});
-    const FileAreaTable table = tableOf(bytes, {"b.zip"});
+    // A name of 13 characters can be in no 13-byte name field.
+    const FileAreaTable table = tableOf(bytes, {"b.zip", "B.ZIP.ZIP.ZIP"});
     EXPECT_EQ(table.areaOf("A.ZIP"), 0);
     EXPECT_EQ(table.areaOf("B.ZIP"), 2);
+    EXPECT_EQ(table.areaOfWanted(0), 2);
+    EXPECT_EQ(table.areaOfWanted(1), 0);
 }
 
 TEST(FileAreaTable, GivesWhatTheSearchFromTheStartGives) {
@@ -183,8 +186,9 @@ TEST(FileAreaTable, AgreesWithTheSearchOnRandomIndexes) {
             wanted.push_back(randomName(4));
         }
         const FileAreaTable table = tableOf(bytes, wanted);
-        for (const std::string& name : wanted) {
-            ASSERT_EQ(table.areaOf(name), searchFromStart(bytes, name)) << name;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            ASSERT_EQ(table.areaOf(wanted[i]), searchFromStart(bytes, wanted[i])) << wanted[i];
+            ASSERT_EQ(table.areaOfWanted(i), searchFromStart(bytes, wanted[i])) << wanted[i];
         }
     }
 }
