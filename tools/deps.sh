@@ -4,6 +4,8 @@
 # benchmarks need.
 set -e
 need="cmake g++ make libgtest-dev libgmock-dev tmux"
+# The host's telnet layer and transfer programs.
+need="$need libtelnet-dev lrzsz"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 missing=""
 for p in $need; do
