@@ -4,6 +4,7 @@
 //   <display files>/TOPFILES.ASC, QVLOGO.ANS               the display files
 //   <user base>/USERSIDX.BBS                               the user index
 //   <signatures>/VELLUMAR.SDB                              the signature base
+//   files/area<N>/<name>, file-areas                       downloads of bbshost
 // CONFIG.PRO names the three subdirectories by absolute path. The index
 // files (TOPFILES.IDX, <LANGUAGE>.PLI) are left to qelutil.
 #pragma once
