@@ -4,6 +4,7 @@
 // receiver as a caller's telnet client would.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
