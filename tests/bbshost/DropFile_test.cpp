@@ -2,8 +2,13 @@
 // file and the line.
 #include "bbshost/DropFile.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "bbshost/DropFileSession.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -95,6 +100,38 @@ TEST(DropFileTest, EmulationGivesTheTerminalKind) {
     EXPECT_EQ(terminalOf(Emulation::kAvatar), DropTerminal::kAvatar);
     EXPECT_EQ(terminalOf(Emulation::kRip), DropTerminal::kAnsi);
     EXPECT_EQ(terminalOf(Emulation::kMaxGfx), DropTerminal::kAnsi);
+}
+
+TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsRefused) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);  // inherited: no close-on-exec
+    DropFile drop;
+    drop.commType = CommType::kTelnet;
+    drop.commHandle = pair[0];
+    drop.node = 4;
+    drop.emulation = Emulation::kAvatar;
+    drop.minutesLeft = 12;
+    drop.handle = "ann";
+    DropFileSessionResult telnet = dropFileSession(drop, "D32");
+    ASSERT_TRUE(telnet.session) << telnet.error;
+    EXPECT_EQ(telnet.session->socket, pair[0]);
+    EXPECT_EQ(telnet.session->node, 4);
+    EXPECT_EQ(telnet.session->terminal, DropTerminal::kAvatar);
+    EXPECT_EQ(telnet.session->minutesLeft, 12);
+    EXPECT_EQ(telnet.session->handle, "ann");
+    EXPECT_TRUE(fcntl(pair[0], F_GETFD) & FD_CLOEXEC);  // kept from transfer programs
+
+    drop.commHandle = 999;
+    EXPECT_EQ(dropFileSession(drop, "D32").error,
+              "D32:2: comm handle 999 is not an open descriptor of this process");
+    drop.commType = CommType::kLocal;
+    EXPECT_EQ(dropFileSession(drop, "D32").session->socket, -1);
+    drop.commType = CommType::kSerial;
+    DropFileSessionResult serial = dropFileSession(drop, "D32");
+    EXPECT_FALSE(serial.session);
+    EXPECT_EQ(serial.error.rfind("D32:1: comm type 1 (a serial port) is not supported", 0), 0u);
+    close(pair[0]);
+    close(pair[1]);
 }
 
 }  // namespace
