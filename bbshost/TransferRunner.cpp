@@ -172,10 +172,16 @@ class DirectTransfer {
             stopAfterGrace(child, lostAt, watch_.graceMs);
         }
         errors.take();
-        return outcomeOf(child, errors, false, lost);
+        // A program that met the hang-up first may end before the loop saw it.
+        return outcomeOf(child, errors, false, lost || hungUp());
     }
 
   private:
+    bool hungUp() const {
+        pollfd fd{caller_.in, POLLRDHUP, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
+    }
+
     const CallerStream& caller_;
     const TransferWatch& watch_;
 };
