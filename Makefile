@@ -4,7 +4,7 @@ BENCHBUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check demo sample bench clean format
+.PHONY: all deps configure check demo demo-caller sample bench clean format
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,6 +23,10 @@ sample: all
 
 demo: sample
 	PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
+
+# Be a caller: bbshost runs the extension on the sample board in this terminal.
+demo-caller: sample
+	$(BUILD)/bin/bbshost --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench

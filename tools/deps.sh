@@ -3,9 +3,9 @@
 # missing; does nothing when all is there. "deps.sh bench" adds what the
 # benchmarks need.
 set -e
-need="cmake g++ make libgtest-dev libgmock-dev tmux"
-# The host's telnet layer and transfer programs.
-need="$need libtelnet-dev lrzsz"
+need="cmake g++ make libgtest-dev libgmock-dev tmux libtelnet-dev inetutils-telnet socat"
+# The transfer programs of downloads.
+need="$need lrzsz"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 missing=""
 for p in $need; do

@@ -1,0 +1,136 @@
+// bbshost: a stand-in BBS host. Loads an extension, fills its service table
+// and HostCells, and runs it for one caller on standard input and output.
+// Exit codes: 0 the extension returned; 2 wrong options, a log or key file
+// that cannot be opened, or an extension that cannot be loaded; 3 carrier
+// lost; 4 idle limit.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bbshost/CallerConnection.h"
+#include "bbshost/CallerSession.h"
+#include "bbshost/DisplayFileFunction.h"
+#include "bbshost/ExtensionLibrary.h"
+#include "bbshost/FileHandles.h"
+#include "bbshost/FileRequestLog.h"
+#include "bbshost/HangUp.h"
+#include "bbshost/HostData.h"
+#include "bbshost/HostOptions.h"
+#include "bbshost/HostSlots.h"
+#include "bbshost/LineLog.h"
+#include "bbshost/MenuFunctions.h"
+#include "bbshost/ScreenEncoder.h"
+#include "bbshost/TelnetWire.h"
+#include "bbshost/WireCodec.h"
+#include "config/BbsPaths.h"
+#include "host/local/LocalFileServices.h"
+#include "platform/Terminal.h"
+#include "platform/TickClock.h"
+
+namespace {
+
+constexpr int kWrongUse = 2;
+constexpr int kCarrierLost = 3;
+constexpr int kIdleLimit = 4;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "bbshost: %s\n", message.c_str());
+    return kWrongUse;
+}
+
+// The log of an option, or one that writes nothing when the option is not
+// given; null after a message when the file cannot be opened.
+std::unique_ptr<qv::LineLog> openLog(const std::string& option, const std::string& path) {
+    if (path.empty()) {
+        return std::make_unique<qv::LineLog>();
+    }
+    std::string error;
+    std::unique_ptr<qv::LineLog> log = qv::LineLog::open(path, error);
+    if (!log) {
+        fail(option + ": cannot open " + path + ": " + error);
+    }
+    return log;
+}
+
+int exitCodeOf(qv::SessionEnd end) {
+    switch (end) {
+        case qv::SessionEnd::kCarrierLost:
+            std::fprintf(stderr, "bbshost: carrier lost\n");
+            return kCarrierLost;
+        case qv::SessionEnd::kIdleLimit:
+            std::fprintf(stderr, "bbshost: idle limit reached\n");
+            return kIdleLimit;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<qv::HostOptions> parsed =
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        return fail(error + " (bbshost --help lists the options)");
+    }
+    const qv::HostOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(qv::hostUsage().c_str(), stdout);
+        return 0;
+    }
+    std::unique_ptr<qv::ExtensionLibrary> extension =
+        qv::ExtensionLibrary::load(options.extension, error);
+    if (!extension) {
+        return fail(error);
+    }
+    std::unique_ptr<qv::LineLog> menuLog = openLog("--menu-log", options.menuLog);
+    std::unique_ptr<qv::LineLog> systemLog = openLog("--system-log", options.systemLog);
+    if (!menuLog || !systemLog) {
+        return kWrongUse;
+    }
+    std::unique_ptr<qv::LocalKeyFile> localKeys;
+    if (!options.localKeys.empty()) {
+        localKeys = qv::LocalKeyFile::open(options.localKeys, error);
+        if (!localKeys) {
+            return fail("--local: cannot open " + options.localKeys + ": " + error);
+        }
+    }
+
+    qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+    terminal.enterRawMode();
+    qv::noteHangUps();
+
+    qv::SteadyClock clock;
+    qv::TickClock ticks(clock);
+    qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
+    qv::PlainWire plain;
+    qv::TelnetWire telnet;
+    qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
+    qv::ScreenEncoder screen(options.terminal,
+                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
+    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds,
+                              localKeys.get());
+    qv::LocalFileServices files;
+    qv::FileHandles handles(files);
+    qv::MenuFunctions menus(*menuLog);
+    qv::FileRequestLog fileRequests(*menuLog, files);
+    menus.set(qv::MenuFunctions::kFileRequest, &fileRequests);
+    const qv::BbsPaths paths(files, options.systemDirectory);
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
+    qv::SlotContext context{session, handles, menus, *systemLog, ticks};
+    qv::fillServiceTable(extension->table(), context);
+
+    const qv::UserRecordBlock record = qv::makeUserRecord(options);
+    qv::fillHostCells(extension->cells(), record, options.systemDirectory, options.node);
+
+    session.start();
+    extension->run();
+    session.flush();
+    terminal.restore();
+    return exitCodeOf(session.ended());
+}

@@ -1,0 +1,61 @@
+#include "bbshost/CallerConnection.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace qv {
+
+namespace {
+constexpr std::size_t kReadSize = 4096;
+}  // namespace
+
+bool CallerConnection::receive(int timeoutMilliseconds, int extraFd, std::string& bytes) {
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    const bool watchInput = !inputEnded_;
+    if (watchInput) {
+        fds[count++] = pollfd{inputFd_, POLLIN, 0};
+    }
+    const nfds_t extraIndex = count;
+    if (extraFd >= 0) {
+        fds[count++] = pollfd{extraFd, POLLIN, 0};
+    }
+    // With nothing to watch the poll still waits: the caller of an idle
+    // loop relies on it.
+    if (::poll(fds.data(), count, timeoutMilliseconds) <= 0) {
+        return false;
+    }
+    if (watchInput && fds[0].revents != 0) {
+        readInput(bytes);
+    }
+    return extraFd >= 0 && (fds[extraIndex].revents & POLLIN) != 0;
+}
+
+void CallerConnection::readInput(std::string& bytes) {
+    std::array<char, kReadSize> buffer{};
+    const ssize_t got = ::read(inputFd_, buffer.data(), buffer.size());
+    if (got > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputEnded_ = true;
+    }
+}
+
+void CallerConnection::send(std::string_view bytes) {
+    while (!outputFailed_ && !bytes.empty()) {
+        const ssize_t put = ::write(outputFd_, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            outputFailed_ = true;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+}  // namespace qv

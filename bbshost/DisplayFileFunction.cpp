@@ -1,0 +1,79 @@
+#include "bbshost/DisplayFileFunction.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Cp437.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+
+std::optional<std::string> readWhole(FileServices& files, const std::string& path) {
+    std::unique_ptr<Stream> file = files.open(path, "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string content;
+    std::array<char, kChunk> buffer{};
+    for (std::size_t got = file->read(buffer.data(), buffer.size()); got > 0;
+         got = file->read(buffer.data(), buffer.size())) {
+        content.append(buffer.data(), got);
+    }
+    return content;
+}
+
+}  // namespace
+
+std::string highBytesAsUtf8(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += cp437ToUtf8(byte);
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> DisplayFileFunction::find(const std::string& name) const {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<ConfigBlock> config = paths_.readConfigBlock();
+    if (!config) {
+        return std::nullopt;
+    }
+    const std::string directory = config->field(ConfigBlock::kDisplayFileDirectory);
+    if (directory.empty()) {
+        return std::nullopt;
+    }
+    const std::string base = directory + name;
+    std::vector<const char*> extensions = {".ANS", ".ASC"};
+    if (terminal_ == TerminalKind::kAvatar) {
+        extensions.insert(extensions.begin(), ".AVT");
+    }
+    for (const char* extension : extensions) {
+        if (std::optional<std::string> content = readWhole(paths_.files(), base + extension)) {
+            return content;
+        }
+    }
+    return std::nullopt;
+}
+
+void DisplayFileFunction::run(const std::string& data) {
+    const std::optional<std::string> content = find(data);
+    if (!content) {
+        return;
+    }
+    session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(*content) : *content);
+    session_.flush();
+}
+
+}  // namespace qv

@@ -1,0 +1,192 @@
+#include "bbshost/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "host/proboard/HostCellLayout.h"
+
+namespace qv {
+
+namespace {
+
+using Setter = std::function<bool(HostOptions&, const std::string&)>;
+
+std::optional<unsigned long> number(const std::string& text, unsigned long max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 10) {
+        return std::nullopt;
+    }
+    const unsigned long value = std::strtoul(text.c_str(), nullptr, 10);
+    if (value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool setNode(HostOptions& options, const std::string& value) {
+    const std::optional<unsigned long> node = number(value, 65535);
+    if (!node || *node == 0) {
+        return false;
+    }
+    options.node = static_cast<std::uint16_t>(*node);
+    return true;
+}
+
+// A language is a file name in the system directory: no separator, no
+// drive, and it fits the user record.
+bool setLanguage(HostOptions& options, const std::string& value) {
+    if (value.empty() || value.size() >= user::kLanguageSize ||
+        value.find_first_of("\\/:") != std::string::npos) {
+        return false;
+    }
+    options.language = value;
+    return true;
+}
+
+bool setProtocol(HostOptions& options, const std::string& value) {
+    if (value.size() != 1 || value[0] == ' ') {
+        return false;
+    }
+    options.protocol = static_cast<std::uint8_t>(value[0]);
+    return true;
+}
+
+bool setTerminal(HostOptions& options, const std::string& value) {
+    if (value == "ansi" || value == "avatar") {
+        options.ansiOrAvatar = true;
+        options.terminal = value == "ansi" ? TerminalKind::kAnsi : TerminalKind::kAvatar;
+        return true;
+    }
+    if (value == "tty") {
+        options.ansiOrAvatar = false;
+        return true;
+    }
+    return false;
+}
+
+bool setIdle(HostOptions& options, const std::string& value) {
+    const std::optional<unsigned long> seconds = number(value, 24UL * 60 * 60);
+    if (!seconds) {
+        return false;
+    }
+    options.idleSeconds = static_cast<std::uint32_t>(*seconds);
+    return true;
+}
+
+Setter text(std::string HostOptions::*field) {
+    return [field](HostOptions& options, const std::string& value) {
+        if (value.empty()) {
+            return false;
+        }
+        options.*field = value;
+        return true;
+    };
+}
+
+struct ValueOption {
+    Setter set;
+    const char* expected;
+};
+
+const std::map<std::string, ValueOption>& valueOptions() {
+    static const std::map<std::string, ValueOption> options = {
+        {"--sysdir", {text(&HostOptions::systemDirectory), "a directory"}},
+        {"--node", {setNode, "a number from 1 to 65535"}},
+        {"--language", {setLanguage, "a language name without a path, under 57 characters"}},
+        {"--protocol", {setProtocol, "one character"}},
+        {"--terminal", {setTerminal, "ansi, avatar or tty"}},
+        {"--menu-log", {text(&HostOptions::menuLog), "a file"}},
+        {"--system-log", {text(&HostOptions::systemLog), "a file"}},
+        {"--local", {text(&HostOptions::localKeys), "a file or FIFO"}},
+        {"--idle", {setIdle, "a number of seconds up to 86400"}},
+    };
+    return options;
+}
+
+const std::map<std::string, bool HostOptions::*>& flagOptions() {
+    static const std::map<std::string, bool HostOptions::*> options = {
+        {"--telnet", &HostOptions::telnet},
+        {"--utf8", &HostOptions::utf8},
+        {"--help", &HostOptions::help},
+    };
+    return options;
+}
+
+}  // namespace
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                            std::string& error) {
+    HostOptions options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            positional.push_back(argument);
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (auto flag = flagOptions().find(name); flag != flagOptions().end()) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return std::nullopt;
+            }
+            options.*(flag->second) = true;
+            continue;
+        }
+        auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = name + " needs a value: " + option->second.expected;
+            return std::nullopt;
+        }
+        if (!option->second.set(options, value)) {
+            error = name + ": '" + value + "' is not " + option->second.expected;
+            return std::nullopt;
+        }
+    }
+    if (options.help) {
+        return options;
+    }
+    if (positional.size() != 1) {
+        error = positional.empty() ? "no EXTENSION given" : "more than one EXTENSION given";
+        return std::nullopt;
+    }
+    options.extension = positional.front();
+    return options;
+}
+
+std::string hostUsage() {
+    return "usage: bbshost [options] EXTENSION\n"
+           "Loads the BBS extension EXTENSION (a shared library such as quorvik.so) and\n"
+           "serves one caller on standard input and output.\n"
+           "\n"
+           "  --sysdir DIR        the BBS system directory (default PROBOARD)\n"
+           "  --node N            the node number, 1 to 65535 (default 1)\n"
+           "  --language NAME     the caller's language (default ENGLISH)\n"
+           "  --protocol C        the caller's protocol key (default none)\n"
+           "  --terminal KIND     ansi, avatar or tty (default ansi)\n"
+           "  --menu-log FILE     a line for each host menu function run\n"
+           "  --system-log FILE   a line for each system log line\n"
+           "  --local FILE        a file or FIFO of sysop keys, one hex key code a line\n"
+           "  --telnet            the caller's stream is a telnet connection\n"
+           "  --utf8              text to the caller in UTF-8 instead of code page 437\n"
+           "  --idle SECONDS      end the session after that long without a key\n"
+           "                      (default 0, never; a bell one minute before)\n"
+           "  --help              this text\n"
+           "\n"
+           "Exit codes: 0 the extension returned; 2 wrong options or extension;\n"
+           "3 carrier lost; 4 idle limit.\n";
+}
+
+}  // namespace qv

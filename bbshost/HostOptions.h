@@ -1,0 +1,37 @@
+// bbshost's command line: bbshost [options] EXTENSION.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bbshost/ScreenEncoder.h"
+
+namespace qv {
+
+struct HostOptions {
+    std::string extension;
+    std::string systemDirectory = "PROBOARD";
+    std::uint16_t node = 1;
+    std::string language = "ENGLISH";
+    std::uint8_t protocol = 0;
+    bool ansiOrAvatar = true;
+    TerminalKind terminal = TerminalKind::kAnsi;
+    std::string menuLog;
+    std::string systemLog;
+    std::string localKeys;
+    bool telnet = false;
+    bool utf8 = false;
+    std::uint32_t idleSeconds = 0;
+    bool help = false;
+};
+
+// The options, or none with a message naming the wrong option in error.
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                            std::string& error);
+
+// The text of --help.
+std::string hostUsage();
+
+}  // namespace qv

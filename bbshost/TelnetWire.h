@@ -1,0 +1,41 @@
+// The telnet layer of a caller's connection, on libtelnet. At the start it
+// offers WILL ECHO and WILL SUPPRESS-GO-AHEAD (character mode; the host
+// echoes nothing, the caller's terminal neither); it accepts BINARY in both
+// directions when the peer asks and refuses every other option. Every
+// command and subnegotiation is taken out of the input wherever the input
+// is cut; CR NUL and CR LF arrive as CR. On output 0xFF is doubled.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bbshost/WireCodec.h"
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace qv {
+
+class TelnetWire : public WireCodec {
+  public:
+    TelnetWire();
+    ~TelnetWire() override;
+    TelnetWire(const TelnetWire&) = delete;
+    TelnetWire& operator=(const TelnetWire&) = delete;
+
+    void start(std::string& wire) override;
+    void decode(std::string_view wire, std::string& data, std::string& reply) override;
+    void encode(std::string_view data, std::string& wire) override;
+
+  private:
+    static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+    void received(std::string_view bytes);
+
+    telnet_t* telnet_ = nullptr;
+    // Where the events of the call in progress go.
+    std::string* data_ = nullptr;
+    std::string* send_ = nullptr;
+    bool afterCr_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+// The layer between the caller's bytes on the wire and the session's data:
+// plain (a terminal, a pipe) or telnet. A codec does no I/O; it is fed bytes
+// cut anywhere and gives bytes back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class WireCodec {
+  public:
+    virtual ~WireCodec() = default;
+    // What the session sends first (a telnet negotiation); appended to wire.
+    virtual void start(std::string& wire) { (void)wire; }
+    // Bytes from the wire: the caller's data is appended to data, anything
+    // to answer the peer to reply.
+    virtual void decode(std::string_view wire, std::string& data, std::string& reply) = 0;
+    // The session's data for the wire, appended to wire.
+    virtual void encode(std::string_view data, std::string& wire) = 0;
+};
+
+// Bytes as they are.
+class PlainWire : public WireCodec {
+  public:
+    void decode(std::string_view wire, std::string& data, std::string&) override {
+        data.append(wire);
+    }
+    void encode(std::string_view data, std::string& wire) override { wire.append(data); }
+};
+
+}  // namespace qv
