@@ -1,8 +1,8 @@
 // bbshost: a stand-in BBS host. Loads an extension, fills its service table
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
-// that cannot be opened, or an extension that cannot be loaded; 3 carrier
-// lost; 4 idle limit.
+// that cannot be opened, a bad drop file or file-areas file, or an extension
+// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +13,9 @@
 #include "bbshost/CallerConnection.h"
 #include "bbshost/CallerSession.h"
 #include "bbshost/DisplayFileFunction.h"
+#include "bbshost/DownloadConfig.h"
+#include "bbshost/DownloadMenuFunction.h"
+#include "bbshost/DropFileOptions.h"
 #include "bbshost/ExtensionLibrary.h"
 #include "bbshost/FileHandles.h"
 #include "bbshost/FileRequestLog.h"
@@ -63,6 +66,9 @@ int exitCodeOf(qv::SessionEnd end) {
         case qv::SessionEnd::kIdleLimit:
             std::fprintf(stderr, "bbshost: idle limit reached\n");
             return kIdleLimit;
+        case qv::SessionEnd::kTimeLimit:
+            std::fprintf(stderr, "bbshost: time limit reached\n");
+            return kIdleLimit;
         default:
             return 0;
     }
@@ -77,10 +83,24 @@ int main(int argc, char** argv) {
     if (!parsed) {
         return fail(error + " (bbshost --help lists the options)");
     }
-    const qv::HostOptions& options = *parsed;
+    qv::HostOptions options = *parsed;
     if (options.help) {
         std::fputs(qv::hostUsage().c_str(), stdout);
         return 0;
+    }
+    // A door's caller: an inherited telnet socket that the BBS has
+    // negotiated already, or the local terminal.
+    std::optional<qv::DropFileSession> door;
+    if (!options.dropFile.empty() && !(door = qv::takeDropFile(options, error))) {
+        return fail(error);
+    }
+    const bool doorSocket = door && door->socket >= 0;
+    const int callerIn = doorSocket ? door->socket : STDIN_FILENO;
+    const int callerOut = doorSocket ? door->socket : STDOUT_FILENO;
+    options.telnet = options.telnet || doorSocket;
+    const std::optional<qv::DownloadConfig> downloads = qv::loadDownloadConfig(options, error);
+    if (!downloads) {
+        return fail(error);
     }
     std::unique_ptr<qv::ExtensionLibrary> extension =
         qv::ExtensionLibrary::load(options.extension, error);
@@ -100,13 +120,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+    qv::Terminal terminal(callerIn, callerOut);
     terminal.enterRawMode();
     qv::noteHangUps();
 
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
-    qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
+    qv::CallerConnection connection(callerIn, callerOut);
     qv::PlainWire plain;
     qv::TelnetWire telnet;
     qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
@@ -118,7 +138,9 @@ int main(int argc, char** argv) {
     qv::FileHandles handles(files);
     qv::MenuFunctions menus(*menuLog);
     qv::FileRequestLog fileRequests(*menuLog, files);
-    menus.set(qv::MenuFunctions::kFileRequest, &fileRequests);
+    qv::DownloadMenuFunction download(session, connection, options.telnet, *systemLog,
+                                      &fileRequests, downloads->setup());
+    menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
     qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
@@ -128,9 +150,17 @@ int main(int argc, char** argv) {
     const qv::UserRecordBlock record = qv::makeUserRecord(options);
     qv::fillHostCells(extension->cells(), record, options.systemDirectory, options.node);
 
-    session.start();
+    if (!doorSocket) {
+        session.start();
+    }
+    if (door) {
+        session.setTimeLimit(std::uint64_t{60'000} * static_cast<std::uint32_t>(door->minutesLeft));
+    }
+    const std::string user = door ? door->handle : std::string();
+    systemLog->write(qv::sessionStartLine(options, user));
     extension->run();
     session.flush();
     terminal.restore();
+    systemLog->write(qv::sessionEndLine(options, user, session.ended()));
     return exitCodeOf(session.ended());
 }

@@ -32,7 +32,7 @@
 
 namespace qv {
 
-enum class SessionEnd { kNone, kCarrierLost, kIdleLimit };
+enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer): bytes pass through the wire codec, nothing through the screen.
@@ -86,6 +86,9 @@ class CallerSession : public CallerStream {
 
     // --- End ---
     SessionEnd ended() const { return end_; }
+    // Ends the session that long from now (the caller's time left), with a
+    // bell one minute before.
+    void setTimeLimit(std::uint64_t milliseconds);
     // Called when SIGHUP arrived.
     void noteHangUp() { endSession(SessionEnd::kCarrierLost); }
 
@@ -101,6 +104,7 @@ class CallerSession : public CallerStream {
     void offerLocalKeys();
     void noteInputEnd();
     void checkIdle();
+    void checkTimeLimit();
     void checkConnection();
 
     CallerConnection& connection_;
@@ -117,6 +121,8 @@ class CallerSession : public CallerStream {
     std::uint64_t lastKeyAt_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
     bool warned_ = false;
+    std::optional<std::uint64_t> timeLimitAt_;
+    bool timeWarned_ = false;
 };
 
 }  // namespace qv

@@ -70,7 +70,7 @@ class Download {
     }
 
     TransferOutcome transfer(const std::vector<std::string>& argv) {
-        std::optional<CallerStream> caller = line_.handOver();
+        std::optional<TransferDescriptors> caller = line_.handOver();
         if (!caller)
             return TransferOutcome{TransferResult::kCarrierLost, "not sent"};
         TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs};

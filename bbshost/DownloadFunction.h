@@ -27,7 +27,7 @@ class DownloadLine {
     virtual void log(const std::string& line) = 0;
     // Sends what is pending and hands the caller's stream over for a
     // transfer; none when there is no caller to hand over (carrier lost).
-    virtual std::optional<CallerStream> handOver() = 0;
+    virtual std::optional<TransferDescriptors> handOver() = 0;
     // Takes the stream back after a transfer that ended with result.
     virtual void takeBack(TransferResult result) = 0;
     // True once a hang-up signal has come; polled during a transfer.

@@ -149,7 +149,7 @@ void stopAfterGrace(TransferChild& child, const std::optional<Clock::time_point>
 
 class DirectTransfer {
   public:
-    DirectTransfer(const CallerStream& caller, const TransferWatch& watch)
+    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch)
         : caller_(caller), watch_(watch) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
@@ -182,7 +182,7 @@ class DirectTransfer {
         return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
     }
 
-    const CallerStream& caller_;
+    const TransferDescriptors& caller_;
     const TransferWatch& watch_;
 };
 
@@ -190,7 +190,7 @@ class DirectTransfer {
 // socket until the program has ended and its last bytes are out.
 class RelayedTransfer {
   public:
-    RelayedTransfer(const CallerStream& caller, const TransferWatch& watch, int program)
+    RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
         : caller_(caller), watch_(watch), program_(program) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
@@ -297,7 +297,7 @@ class RelayedTransfer {
             troubleSince_ = Clock::now();
     }
 
-    const CallerStream& caller_;
+    const TransferDescriptors& caller_;
     const TransferWatch& watch_;
     Descriptor program_;
     TelnetTransferRelay relay_;
@@ -314,7 +314,7 @@ TransferOutcome notStarted(std::string why) {
 
 }  // namespace
 
-TransferOutcome runTransfer(const std::vector<std::string>& argv, const CallerStream& caller,
+TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
                             const TransferWatch& watch) {
     ErrorOutput errors;
     if (!errors.open())

@@ -16,7 +16,7 @@
 
 namespace qv {
 
-struct CallerStream {
+struct TransferDescriptors {
     int in = 0;
     int out = 1;
     bool telnet = false;
@@ -43,7 +43,7 @@ struct TransferOutcome {
 // stream the program sees them itself and fails); kCarrierLost when the
 // caller's input ended or hung up, or watch.hangup became true, and the
 // program did not finish; else kFailed, also when it could not be started.
-TransferOutcome runTransfer(const std::vector<std::string>& argv, const CallerStream& caller,
+TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
                             const TransferWatch& watch);
 
 // "completed", "failed", "aborted by the caller", "carrier lost".

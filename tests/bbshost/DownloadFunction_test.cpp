@@ -18,11 +18,11 @@ class FakeLine : public DownloadLine {
     void tellCaller(const std::string& line) override { toCaller.push_back(line); }
     void waitForKey() override { ++keyWaits; }
     void log(const std::string& line) override { logged.push_back(line); }
-    std::optional<CallerStream> handOver() override {
+    std::optional<TransferDescriptors> handOver() override {
         ++handOvers;
         if (carrierLost)
             return std::nullopt;
-        return CallerStream{hostEnd_, hostEnd_, false};
+        return TransferDescriptors{hostEnd_, hostEnd_, false};
     }
     void takeBack(TransferResult result) override {
         results.push_back(result);

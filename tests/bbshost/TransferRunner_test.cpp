@@ -34,7 +34,9 @@ class TransferRunnerTest : public ::testing::Test {
         }
     }
 
-    CallerStream host(bool telnet) const { return CallerStream{line_[0], line_[0], telnet}; }
+    TransferDescriptors host(bool telnet) const {
+        return TransferDescriptors{line_[0], line_[0], telnet};
+    }
     int callerEnd() const { return line_[1]; }
     Argv send(const char* key, const Argv& names) const {
         Argv files;
@@ -133,7 +135,7 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
             close(pair[1]);
         });
         TransferOutcome outcome =
-            runTransfer(send("Z", {"ONE.ZIP"}), CallerStream{pair[0], pair[0], telnet}, {});
+            runTransfer(send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet}, {});
         caller.join();
         close(pair[0]);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;

@@ -1,0 +1,207 @@
+// bbshost end to end on the sample board, as a door: a caller that sends
+// keys and runs Debian's rz when the transfer starts, on a socket passed
+// through DOOR32.SYS (telnet) and on pipes (the local terminal of comm type
+// 0); what goes wrong on the way.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "tests/bbshost/DoorCaller.h"
+#include "tests/bbshost/Receiver.h"
+
+namespace qv {
+namespace {
+
+constexpr int kDoorHandle = 10;  // the socket's number in the host
+const std::string kClear = "\x1b[2J\x1b[H";
+const std::string kZmodemStart =
+    "rz\r**\x18"
+    "B00";
+// The sender's ZFIN header; its "OO" (over and out) is the last byte of the
+// protocol.
+const std::string kZmodemFinish =
+    "**\x18"
+    "B08";
+const std::string kZmodemEnd = "OO";
+
+std::string door32(int commType, int node) {
+    return std::to_string(commType) + "\r\n" + std::to_string(kDoorHandle) +
+           "\r\n115200\r\nTest BBS 1.0\r\n7\r\nAnn Smith\r\nann\r\n50\r\n30\r\n1\r\n" +
+           std::to_string(node) + "\r\n";
+}
+
+// One session of bbshost for a caller; either on a socket pair (door,
+// telnet) or on two pipes (plain).
+class DoorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        signal(SIGPIPE, SIG_IGN);
+        // Programs that the host leaves behind would become ours.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        ASSERT_TRUE(board_.made);
+        tmp_.makeDirectory("caller");
+    }
+
+    void TearDown() override {
+        if (host_ > 0 && waitpid(host_, nullptr, WNOHANG) == 0) {
+            kill(host_, SIGKILL);
+            waitpid(host_, nullptr, 0);
+        }
+        if (caller_)
+            caller_->stop();
+        for (int fd : fds_) close(fd);
+    }
+
+    // Starts the host; extra options before the extension.
+    void start(bool socket, int node, std::vector<std::string> options = {}) {
+        telnet_ = socket;
+        node_ = node;
+        tmp_.write("DOOR32.SYS", door32(socket ? 2 : 0, node));
+        std::vector<std::string> argv = {
+            kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
+            board_.path(),          "--menu-log", tmp_.file("menu.log"),   "--system-log",
+            tmp_.file("system.log")};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(kBinDir + "/quorvik.so");
+        int err = open(tmp_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        fds_ = {err, null};
+        if (socket) {
+            int pair[2];
+            socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+            host_ = spawnProgram(argv, null, null, err, {{pair[0], kDoorHandle}});
+            close(pair[0]);
+            fds_.push_back(pair[1]);
+            caller_ = std::make_unique<DoorCaller>(pair[1], pair[1], true);
+        } else {
+            int down[2], up[2];
+            pipe2(down, O_CLOEXEC);
+            pipe2(up, O_CLOEXEC);
+            host_ = spawnProgram(argv, up[0], down[1], err);
+            close(up[0]);
+            close(down[1]);
+            fds_.push_back(down[0]);
+            fds_.push_back(up[1]);
+            caller_ = std::make_unique<DoorCaller>(down[0], up[1], false);
+        }
+        ASSERT_GT(host_, 0);
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE")) << caller_->received();
+    }
+
+    // Sends key with rz attached; rz's wait status. mark: where in what the
+    // caller received the transfer began.
+    int downloadWith(const std::string& key, std::size_t& mark) {
+        mark = caller_->received().size();
+        pid_t rz = caller_->attachReceiver(tmp_.file("caller"));
+        caller_->send(key);
+        int status = waitProgram(rz);
+        caller_->detachReceiver();
+        return status;
+    }
+
+    // Esc, and the host's exit status. (Keys that come within moments of a
+    // transfer's end are thrown away with the receiver's last bytes, so a
+    // test waits for the screen first, as a caller would.)
+    int leave() {
+        caller_->send("\x1b");
+        int status = waitProgram(host_);
+        host_ = -1;
+        return status;
+    }
+
+    std::string areaFile(const std::string& lowerName) const {
+        return board_.file("files/area1/" + lowerName);
+    }
+    std::string listFile() const { return "TOPFILES." + std::to_string(node_); }
+
+    // The bytes from the screen's clearing before the transfer that began
+    // after mark up to the Zmodem start, and from the Zmodem end to the next
+    // byte of the screen; both must be empty.
+    void expectNothingAroundTheTransfer(std::size_t mark) {
+        std::string all = caller_->received();
+        std::size_t start = all.find(kZmodemStart, mark);
+        ASSERT_NE(start, std::string::npos);
+        std::size_t clear = all.rfind(kClear, start);
+        ASSERT_NE(clear, std::string::npos);
+        EXPECT_EQ(all.substr(clear + kClear.size(), start - clear - kClear.size()), "");
+        std::size_t finish = all.find(kZmodemFinish, start);
+        ASSERT_NE(finish, std::string::npos);
+        std::size_t end = all.find(kZmodemEnd, finish);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_TRUE(caller_->waitForText(kClear, end));  // the module's redraw
+        all = caller_->received();
+        std::size_t redraw = end + kZmodemEnd.size();
+        EXPECT_EQ(all.compare(redraw, 1, "\x1b"), 0)
+            << "after the transfer: " << all.substr(redraw, 40);
+    }
+
+    std::vector<std::string> logLines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::string text = tmp_.read(name);
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            lines.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+    bool logHas(const std::string& name, const std::string& line) const {
+        for (const std::string& l : logLines(name)) {
+            if (l.find(line) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    SampleBoardFixture board_;
+    ScratchDirectory tmp_;
+    std::unique_ptr<DoorCaller> caller_;
+    std::vector<int> fds_;
+    pid_t host_ = -1;
+    bool telnet_ = false;
+    int node_ = 1;
+};
+
+TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
+    start(true, 3);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    expectNothingAroundTheTransfer(mark);
+
+    caller_->send("  ");  // tags PKZ204G.EXE and ARJ250.EXE
+    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE", mark));
+    std::remove(tmp_.file("caller/pkz204g.exe").c_str());
+    ASSERT_EQ(downloadWith("g", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    EXPECT_EQ(tmp_.read("caller/arj250.exe"), areaFile("arj250.exe"));
+    expectNothingAroundTheTransfer(mark);
+
+    EXPECT_EQ(leave(), 0);
+    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+    EXPECT_TRUE(logHas("menu.log", "  [1]ARJ250.EXE"));
+    EXPECT_TRUE(logHas("system.log", "session start: node 3, user ann, terminal ANSI"));
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe "));
+    EXPECT_TRUE(logHas("system.log", "bytes Zmodem: completed (exit 0)"));
+    EXPECT_TRUE(
+        logHas("system.log", "session end: node 3, user ann, terminal ANSI, extension returned"));
+    EXPECT_TRUE(noChildLeft());
+}
+
+TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
+    start(false, 5);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    expectNothingAroundTheTransfer(mark);
+    caller_->send("  ");
+    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE", mark));
+    ASSERT_EQ(downloadWith("g", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/arj250.exe"), areaFile("arj250.exe"));
+    expectNothingAroundTheTransfer(mark);
+    EXPECT_EQ(leave(), 0);
+    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+    EXPECT_TRUE(noChildLeft());
+}
+
+}  // namespace
+}  // namespace qv
