@@ -26,7 +26,7 @@ demo: sample
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: sample
-	$(BUILD)/bin/bbshost --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
+	$(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench

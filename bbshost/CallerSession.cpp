@@ -98,7 +98,8 @@ std::int16_t CallerSession::readKey() {
     if (input_.empty()) {
         flush();
         offerLocalKeys();
-        receive(kPollWaitMilliseconds);
+        const bool quiet = clock_.milliseconds() - lastKeyAt_ >= kQuietAfterMilliseconds;
+        receive(quiet ? kQuietPollWaitMilliseconds : kPollWaitMilliseconds);
     }
     while (!input_.empty()) {
         const std::uint8_t byte = input_.front();

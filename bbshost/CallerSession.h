@@ -48,8 +48,13 @@ class CallerStream {
 class CallerSession : public CallerStream {
   public:
     static constexpr std::uint16_t kEsc = 27;
-    // How long a poll that finds nothing waits for input.
+    // How long a poll that finds nothing waits for input: about a
+    // millisecond while the caller is typing, a few once the line has been
+    // quiet for a while (a wake-up costs the processor more than an idle
+    // caller is worth). Input ends the wait at once either way.
     static constexpr int kPollWaitMilliseconds = 1;
+    static constexpr int kQuietPollWaitMilliseconds = 5;
+    static constexpr std::uint64_t kQuietAfterMilliseconds = 1000;
     // How long polls find nothing after the input has ended, before the
     // carrier counts as lost: longer than the decoder's waits of two ticks.
     static constexpr std::uint64_t kEndGraceMilliseconds = 300;

@@ -13,12 +13,12 @@ UserRecordBlock makeUserRecord(const HostOptions& options) {
     const std::size_t length = std::min(options.language.size(), user::kLanguageSize - 1);
     std::memcpy(record.data() + user::kLanguage, options.language.data(), length);
     writeU32(record.data() + user::kTerminalFlags,
-             options.ansiOrAvatar ? kTerminalAnsiOrAvatar : 0);
+             options.terminal != TerminalKind::kTty ? kTerminalAnsiOrAvatar : 0);
     return record;
 }
 
-void fillHostCells(std::uint8_t* cells, const UserRecordBlock& record,
-                   const std::string& directory, std::uint16_t node) {
+void fillHostCells(std::uint8_t* cells, const UserRecordBlock& record, const std::string& directory,
+                   std::uint16_t node) {
     std::memset(cells, 0, cells::kSize);
     const void* recordAddress = record.data();
     std::memcpy(cells + cells::kUserRecord, &recordAddress, sizeof recordAddress);

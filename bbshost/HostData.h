@@ -20,7 +20,7 @@ UserRecordBlock makeUserRecord(const HostOptions& options);
 // Fills cells (cells::kSize bytes): the record's address, the node number,
 // the system directory's address. record and directory must outlive the
 // extension's run.
-void fillHostCells(std::uint8_t* cells, const UserRecordBlock& record,
-                   const std::string& directory, std::uint16_t node);
+void fillHostCells(std::uint8_t* cells, const UserRecordBlock& record, const std::string& directory,
+                   std::uint16_t node);
 
 }  // namespace qv

@@ -55,16 +55,15 @@ bool setProtocol(HostOptions& options, const std::string& value) {
 }
 
 bool setTerminal(HostOptions& options, const std::string& value) {
-    if (value == "ansi" || value == "avatar") {
-        options.ansiOrAvatar = true;
-        options.terminal = value == "ansi" ? TerminalKind::kAnsi : TerminalKind::kAvatar;
-        return true;
+    const std::map<std::string, TerminalKind> kinds = {{"ansi", TerminalKind::kAnsi},
+                                                       {"avatar", TerminalKind::kAvatar},
+                                                       {"tty", TerminalKind::kTty}};
+    auto kind = kinds.find(value);
+    if (kind == kinds.end()) {
+        return false;
     }
-    if (value == "tty") {
-        options.ansiOrAvatar = false;
-        return true;
-    }
-    return false;
+    options.terminal = kind->second;
+    return true;
 }
 
 bool setIdle(HostOptions& options, const std::string& value) {

@@ -17,7 +17,6 @@ struct HostOptions {
     std::uint16_t node = 1;
     std::string language = "ENGLISH";
     std::uint8_t protocol = 0;
-    bool ansiOrAvatar = true;
     TerminalKind terminal = TerminalKind::kAnsi;
     std::string menuLog;
     std::string systemLog;

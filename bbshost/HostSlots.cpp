@@ -209,8 +209,7 @@ std::uint16_t freadSlot(void* buffer, std::uint16_t size, std::uint16_t count, v
     return static_cast<std::uint16_t>(stream->read(buffer, std::size_t{size} * count) / size);
 }
 
-std::uint16_t fwriteSlot(const void* buffer, std::uint16_t size, std::uint16_t count,
-                         void* file) {
+std::uint16_t fwriteSlot(const void* buffer, std::uint16_t size, std::uint16_t count, void* file) {
     Stream* stream = streamOf(file);
     if (stream == nullptr || buffer == nullptr || size == 0) {
         return 0;
@@ -244,8 +243,8 @@ std::int16_t findFirstSlot(const char* path, std::int16_t attributes, QvFindReco
         return -1;
     }
     DirEntry first;
-    std::unique_ptr<DirectorySearch> search = context->files.files().findFirst(
-        path, static_cast<std::uint8_t>(attributes), first);
+    std::unique_ptr<DirectorySearch> search =
+        context->files.files().findFirst(path, static_cast<std::uint8_t>(attributes), first);
     if (!search) {
         return -1;
     }

@@ -27,8 +27,7 @@ constexpr char kAvatarClearToEnd = 7;
 constexpr char kAvatarClearArea = 12;
 
 bool actsOnTerminal(std::uint8_t ch) {
-    return ch == kNul || ch == kFormFeed || ch == kAvatarLead || ch == kAvatarRepeat ||
-           ch == kEsc;
+    return ch == kNul || ch == kFormFeed || ch == kAvatarLead || ch == kAvatarRepeat || ch == kEsc;
 }
 
 }  // namespace
@@ -37,23 +36,28 @@ void ScreenEncoder::syncCursor(std::string& out) {
     if (terminalCursor_ == cursor_) {
         return;
     }
+    if (kind_ == TerminalKind::kTty) {
+        terminalCursor_ = cursor_;
+        return;
+    }
     std::optional<int> column;
     std::optional<int> row;
     if (terminalCursor_) {
         column = terminalCursor_->column;
         row = terminalCursor_->row;
     }
-    out += kind_ == TerminalKind::kAnsi ? ansiCursorMove(column, row, cursor_.column, cursor_.row)
-                                        : avatarCursorMove(column, row, cursor_.column, cursor_.row);
+    out += kind_ == TerminalKind::kAnsi
+               ? ansiCursorMove(column, row, cursor_.column, cursor_.row)
+               : avatarCursorMove(column, row, cursor_.column, cursor_.row);
     terminalCursor_ = cursor_;
 }
 
 void ScreenEncoder::syncColour(std::string& out) {
-    if (terminalColour_ == colour_) {
+    if (terminalColour_ == colour_ || kind_ == TerminalKind::kTty) {
         return;
     }
-    out += kind_ == TerminalKind::kAnsi ? ansiColour(terminalColour_, colour_)
-                                        : avatarColour(colour_);
+    out +=
+        kind_ == TerminalKind::kAnsi ? ansiColour(terminalColour_, colour_) : avatarColour(colour_);
     terminalColour_ = colour_;
 }
 
@@ -93,8 +97,8 @@ void ScreenEncoder::control(std::uint8_t ch, std::string& out) {
             break;
         case kTab:
             syncColour(out);
-            cursor_.column = std::min((cursor_.column - 1) / kTabWidth * kTabWidth + kTabWidth + 1,
-                                      kColumns);
+            cursor_.column =
+                std::min((cursor_.column - 1) / kTabWidth * kTabWidth + kTabWidth + 1, kColumns);
             break;
         case kLineFeed:
             lineFeed();
@@ -145,7 +149,7 @@ void ScreenEncoder::clearToEndOfLine(std::string& out) {
     syncColour(out);
     if (kind_ == TerminalKind::kAnsi) {
         out += "\x1b[K";
-    } else {
+    } else if (kind_ == TerminalKind::kAvatar) {
         out += static_cast<char>(kAvatarLead);
         out += kAvatarClearToEnd;
     }
@@ -155,6 +159,8 @@ void ScreenEncoder::clearScreen(std::string& out) {
     if (kind_ == TerminalKind::kAnsi) {
         syncColour(out);
         out += "\x1b[2J\x1b[H";
+    } else if (kind_ == TerminalKind::kTty) {
+        out += "\r\n";
     } else {
         // The form feed clears in the AVATAR attribute 3; another colour
         // fills the screen again from the home position (^V^L attr rows

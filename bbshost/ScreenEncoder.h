@@ -25,7 +25,10 @@
 
 namespace qv {
 
-enum class TerminalKind { kAnsi, kAvatar };
+// kTty: a terminal without ANSI or AVATAR; colours, cursor moves and
+// clearing to the end of the line are not sent, and a clear screen is a new
+// line.
+enum class TerminalKind { kAnsi, kAvatar, kTty };
 
 class ScreenEncoder {
   public:

@@ -153,8 +153,8 @@ std::string ansiCursorMove(std::optional<int> fromColumn, std::optional<int> fro
     return shorter(absolute, ansiRelative(*fromColumn, *fromRow, column, row));
 }
 
-std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow,
-                             int column, int row) {
+std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
+                             int row) {
     const std::string absolute = avatarAbsolute(column, row);
     if (!fromColumn || !fromRow) {
         return absolute;

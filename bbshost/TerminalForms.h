@@ -12,8 +12,8 @@ namespace qv {
 // from 1. The shortest form the kind offers.
 std::string ansiCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
                            int row);
-std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow,
-                             int column, int row);
+std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
+                             int row);
 
 // SGR for a PC attribute (foreground, background, bit 3 bright, bit 7
 // blink); from is the attribute in force when known.

@@ -38,8 +38,7 @@ void ProBoardHost::writeRun(std::string_view text) {
 }
 
 void ProBoardHost::writeText(std::string_view text) {
-    for (std::size_t nul = text.find('\0'); nul != std::string_view::npos;
-         nul = text.find('\0')) {
+    for (std::size_t nul = text.find('\0'); nul != std::string_view::npos; nul = text.find('\0')) {
         writeRun(text.substr(0, nul));
         writeChar(0);
         text.remove_prefix(nul + 1);

@@ -60,52 +60,52 @@ typedef struct QvFindRecord {
 typedef uint16_t (*QvKeyHandler)(uint16_t code);
 
 // --- Library slots ---
-typedef int32_t (*QvMultiply)(int32_t a, int32_t b);                             // 0
-typedef int32_t (*QvDivide)(int32_t a, int32_t b);                               // 1
-typedef void* (*QvFopen)(const char* path, const char* mode);                    // 9
-typedef int16_t (*QvFseek)(void* file, int32_t offset, int16_t whence);          // 11
-typedef int32_t (*QvFtell)(void* file);                                          // 12
-typedef char* (*QvFgets)(char* buffer, int16_t size, void* file);                // 13
-typedef int16_t (*QvFclose)(void* file);                                         // 16
-typedef int16_t (*QvFputs)(const char* text, void* file);                        // 17
-typedef uint16_t (*QvFread)(void* buffer, uint16_t size, uint16_t count, void* file);   // 25
+typedef int32_t (*QvMultiply)(int32_t a, int32_t b);                                          // 0
+typedef int32_t (*QvDivide)(int32_t a, int32_t b);                                            // 1
+typedef void* (*QvFopen)(const char* path, const char* mode);                                 // 9
+typedef int16_t (*QvFseek)(void* file, int32_t offset, int16_t whence);                       // 11
+typedef int32_t (*QvFtell)(void* file);                                                       // 12
+typedef char* (*QvFgets)(char* buffer, int16_t size, void* file);                             // 13
+typedef int16_t (*QvFclose)(void* file);                                                      // 16
+typedef int16_t (*QvFputs)(const char* text, void* file);                                     // 17
+typedef uint16_t (*QvFread)(void* buffer, uint16_t size, uint16_t count, void* file);         // 25
 typedef uint16_t (*QvFwrite)(const void* buffer, uint16_t size, uint16_t count, void* file);  // 26
-typedef int16_t (*QvSprintf)(char* buffer, const char* format, ...);             // 31
-typedef int16_t (*QvSetvbuf)(void* file, char* buffer, int16_t mode, uint16_t size);  // 34
-typedef int16_t (*QvRename)(const char* from, const char* to);                   // 35
-typedef int16_t (*QvFeof)(void* file);                                           // 38
-typedef int16_t (*QvCharTest)(int16_t ch);                                       // 47, 50, 51
+typedef int16_t (*QvSprintf)(char* buffer, const char* format, ...);                          // 31
+typedef int16_t (*QvSetvbuf)(void* file, char* buffer, int16_t mode, uint16_t size);          // 34
+typedef int16_t (*QvRename)(const char* from, const char* to);                                // 35
+typedef int16_t (*QvFeof)(void* file);                                                        // 38
+typedef int16_t (*QvCharTest)(int16_t ch);  // 47, 50, 51
 typedef int16_t (*QvInterrupt)(int16_t number, const QvRegisters* in, QvRegisters* out);  // 52
 typedef int16_t (*QvInterruptSegments)(int16_t number, const QvRegisters* in, QvRegisters* out,
-                                       QvSegments* segments);  // 53
+                                       QvSegments* segments);                                // 53
 typedef int16_t (*QvFindFirst)(const char* path, int16_t attributes, QvFindRecord* record);  // 56
-typedef int16_t (*QvFindNext)(QvFindRecord* record);                             // 57
-typedef int16_t (*QvUnlink)(const char* path);                                   // 63
-typedef int16_t (*QvAccess)(const char* path, int16_t mode);                     // 69
-typedef int32_t (*QvAtol)(const char* text);                                     // 73
-typedef void (*QvFree)(void* block);                                             // 79
-typedef void* (*QvMalloc)(uint16_t size);                                        // 80
-typedef char* (*QvGetenv)(const char* name);                                     // 82
-typedef void* (*QvMemcpy)(void* to, const void* from, uint16_t size);            // 87, 88
-typedef char* (*QvStrcpy)(char* to, const char* from);                           // 89, 91
-typedef char* (*QvStrchr)(const char* text, int16_t ch);                         // 97, 100
-typedef void* (*QvMemset)(void* to, int16_t value, uint16_t size);               // 104
-typedef uint16_t (*QvStrlen)(const char* text);                                  // 105
-typedef int16_t (*QvMemicmp)(const void* a, const void* b, uint16_t size);       // 106
-typedef int32_t (*QvTime)(int32_t* result);                                      // 118
+typedef int16_t (*QvFindNext)(QvFindRecord* record);                                         // 57
+typedef int16_t (*QvUnlink)(const char* path);                                               // 63
+typedef int16_t (*QvAccess)(const char* path, int16_t mode);                                 // 69
+typedef int32_t (*QvAtol)(const char* text);                                                 // 73
+typedef void (*QvFree)(void* block);                                                         // 79
+typedef void* (*QvMalloc)(uint16_t size);                                                    // 80
+typedef char* (*QvGetenv)(const char* name);                                                 // 82
+typedef void* (*QvMemcpy)(void* to, const void* from, uint16_t size);       // 87, 88
+typedef char* (*QvStrcpy)(char* to, const char* from);                      // 89, 91
+typedef char* (*QvStrchr)(const char* text, int16_t ch);                    // 97, 100
+typedef void* (*QvMemset)(void* to, int16_t value, uint16_t size);          // 104
+typedef uint16_t (*QvStrlen)(const char* text);                             // 105
+typedef int16_t (*QvMemicmp)(const void* a, const void* b, uint16_t size);  // 106
+typedef int32_t (*QvTime)(int32_t* result);                                 // 118
 
 // --- BBS slots ---
-typedef void (*QvWriteChar)(int16_t ch);                                         // 23
-typedef int16_t (*QvWriteFormatted)(const char* format, ...);                    // 27
-typedef void (*QvPause)(int32_t milliseconds);                                   // 127
-typedef int16_t (*QvMenuFunction)(uint16_t function, const char* data);          // 131
-typedef void (*QvLogLine)(uint16_t value, const char* text);                     // 135
-typedef void (*QvHandler)(uint16_t kind, QvKeyHandler routine, void* data);      // 146, 186
-typedef int16_t (*QvReadKey)(void);                                              // 179
-typedef int16_t (*QvKeyFromCaller)(void);                                        // 187
-typedef void (*QvMoveCursor)(int16_t column, int16_t row);                       // 188
-typedef void (*QvSetColour)(int16_t attribute);                                  // 189
-typedef void (*QvClearToEndOfLine)(void);                                        // 192
+typedef void (*QvWriteChar)(int16_t ch);                                     // 23
+typedef int16_t (*QvWriteFormatted)(const char* format, ...);                // 27
+typedef void (*QvPause)(int32_t milliseconds);                               // 127
+typedef int16_t (*QvMenuFunction)(uint16_t function, const char* data);      // 131
+typedef void (*QvLogLine)(uint16_t value, const char* text);                 // 135
+typedef void (*QvHandler)(uint16_t kind, QvKeyHandler routine, void* data);  // 146, 186
+typedef int16_t (*QvReadKey)(void);                                          // 179
+typedef int16_t (*QvKeyFromCaller)(void);                                    // 187
+typedef void (*QvMoveCursor)(int16_t column, int16_t row);                   // 188
+typedef void (*QvSetColour)(int16_t attribute);                              // 189
+typedef void (*QvClearToEndOfLine)(void);                                    // 192
 
 #ifdef __cplusplus
 }  // extern "C"

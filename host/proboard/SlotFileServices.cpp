@@ -110,8 +110,7 @@ int SlotFileServices::setAttributes(const std::string& path, std::uint8_t attrib
 
 int SlotFileServices::access(const std::string& path, int mode) {
     auto access = slots_.get<QvAccess>(slot::kAccess);
-    return access != nullptr && access(path.c_str(), static_cast<std::int16_t>(mode)) == 0 ? 0
-                                                                                           : -1;
+    return access != nullptr && access(path.c_str(), static_cast<std::int16_t>(mode)) == 0 ? 0 : -1;
 }
 
 std::optional<std::string> SlotFileServices::getEnv(const std::string& name) {

@@ -37,8 +37,8 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST(ExtensionLinkage, NeedsOnlyTheRunTimeLibraries) {
-    const std::set<std::string> allowed = {"libc.so.6",      "libstdc++.so.6", "libm.so.6",
-                                           "libgcc_s.so.1",  "libasan.so.8",   "libubsan.so.1"};
+    const std::set<std::string> allowed = {"libc.so.6",     "libstdc++.so.6", "libm.so.6",
+                                           "libgcc_s.so.1", "libasan.so.8",   "libubsan.so.1"};
     const std::vector<std::string> needed =
         lines("readelf -d '" + kExtension + "' | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p'");
     ASSERT_FALSE(needed.empty());
@@ -62,9 +62,10 @@ TEST(ExtensionLinkage, ExportsTheTableTheCellsAndTheEntryAlone) {
 // descriptor, the time, the environment) must go through a slot.
 bool isRunTimeRoutine(const std::string& name) {
     static const std::set<std::string> routines = {
-        "memchr", "memcmp",  "memcpy",  "memmove", "memset",  "strlen",  "strnlen",
-        "strchr", "strrchr", "strcmp",  "strncmp", "toupper", "tolower", "isspace",
-        "snprintf", "__assert_fail", "__cxa_finalize", "__stack_chk_fail", "abort"};
+        "memchr",        "memcmp",         "memcpy",           "memmove", "memset",
+        "strlen",        "strnlen",        "strchr",           "strrchr", "strcmp",
+        "strncmp",       "toupper",        "tolower",          "isspace", "snprintf",
+        "__assert_fail", "__cxa_finalize", "__stack_chk_fail", "abort"};
     const std::string plain = name.substr(0, name.find('@'));
     return routines.count(plain) == 1;
 }

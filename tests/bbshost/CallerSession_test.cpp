@@ -1,0 +1,284 @@
+// bbshost end to end with pipes as the caller's line: the test sends keys
+// and reads what the caller receives while the session runs.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "tests/bbshost/CallerBoard.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kHighColour = 30;
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The first screen is complete once its key help line has come.
+bool screenDrawn(const std::string& received) {
+    return contains(received, ")raw");
+}
+
+std::vector<TopFile> threeFiles() {
+    return {{900, 12, "FOO.ZIP", "The foo"},
+            {800, 3, "BAR.ARJ", "The bar"},
+            {700, 7, "BAZ.LZH", "The baz"}};
+}
+
+class CallerSessionTest : public ::testing::Test {
+  protected:
+    CallerBoard board;
+};
+
+TEST_F(CallerSessionTest, AnAnsiDownFromTheCallerMovesTheHighlight) {
+    board.writeNumberedIndex(5);
+    auto host = board.start();
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    EXPECT_EQ(rowWithAttribute(callerScreen(host->received()), kHighColour), 3);
+    host->send("\x1b[B");
+    EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
+        return rowWithAttribute(callerScreen(received), kHighColour) == 4;
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+}
+
+TEST_F(CallerSessionTest, RequestsReachTheMenuLogAndTheListFileIsGoneAfterwards) {
+    board.writeIndex(threeFiles());
+    auto host = board.start({"--node", "7"});
+    host->send("\r \x1b[B g\x1b");
+    EXPECT_EQ(host->wait(), 0);
+    const std::string listPath = board.systemPath("TOPFILES.7");
+    EXPECT_EQ(board.lines("menu.log"), (std::vector<std::string>{"32 /F=[12]FOO.ZIP /K=Z /Q",
+                                                                 "32 /F=@" + listPath + " /K=Z /Q",
+                                                                 "  [12]FOO.ZIP", "  [7]BAZ.LZH"}));
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
+TEST_F(CallerSessionTest, TheCallersProtocolKeyGoesIntoTheCommand) {
+    board.writeIndex(threeFiles());
+    auto host = board.start({"--protocol", "x"});
+    host->send("\r\x1b");
+    EXPECT_EQ(host->wait(), 0);
+    EXPECT_EQ(board.lines("menu.log"), (std::vector<std::string>{"32 /F=[12]FOO.ZIP /K=x /Q"}));
+}
+
+TEST_F(CallerSessionTest, ACallerWithoutAnsiGetsTheMessageAlone) {
+    board.writeIndex(threeFiles());
+    auto host = board.start({"--terminal", "tty"});
+    EXPECT_EQ(host->wait(), 0);
+    const std::string received = host->received();
+    EXPECT_TRUE(contains(received, "Quorvik requires ANSI or AVATAR to run."));
+    EXPECT_FALSE(contains(received, "\x1b"));
+    EXPECT_EQ(received.find_first_not_of("\r\n\t"), received.find("Quorvik"));
+    EXPECT_TRUE(board.lines("menu.log").empty());
+    EXPECT_TRUE(board.lines("system.log").empty());
+}
+
+TEST_F(CallerSessionTest, AMissingIndexIsToldToTheCallerAndTheSystemLog) {
+    auto host = board.start();
+    EXPECT_EQ(host->wait(), 0);
+    EXPECT_TRUE(contains(host->received(), "Quorvik cannot find the index. Inform the Sysop."));
+    EXPECT_EQ(board.lines("system.log"),
+              (std::vector<std::string>{"Quorvik: cannot find TOPFILES.IDX",
+                                        "Quorvik: run 'QELUTIL TF' to create"}));
+}
+
+// CONFIG.PRO naming a display-file directory, and a language file whose
+// prompt 1 shows the display file NEWS.
+void writeStatusPromptBoard(CallerBoard& board) {
+    board.writeNumberedIndex(5);
+    board.writeSettings("[Quorvik]\nStatusPrompt=1\n");
+    std::vector<std::uint8_t> language(813, 0);
+    appendU16(language, 1);
+    const std::string text = "@ANEWS@ more";
+    appendU16(language, static_cast<std::uint16_t>(text.size()));
+    appendU16(language, 0);
+    appendU16(language, 0x0F03);
+    appendU16(language, 0);
+    appendText(language, text);
+    board.dir.write("ENGLISH.PBL", language);
+    std::vector<std::uint8_t> config(2000, 0);
+    const std::string directory = board.dir.path() + "/TXT\\";
+    std::copy(directory.begin(), directory.end(), config.begin() + 117);
+    board.dir.write("CONFIG.PRO", config);
+    board.dir.makeDirectory("TXT");
+    board.dir.write("TXT/NEWS.ANS", "<ans>\x1b[1;31m\xC4</ans>");
+    board.dir.write("TXT/news.avt", "<avt>\x16\x01\x1c</avt>");
+}
+
+TEST_F(CallerSessionTest, AStatusPromptsDisplayFileIsSentToTheCaller) {
+    writeStatusPromptBoard(board);
+    struct Case {
+        std::vector<std::string> options;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {{}, "<ans>\x1b[1;31m\xC4</ans>"},
+        {{"--terminal", "avatar"}, "<avt>\x16\x01\x1c</avt>"},
+        {{"--utf8"}, "<ans>\x1b[1;31m\xE2\x94\x80</ans>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        auto host = board.start(c.options);
+        ASSERT_TRUE(host->receiveUntil(
+            [&](const std::string& received) { return contains(received, c.sent); }));
+        host->send("\x1b");
+        EXPECT_EQ(host->wait(), 0);
+    }
+    EXPECT_EQ(board.lines("menu.log").front(), "5 NEWS");
+}
+
+TEST_F(CallerSessionTest, TheEndOfTheCallersInputIsALostCarrier) {
+    board.writeNumberedIndex(5);
+    auto host = board.start({"--node", "3"});
+    host->send("sg");
+    host->closeInput();
+    EXPECT_EQ(host->wait(), 3);
+    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
+    EXPECT_EQ(board.lines("menu.log").size(), 6u);  // the request and its five entries
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
+TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
+    board.writeNumberedIndex(5);
+    auto host = board.start();
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    ::kill(host->pid(), SIGHUP);
+    EXPECT_EQ(host->wait(), 3);
+    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
+}
+
+TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
+    board.writeNumberedIndex(5);
+    auto host = board.start({"--idle", "2"});
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    const std::size_t drawn = host->received().size();
+    EXPECT_EQ(host->wait(), 4);
+    EXPECT_NE(host->received().find('\a', drawn), std::string::npos);
+    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "idle"));
+}
+
+TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
+    board.writeNumberedIndex(30);
+    std::mt19937 random(8);
+    std::string noise(100000, '\0');
+    for (char& c : noise) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    auto host = board.start();
+    host->send(noise);
+    host->closeInput();
+    const int code = host->wait();
+    EXPECT_TRUE(code == 0 || code == 3) << code;
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
+TEST_F(CallerSessionTest, RandomBytesWithoutEscKeepTheSessionGoing) {
+    board.writeNumberedIndex(30);
+    std::mt19937 random(9);
+    std::string noise(20000, '\0');
+    for (char& c : noise) {
+        do {
+            c = static_cast<char>(random() & 0xFF);
+        } while (c == '\x1b');
+    }
+    auto host = board.start();
+    host->send(noise);
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
+TEST_F(CallerSessionTest, TheSysopsKeysComeThroughTheLocalKeyFile) {
+    board.writeNumberedIndex(5);
+    const std::string fifo = board.dir.file("local");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto host = board.start({"--local", fifo});
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    board.dir.write("local", "5000\n3b00\n5000\n");
+    EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
+        return rowWithAttribute(callerScreen(received), kHighColour) == 5;
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+}
+
+// --- The command line ---
+
+int runHost(const CallerBoard& board, const std::vector<std::string>& arguments,
+            std::string& errors) {
+    HostProcess host(arguments, board.errors());
+    host.closeInput();
+    const int code = host.wait();
+    errors = board.dir.read("stderr.txt");
+    return code;
+}
+
+TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
+    const std::string extension = std::string(QV_BIN_DIR) + "/quorvik.so";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--node", "0", extension}, "--node"},
+        {{"--node", "65536", extension}, "--node"},
+        {{"--node=x", extension}, "--node"},
+        {{"--terminal", "vt52", extension}, "--terminal"},
+        {{"--protocol", "xy", extension}, "--protocol"},
+        {{"--language", "..\\SECRET", extension}, "--language"},
+        {{"--idle", "-1", extension}, "--idle"},
+        {{"--idle", extension}, "--idle"},
+        {{"--sysdir"}, "--sysdir"},
+        {{"--colour", extension}, "--colour"},
+        {{"--telnet=yes", extension}, "--telnet"},
+        {{"--menu-log", board.dir.file("no/such/dir/log"), extension}, "--menu-log"},
+        {{"--local", board.dir.file("none"), extension}, "--local"},
+        {{}, "EXTENSION"},
+    };
+    for (const auto& [arguments, named] : cases) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
+        std::string errors;
+        EXPECT_EQ(runHost(board, arguments, errors), 2);
+        EXPECT_TRUE(contains(errors, named)) << errors;
+    }
+}
+
+TEST_F(CallerSessionTest, HelpListsEveryOption) {
+    HostProcess host({"--help"}, board.errors());
+    EXPECT_EQ(host.wait(), 0);
+    for (const char* option :
+         {"--sysdir", "--node", "--language", "--protocol", "--terminal", "--menu-log",
+          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--help"}) {
+        EXPECT_TRUE(contains(host.received(), option)) << option;
+    }
+}
+
+// The path of the loaded C library: a shared library without a service table.
+std::string cLibraryPath() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&::kill), &info);
+    return info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
+TEST_F(CallerSessionTest, AnExtensionThatCannotBeUsedIsAMessageAndExitTwo) {
+    board.dir.write("TEXT.SO", "not a library");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {board.dir.file("NONE.SO"), "No such file"},
+        {board.dir.file("TEXT.SO"), "not a loadable library"},
+        {board.dir.path(), "not a file"},
+        {cLibraryPath(), "not an extension"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        std::string errors;
+        EXPECT_EQ(runHost(board, {path}, errors), 2);
+        EXPECT_TRUE(contains(errors, reason)) << errors;
+        EXPECT_TRUE(contains(errors, path)) << errors;
+    }
+}
+
+}  // namespace
+}  // namespace qv

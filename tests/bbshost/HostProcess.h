@@ -1,0 +1,170 @@
+// bbshost run as a caller meets it: a child process whose standard input
+// and output are pipes held by the test, which sends keys and reads what the
+// caller receives while the session runs.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace qv {
+
+class HostProcess {
+  public:
+    static constexpr int kMilliseconds = 30000;
+
+    // Starts bin/bbshost with the arguments; standard error goes to
+    // errorPath.
+    HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath) {
+        // A host that has ended makes a write fail instead of ending the test.
+        ::signal(SIGPIPE, SIG_IGN);
+        int toChild[2];
+        int fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all = {std::string(QV_BIN_DIR) + "/bbshost"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        input_ = toChild[1];
+        output_ = fromChild[0];
+    }
+
+    ~HostProcess() {
+        closeInput();
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            ::close(output_);
+        }
+    }
+
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    void send(const std::string& bytes) {
+        std::size_t done = 0;
+        while (input_ >= 0 && done < bytes.size()) {
+            drain(0);
+            const ssize_t put = ::write(input_, bytes.data() + done, bytes.size() - done);
+            if (put <= 0) {
+                return;
+            }
+            done += static_cast<std::size_t>(put);
+        }
+    }
+    void closeInput() {
+        if (input_ >= 0) {
+            ::close(input_);
+            input_ = -1;
+        }
+    }
+
+    // Everything the caller has received so far.
+    const std::string& received() {
+        drain(0);
+        return received_;
+    }
+    // Reads until the condition holds on what was received; false after the
+    // time limit.
+    bool receiveUntil(const std::function<bool(const std::string&)>& condition,
+                      int milliseconds = kMilliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!condition(received_)) {
+            if (std::chrono::steady_clock::now() >= end || !drain(50)) {
+                return condition(received_);
+            }
+        }
+        return true;
+    }
+    // Reads until the output stays quiet for quietMilliseconds.
+    void receiveUntilQuiet(int quietMilliseconds = 300) {
+        std::size_t size = received_.size();
+        do {
+            size = received_.size();
+            drain(quietMilliseconds);
+        } while (received_.size() != size);
+    }
+
+    // Reads all output and waits for the exit; the exit code, or -1 when the
+    // process did not exit in time or ended by a signal.
+    int wait(int milliseconds = kMilliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (output_ >= 0 && std::chrono::steady_clock::now() < end) {
+            drain(50);
+        }
+        while (!exited_ && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        return exited_ ? exitCode_ : -1;
+    }
+
+  private:
+    // Reads what is there, waiting at most timeout; false once the output
+    // has ended.
+    bool drain(int timeoutMilliseconds) {
+        if (output_ < 0) {
+            return false;
+        }
+        pollfd fd{output_, POLLIN, 0};
+        if (::poll(&fd, 1, timeoutMilliseconds) <= 0) {
+            return true;
+        }
+        char buffer[65536];
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got <= 0) {
+            ::close(output_);
+            output_ = -1;
+            return false;
+        }
+        received_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string received_;
+    bool exited_ = false;
+    int exitCode_ = -1;
+};
+
+}  // namespace qv

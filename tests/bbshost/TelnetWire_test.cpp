@@ -1,0 +1,99 @@
+// The telnet layer: what it offers, what it takes out of the caller's input
+// wherever the input is cut, how it answers options, and 0xFF on output.
+#include "bbshost/TelnetWire.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using std::string_literals::operator""s;
+
+constexpr char IAC = '\xff';
+constexpr char WILL = '\xfb';
+constexpr char WONT = '\xfc';
+constexpr char DO = '\xfd';
+constexpr char DONT = '\xfe';
+constexpr char SB = '\xfa';
+constexpr char SE = '\xf0';
+constexpr char ECHO = 1;
+constexpr char SGA = 3;
+constexpr char TTYPE = 24;
+constexpr char NAWS = 31;
+
+std::string command(char verb, char option) {
+    return std::string{IAC, verb, option};
+}
+
+TEST(TelnetWire, OffersEchoAndSuppressGoAhead) {
+    TelnetWire wire;
+    std::string sent;
+    wire.start(sent);
+    EXPECT_EQ(sent, command(WILL, ECHO) + command(WILL, SGA));
+}
+
+// A caller's input with a bit of everything: keys, option answers, a
+// subnegotiation, a doubled 0xFF, CR NUL and CR LF.
+const std::string kInput = "a"s + command(DO, ECHO) + "b" + command(DO, SGA) +
+                           std::string{IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE} + "c" +
+                           std::string{IAC, IAC} + "d\r\0e\r\nf\rg"s;
+const std::string kData =
+    "abc\xff"
+    "d\re\rf\rg";
+
+TEST(TelnetWire, TakesCommandsOutOfTheInputWhereverItIsCut) {
+    for (std::size_t cut = 0; cut <= kInput.size(); ++cut) {
+        for (std::size_t second = cut; second <= kInput.size(); ++second) {
+            TelnetWire wire;
+            std::string start;
+            wire.start(start);
+            std::string data;
+            std::string reply;
+            wire.decode(kInput.substr(0, cut), data, reply);
+            wire.decode(kInput.substr(cut, second - cut), data, reply);
+            wire.decode(kInput.substr(second), data, reply);
+            ASSERT_EQ(data, kData) << "cut at " << cut << " and " << second;
+        }
+    }
+}
+
+TEST(TelnetWire, RefusesOptionsItDoesNotKnow) {
+    TelnetWire wire;
+    std::string start;
+    wire.start(start);
+    std::string data;
+    std::string reply;
+    wire.decode(command(DO, TTYPE) + command(WILL, NAWS), data, reply);
+    EXPECT_EQ(data, "");
+    EXPECT_EQ(reply, command(WONT, TTYPE) + command(DONT, NAWS));
+}
+
+TEST(TelnetWire, DoublesTheByteFfOnOutput) {
+    TelnetWire wire;
+    std::string sent;
+    wire.encode(
+        "a\xff"
+        "b",
+        sent);
+    EXPECT_EQ(sent,
+              "a\xff\xff"
+              "b");
+}
+
+TEST(TelnetWire, SurvivesNoiseAndStillPassesKeysAfterIt) {
+    TelnetWire wire;
+    std::string noise;
+    for (int i = 0; i < 100000; ++i) {
+        noise += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+    }
+    std::string data;
+    std::string reply;
+    wire.decode(noise, data, reply);
+    // A subnegotiation that the noise left open ends with IAC SE.
+    data.clear();
+    wire.decode(std::string{IAC, SE} + "xyz", data, reply);
+    EXPECT_EQ(data.substr(data.size() - 3), "xyz");
+}
+
+}  // namespace
+}  // namespace qv
