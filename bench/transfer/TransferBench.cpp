@@ -134,7 +134,7 @@ double downloadOnce(Way way, const std::string& file, const std::string& into) {
         pid_t sz = spawnOn({"sz", "-q", "--zmodem", file}, pair[0], into);
         sent = sz > 0 && waitFor(sz) == 0;
     } else {
-        qv::CallerStream caller{pair[0], pair[0], way == Way::kRunnerTelnet};
+        qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet};
         sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}).result ==
                qv::TransferResult::kCompleted;
     }
