@@ -19,8 +19,10 @@ class Download {
         if (!command)
             return refuse("There is nothing to send.",
                           "not a download command: \"" + printable(text) + "\"");
+        // A board without file areas has no downloads: the request is only
+        // recorded, as by a host that sends no files.
         if (!setup_.areas || !setup_.protocols)
-            return refuse("Downloads are not available here.", "no file areas configured");
+            return line_.log("download: no file areas configured, nothing sent");
         std::optional<TransferProtocol> protocol = setup_.protocols->find(command->protocolKey);
         if (!protocol)
             return refuse(unknownProtocol(command->protocolKey),

@@ -2,7 +2,8 @@
 // The command is taken apart, its files found in the file areas, and sent
 // by the protocol of its /K= key with the caller's connection handed to the
 // transfer program. What cannot be sent is a line to the caller and to the
-// log; the transfer itself gets no byte of the host's around it.
+// log; the transfer itself gets no byte of the host's around it. Without
+// file areas nothing is sent and only the log is told.
 #pragma once
 
 #include <optional>

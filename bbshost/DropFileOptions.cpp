@@ -33,17 +33,22 @@ void applyDropFile(HostOptions& options, const DropFileSession& session) {
         options.node = session.node;
     }
     if (options.given.count("--terminal") == 0) {
-        options.ansiOrAvatar = session.terminal != DropTerminal::kTty;
-        options.terminal =
-            session.terminal == DropTerminal::kAvatar ? TerminalKind::kAvatar : TerminalKind::kAnsi;
+        options.terminal = session.terminal == DropTerminal::kAvatar ? TerminalKind::kAvatar
+                           : session.terminal == DropTerminal::kTty  ? TerminalKind::kTty
+                                                                     : TerminalKind::kAnsi;
     }
 }
 
 const char* terminalName(const HostOptions& options) {
-    if (!options.ansiOrAvatar) {
-        return "ASCII";
+    switch (options.terminal) {
+        case TerminalKind::kTty:
+            return "ASCII";
+        case TerminalKind::kAvatar:
+            return "AVATAR";
+        case TerminalKind::kAnsi:
+            break;
     }
-    return options.terminal == TerminalKind::kAvatar ? "AVATAR" : "ANSI";
+    return "ANSI";
 }
 
 std::string sessionStartLine(const HostOptions& options, const std::string& user) {

@@ -152,6 +152,7 @@ class DoorTest : public ::testing::Test {
         return false;
     }
 
+    ChildWatch children_;
     SampleBoardFixture board_;
     ScratchDirectory tmp_;
     std::unique_ptr<DoorCaller> caller_;
@@ -184,7 +185,7 @@ TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
     EXPECT_TRUE(logHas("system.log", "bytes Zmodem: completed (exit 0)"));
     EXPECT_TRUE(
         logHas("system.log", "session end: node 3, user ann, terminal ANSI, extension returned"));
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
@@ -200,7 +201,7 @@ TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
     expectNothingAroundTheTransfer(mark);
     EXPECT_EQ(leave(), 0);
     EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ class DownloadFunctionTest : public ::testing::Test {
         return waitReceiver(rz);
     }
 
+    ChildWatch children_;
     ScratchDirectory tmp_;
     int pair_[2] = {-1, -1};
     FakeLine line_;
@@ -125,7 +126,10 @@ TEST_F(DownloadFunctionTest, NothingIsSentForAnUnknownKeyOrWithoutFiles) {
     }
     line_ = FakeLine(pair_[0]);
     performDownload("/F=[1]ONE.ZIP /K=Z /Q", DownloadSetup{nullptr, &protocols_, 500}, line_);
-    EXPECT_EQ(line_.logged, std::vector<std::string>{"download: no file areas configured"});
+    EXPECT_EQ(line_.logged,
+              std::vector<std::string>{"download: no file areas configured, nothing sent"});
+    EXPECT_EQ(line_.toCaller, std::vector<std::string>());
+    EXPECT_EQ(line_.keyWaits, 0);
 }
 
 TEST_F(DownloadFunctionTest, XmodemSendsOneFileARunAndStopsAfterALostCarrier) {
@@ -139,7 +143,7 @@ TEST_F(DownloadFunctionTest, XmodemSendsOneFileARunAndStopsAfterALostCarrier) {
     EXPECT_EQ(line_.logged[0].rfind("download [1]one.zip 5000 bytes Xmodem: carrier lost (", 0), 0u)
         << line_.logged[0];
     EXPECT_EQ(line_.logged[1], "download [1]TWO.ZIP 900 bytes Xmodem: failed (not sent)");
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +54,41 @@ inline int waitReceiver(pid_t pid) {
     return status;
 }
 
-// True when this process has no child left to reap.
-inline bool noChildLeft() {
-    return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+// The processes whose parent is this process, zombies included, from /proc.
+inline std::set<pid_t> childProcesses() {
+    std::set<pid_t> children;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...; comm may hold spaces and parentheses.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (parent == self)
+            children.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return children;
 }
+
+// Remembers this process's children when made; noChildLeft() is true when
+// no other child (running or unreaped) has come since.
+class ChildWatch {
+  public:
+    ChildWatch() : before_(childProcesses()) {}
+    bool noChildLeft() const {
+        for (pid_t child : childProcesses()) {
+            if (before_.count(child) == 0)
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    std::set<pid_t> before_;
+};
 
 // Bytes of every value, 0xFF and the Zmodem control bytes included.
 inline std::string randomBytes(std::size_t size, unsigned seed) {

@@ -47,6 +47,7 @@ class TransferRunnerTest : public ::testing::Test {
         EXPECT_EQ(tmp_.read("caller/" + name), tmp_.read("area/" + name)) << name;
     }
 
+    ChildWatch children_;
     ScratchDirectory tmp_;
     int line_[2] = {-1, -1};
 };
@@ -59,7 +60,7 @@ TEST_F(TransferRunnerTest, ZmodemOnThePlainStreamDeliversTheFiles) {
     EXPECT_EQ(waitReceiver(rz), 0);
     expectReceived("ONE.ZIP");
     expectReceived("TWO.ZIP");
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(TransferRunnerTest, ZmodemOverTelnetDeliversFilesFullOfIac) {
@@ -112,7 +113,7 @@ TEST_F(TransferRunnerTest, AProgramThatFailsOrCannotStartIsAFailure) {
     TransferOutcome failed = runTransfer({"ls", tmp_.file("nothing here")}, host(true), {});
     EXPECT_EQ(failed.result, TransferResult::kFailed);
     EXPECT_NE(failed.detail.find("exit 2: ls: cannot access"), std::string::npos) << failed.detail;
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(TransferRunnerTest, FiveCtrlXFromATelnetCallerAbort) {
@@ -121,7 +122,7 @@ TEST_F(TransferRunnerTest, FiveCtrlXFromATelnetCallerAbort) {
     TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(true), {});
     EXPECT_EQ(outcome.result, TransferResult::kAborted) << outcome.detail;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 // The caller takes the first bytes and hangs up; the program is stopped.
@@ -140,7 +141,7 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
         close(pair[0]);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;
     }
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
@@ -155,7 +156,7 @@ TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
         EXPECT_EQ(outcome.detail, "killed by signal 15");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
-    EXPECT_TRUE(noChildLeft());
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 }  // namespace
