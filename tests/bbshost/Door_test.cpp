@@ -23,9 +23,10 @@ const std::string kZmodemFinish =
     "B08";
 const std::string kZmodemEnd = "OO";
 
-std::string door32(int commType, int node) {
+std::string door32(int commType, int node, int minutes = 30, int emulation = 1) {
     return std::to_string(commType) + "\r\n" + std::to_string(kDoorHandle) +
-           "\r\n115200\r\nTest BBS 1.0\r\n7\r\nAnn Smith\r\nann\r\n50\r\n30\r\n1\r\n" +
+           "\r\n115200\r\nTest BBS 1.0\r\n7\r\nAnn Smith\r\nann\r\n50\r\n" +
+           std::to_string(minutes) + "\r\n" + std::to_string(emulation) + "\r\n" +
            std::to_string(node) + "\r\n";
 }
 
@@ -51,11 +52,14 @@ class DoorTest : public ::testing::Test {
         for (int fd : fds_) close(fd);
     }
 
-    // Starts the host; extra options before the extension.
-    void start(bool socket, int node, std::vector<std::string> options = {}) {
+    // Starts the host with a drop file of that text; extra options before
+    // the extension.
+    void launch(bool socket, const std::string& dropText, std::vector<std::string> options = {}) {
         telnet_ = socket;
-        node_ = node;
-        tmp_.write("DOOR32.SYS", door32(socket ? 2 : 0, node));
+        if (caller_)
+            caller_->stop();
+        for (int fd : fds_) close(fd);
+        tmp_.write("DOOR32.SYS", dropText);
         std::vector<std::string> argv = {
             kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
             board_.path(),          "--menu-log", tmp_.file("menu.log"),   "--system-log",
@@ -84,7 +88,20 @@ class DoorTest : public ::testing::Test {
             caller_ = std::make_unique<DoorCaller>(down[0], up[1], false);
         }
         ASSERT_GT(host_, 0);
+    }
+
+    // Starts the host for a caller on node, and waits for the list.
+    void start(bool socket, int node, std::vector<std::string> options = {}) {
+        node_ = node;
+        launch(socket, door32(socket ? 2 : 0, node), options);
         ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE")) << caller_->received();
+    }
+
+    // The host's exit code once it has ended by itself.
+    int exitCode() {
+        int status = waitProgram(host_);
+        host_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // Sends key with rz attached; rz's wait status. mark: where in what the
@@ -202,6 +219,117 @@ TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
     EXPECT_EQ(leave(), 0);
     EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
     EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(DoorTest, AFileMissingFromItsAreaIsSkippedAndTheRestSent) {
+    std::remove((board_.path() + "/files/area1/arj250.exe").c_str());
+    start(false, 2);
+    caller_->send("  ");
+    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE"));
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("g", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    EXPECT_FALSE(tmp_.exists("caller/arj250.exe"));
+    std::string all = caller_->received();
+    std::size_t told = all.find("[1]ARJ250.EXE: not in file area 1, skipped\r\n", mark);
+    EXPECT_NE(told, std::string::npos);
+    EXPECT_LT(told, all.find(kZmodemStart, mark));
+    ASSERT_TRUE(caller_->waitForText(kClear, all.find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download [1]ARJ250.EXE: not in file area 1, skipped"));
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed"));
+    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(DoorTest, AnUnknownProtocolKeySendsNothingAndTheSessionGoesOn) {
+    start(false, 1, {"--protocol", "Q"});
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText("Protocol Q is not known; nothing sent.", mark));
+    ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+    mark = caller_->received().size();
+    caller_->send("x");
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download: Protocol Q is not known; nothing sent."));
+    EXPECT_TRUE(logHas("menu.log", "32 /F=[1]PKZ204G.EXE /K=Q /Q"));
+}
+
+TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
+    start(true, 4);
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
+    caller_->send(std::string(8, '\x18') + std::string(8, '\b'));  // a receiver's abort
+    std::size_t start = caller_->received().find(kZmodemStart, mark);
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", start));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "Zmodem: aborted by the caller"));
+    EXPECT_TRUE(
+        logHas("system.log", "session end: node 4, user ann, terminal ANSI, extension returned"));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(DoorTest, ALostCarrierInTheMiddleOfATransferEndsTheSession) {
+    for (bool socket : {false, true}) {
+        start(socket, 6);
+        caller_->send("  ");
+        ASSERT_TRUE(caller_->waitForText("LHA255E.EXE"));
+        std::size_t mark = caller_->received().size();
+        caller_->send("g");
+        ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
+        EXPECT_TRUE(board_.scratch.exists("bbs/" + listFile()));
+        caller_->stop();
+        for (int fd : fds_) close(fd);
+        fds_.clear();
+        EXPECT_EQ(exitCode(), 3) << socket;
+        EXPECT_EQ(tmp_.read("stderr"), "bbshost: carrier lost\n");
+        EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+        EXPECT_TRUE(logHas("system.log", "Zmodem: carrier lost"));
+        EXPECT_TRUE(
+            logHas("system.log", "session end: node 6, user ann, terminal ANSI, carrier lost"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+        std::remove(tmp_.file("stderr").c_str());
+    }
+}
+
+TEST_F(DoorTest, TheDropFileSetsTerminalNodeAndTimeAndTheCommandLineWins) {
+    launch(false, door32(0, 3, 30, 0));  // ASCII
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_NE(caller_->received().find("Quorvik requires ANSI or AVATAR to run."),
+              std::string::npos);
+    EXPECT_TRUE(logHas("system.log", "session start: node 3, user ann, terminal ASCII"));
+
+    launch(false, door32(0, 3, 30, 0), {"--terminal", "avatar", "--node", "9"});
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE"));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "session start: node 9, user ann, terminal AVATAR"));
+
+    launch(false, door32(0, 3, 0, 1));  // no time left
+    EXPECT_EQ(exitCode(), 4);
+    EXPECT_EQ(tmp_.read("stderr"), "bbshost: time limit reached\n");
+    EXPECT_TRUE(logHas("system.log", "session end: node 3, user ann, terminal ANSI, time limit"));
+}
+
+TEST_F(DoorTest, ABadDropFileIsAMessageNamingTheFileAndTheLine) {
+    const struct {
+        std::string text;
+        std::string message;  // after "bbshost: PATH"
+    } cases[] = {
+        {door32(0, 3).substr(0, 20), ":5: the file ends before the user record number line"},
+        {"0\r\nten\r\n" + door32(0, 3).substr(5), ":2: comm handle: \"ten\" is not a number"},
+        {door32(1, 3), ":1: comm type 1 (a serial port) is not supported"},
+    };
+    for (const auto& c : cases) {
+        std::remove(tmp_.file("stderr").c_str());
+        launch(false, c.text);
+        EXPECT_EQ(exitCode(), 2);
+        EXPECT_EQ(tmp_.read("stderr").rfind("bbshost: " + tmp_.file("door32.sys") + c.message, 0),
+                  0u)
+            << tmp_.read("stderr");
+    }
 }
 
 }  // namespace
