@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ std::unique_ptr<qv::LineLog> openLog(const std::string& option, const std::strin
     return log;
 }
 
+std::optional<std::string> proboard() {
+    const char* value = std::getenv("PROBOARD");
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 int exitCodeOf(qv::SessionEnd end) {
     switch (end) {
         case qv::SessionEnd::kCarrierLost:
@@ -79,7 +85,7 @@ int exitCodeOf(qv::SessionEnd end) {
 int main(int argc, char** argv) {
     std::string error;
     const std::optional<qv::HostOptions> parsed =
-        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard(), error);
     if (!parsed) {
         return fail(error + " (bbshost --help lists the options)");
     }
@@ -127,6 +133,8 @@ int main(int argc, char** argv) {
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
     qv::CallerConnection connection(callerIn, callerOut);
+    // A caller who takes no output for as long as the idle limit is gone.
+    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
     qv::PlainWire plain;
     qv::TelnetWire telnet;
     qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;

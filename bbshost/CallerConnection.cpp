@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 namespace qv {
 
 namespace {
 constexpr std::size_t kReadSize = 4096;
+constexpr std::size_t kPage = 4096;
 }  // namespace
 
 bool CallerConnection::receive(int timeoutMilliseconds, int extraFd, std::string& bytes) {
@@ -46,7 +48,18 @@ void CallerConnection::readInput(std::string& bytes) {
 
 void CallerConnection::send(std::string_view bytes) {
     while (!outputFailed_ && !bytes.empty()) {
-        const ssize_t put = ::write(outputFd_, bytes.data(), bytes.size());
+        std::size_t size = bytes.size();
+        if (writeLimitMilliseconds_ > 0) {
+            // Room for at least a page is what a writable pipe or socket
+            // promises, so a page at a time never blocks for long.
+            pollfd fd{outputFd_, POLLOUT, 0};
+            if (::poll(&fd, 1, writeLimitMilliseconds_) == 0) {
+                outputFailed_ = true;
+                return;
+            }
+            size = std::min(size, kPage);
+        }
+        const ssize_t put = ::write(outputFd_, bytes.data(), size);
         if (put < 0 && errno == EINTR) {
             continue;
         }

@@ -23,7 +23,11 @@ class CallerConnection {
     // sent to bytes. Returns true when extraFd is readable.
     bool receive(int timeoutMilliseconds, int extraFd, std::string& bytes);
     // Writes all bytes, retrying short writes; after a failure drops them.
+    // With a write limit, a caller that takes nothing for that long counts as
+    // gone too.
     void send(std::string_view bytes);
+    // 0: no limit (the default).
+    void setWriteLimit(int milliseconds) { writeLimitMilliseconds_ = milliseconds; }
 
     bool inputEnded() const { return inputEnded_; }
     bool outputFailed() const { return outputFailed_; }
@@ -39,6 +43,7 @@ class CallerConnection {
     int outputFd_;
     bool inputEnded_ = false;
     bool outputFailed_ = false;
+    int writeLimitMilliseconds_ = 0;
 };
 
 }  // namespace qv

@@ -74,6 +74,7 @@ void CallerSession::pause(std::uint32_t milliseconds) {
 
 void CallerSession::sendBytes(std::string_view bytes) {
     flush();
+    screen_.forgetTerminal();
     if (!lost()) {
         std::string wire;
         wire_.encode(bytes, wire);
@@ -82,12 +83,15 @@ void CallerSession::sendBytes(std::string_view bytes) {
     }
 }
 
-void CallerSession::receiveBytes(int timeoutMilliseconds, std::string& bytes) {
+bool CallerSession::receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) {
+    bool otherReadable = false;
     if (input_.empty() && !lost()) {
-        receive(timeoutMilliseconds);
+        otherReadable = receive(timeoutMilliseconds, otherFd);
+        noteInputEnd();
     }
     bytes.append(input_.begin(), input_.end());
     input_.clear();
+    return otherReadable;
 }
 
 std::int16_t CallerSession::readKey() {
@@ -115,10 +119,11 @@ std::int16_t CallerSession::readKey() {
     return lost() ? static_cast<std::int16_t>(kEsc) : 0;
 }
 
-void CallerSession::receive(int timeoutMilliseconds) {
+bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
     const int localFd = localKeys_ != nullptr ? localKeys_->waitFd() : -1;
     std::string wire;
-    connection_.receive(timeoutMilliseconds, localFd, wire);
+    const bool otherReadable =
+        connection_.receive(timeoutMilliseconds, otherFd >= 0 ? otherFd : localFd, wire);
     if (!wire.empty()) {
         std::string data;
         std::string reply;
@@ -133,7 +138,10 @@ void CallerSession::receive(int timeoutMilliseconds) {
             warned_ = false;
         }
     }
-    offerLocalKeys();
+    if (otherFd < 0) {
+        offerLocalKeys();
+    }
+    return otherReadable;
 }
 
 void CallerSession::offerLocalKeys() {

@@ -35,13 +35,16 @@ namespace qv {
 enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
-// transfer): bytes pass through the wire codec, nothing through the screen.
+// transfer relay): bytes pass through the wire codec (telnet), nothing
+// through the screen, whose idea of the terminal is forgotten.
 class CallerStream {
   public:
     virtual ~CallerStream() = default;
     virtual void sendBytes(std::string_view bytes) = 0;
-    // Waits at most timeoutMilliseconds; appends what the caller sent.
-    virtual void receiveBytes(int timeoutMilliseconds, std::string& bytes) = 0;
+    // Waits at most timeoutMilliseconds for the caller or for otherFd (-1:
+    // none); appends what the caller sent. Returns true when otherFd is
+    // readable.
+    virtual bool receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) = 0;
     virtual bool lost() const = 0;
 };
 
@@ -99,13 +102,14 @@ class CallerSession : public CallerStream {
 
     // --- CallerStream ---
     void sendBytes(std::string_view bytes) override;
-    void receiveBytes(int timeoutMilliseconds, std::string& bytes) override;
+    bool receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) override;
     bool lost() const override { return end_ != SessionEnd::kNone; }
 
   private:
     void endSession(SessionEnd end);
-    // Waits for and takes in the caller's bytes and the sysop's keys.
-    void receive(int timeoutMilliseconds);
+    // Waits for and takes in the caller's bytes (and the sysop's keys unless
+    // otherFd is given); true when otherFd is readable.
+    bool receive(int timeoutMilliseconds, int otherFd = -1);
     void offerLocalKeys();
     void noteInputEnd();
     void checkIdle();

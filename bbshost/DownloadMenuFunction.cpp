@@ -86,7 +86,7 @@ void DownloadMenuFunction::discardTrailingInput() {
     while (!session_.lost() && SteadyTime::now() - lastByte < kQuietAfterTransfer &&
            SteadyTime::now() - start < kDiscardLimit) {
         bytes.clear();
-        session_.receiveBytes(20, bytes);
+        session_.receiveBytes(20, -1, bytes);
         if (!bytes.empty()) {
             lastByte = SteadyTime::now();
         }

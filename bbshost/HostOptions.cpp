@@ -130,6 +130,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
 }  // namespace
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                            const std::optional<std::string>& proboard,
                                             std::string& error) {
     HostOptions options;
     std::vector<std::string> positional;
@@ -177,6 +178,13 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         return std::nullopt;
     }
     options.extension = positional.front();
+    if (options.systemDirectory.empty()) {
+        if (!proboard || proboard->empty()) {
+            error = "no system directory: give --sysdir DIR or set PROBOARD";
+            return std::nullopt;
+        }
+        options.systemDirectory = *proboard;
+    }
     return options;
 }
 
@@ -185,7 +193,7 @@ std::string hostUsage() {
            "Loads the BBS extension EXTENSION (a shared library such as quorvik.so) and\n"
            "serves one caller on standard input and output.\n"
            "\n"
-           "  --sysdir DIR        the BBS system directory (default PROBOARD)\n"
+           "  --sysdir DIR        the BBS system directory (default: $PROBOARD)\n"
            "  --node N            the node number, 1 to 65535 (default 1)\n"
            "  --language NAME     the caller's language (default ENGLISH)\n"
            "  --protocol C        the caller's protocol key (default none)\n"

@@ -13,7 +13,8 @@ namespace qv {
 
 struct HostOptions {
     std::string extension;
-    std::string systemDirectory = "PROBOARD";
+    // Empty: not given (the PROBOARD environment variable then names it).
+    std::string systemDirectory;
     std::uint16_t node = 1;
     std::string language = "ENGLISH";
     std::uint8_t protocol = 0;
@@ -35,7 +36,10 @@ struct HostOptions {
 };
 
 // The options, or none with a message naming the wrong option in error.
+// proboard: the PROBOARD environment variable, the system directory when
+// --sysdir is not given; without either the options are wrong.
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                            const std::optional<std::string>& proboard,
                                             std::string& error);
 
 // The text of --help.

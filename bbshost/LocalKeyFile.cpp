@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace qv {
@@ -16,19 +17,6 @@ constexpr std::size_t kMaxDigits = 4;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -46,12 +34,10 @@ std::optional<std::uint16_t> parseKeyLine(const std::string& line) {
         return std::nullopt;
     }
     std::uint16_t code = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        const int digit = hexDigit(line[i]);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        code = static_cast<std::uint16_t>(code << 4 | digit);
+    const char* last = line.data() + end;
+    const std::from_chars_result read = std::from_chars(line.data() + start, last, code, 16);
+    if (read.ec != std::errc() || read.ptr != last) {
+        return std::nullopt;
     }
     return code;
 }

@@ -1,7 +1,6 @@
 #include "bbshost/TerminalForms.h"
 
 #include <array>
-#include <vector>
 
 namespace qv {
 
@@ -21,6 +20,8 @@ constexpr std::uint8_t kForeground = 0x07;
 constexpr std::uint8_t kBright = 0x08;
 constexpr std::uint8_t kBackground = 0x70;
 constexpr std::uint8_t kBlink = 0x80;
+// What SGR 0 leaves in force.
+constexpr std::uint8_t kResetAttribute = 0x07;
 
 // PC colour numbers (blue bit 0, red bit 2) to ANSI ones (red bit 0).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -102,25 +103,9 @@ void addParameter(std::string& parameters, int value) {
     parameters += std::to_string(value);
 }
 
-std::string fullColour(std::uint8_t attribute) {
-    std::string parameters = "0";
-    if ((attribute & kBright) != 0) {
-        addParameter(parameters, 1);
-    }
-    if ((attribute & kBlink) != 0) {
-        addParameter(parameters, 5);
-    }
-    if ((attribute & kForeground) != 7) {
-        addParameter(parameters, 30 + kAnsiColour[attribute & kForeground]);
-    }
-    if ((attribute & kBackground) != 0) {
-        addParameter(parameters, 40 + kAnsiColour[(attribute & kBackground) >> 4]);
-    }
-    return csi(parameters, 'm');
-}
-
-// Only what changed; none when a bit must be turned off (only a reset does).
-std::optional<std::string> changedColour(std::uint8_t from, std::uint8_t attribute) {
+// The SGR parameters that turn attribute from into attribute, when no bit
+// must be turned off (only a reset does that); none otherwise.
+std::optional<std::string> changedParameters(std::uint8_t from, std::uint8_t attribute) {
     for (std::uint8_t bit : {kBright, kBlink}) {
         if ((from & bit) != 0 && (attribute & bit) == 0) {
             return std::nullopt;
@@ -139,27 +124,41 @@ std::optional<std::string> changedColour(std::uint8_t from, std::uint8_t attribu
     if ((attribute & kBackground) != (from & kBackground)) {
         addParameter(parameters, 40 + kAnsiColour[(attribute & kBackground) >> 4]);
     }
+    return parameters;
+}
+
+// A reset (to light grey on black) and what changes from there.
+std::string fullColour(std::uint8_t attribute) {
+    std::string parameters = "0";
+    const std::string changes = *changedParameters(kResetAttribute, attribute);
+    if (!changes.empty()) {
+        parameters += ";" + changes;
+    }
     return csi(parameters, 'm');
+}
+
+// A move from a known place: the shorter of the absolute and the relative
+// form.
+template <class Absolute, class Relative>
+std::string shortestMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
+                         int row, Absolute absolute, Relative relative) {
+    const std::string direct = absolute(column, row);
+    if (!fromColumn || !fromRow) {
+        return direct;
+    }
+    return shorter(direct, relative(*fromColumn, *fromRow, column, row));
 }
 
 }  // namespace
 
 std::string ansiCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
                            int row) {
-    const std::string absolute = ansiAbsolute(column, row);
-    if (!fromColumn || !fromRow) {
-        return absolute;
-    }
-    return shorter(absolute, ansiRelative(*fromColumn, *fromRow, column, row));
+    return shortestMove(fromColumn, fromRow, column, row, ansiAbsolute, ansiRelative);
 }
 
 std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
                              int row) {
-    const std::string absolute = avatarAbsolute(column, row);
-    if (!fromColumn || !fromRow) {
-        return absolute;
-    }
-    return shorter(absolute, avatarRelative(*fromColumn, *fromRow, column, row));
+    return shortestMove(fromColumn, fromRow, column, row, avatarAbsolute, avatarRelative);
 }
 
 std::string ansiColour(std::optional<std::uint8_t> from, std::uint8_t attribute) {
@@ -167,8 +166,8 @@ std::string ansiColour(std::optional<std::uint8_t> from, std::uint8_t attribute)
     if (!from) {
         return full;
     }
-    const std::optional<std::string> changed = changedColour(*from, attribute);
-    return changed ? shorter(full, *changed) : full;
+    const std::optional<std::string> changed = changedParameters(*from, attribute);
+    return changed ? shorter(full, csi(*changed, 'm')) : full;
 }
 
 std::string avatarColour(std::uint8_t attribute) {

@@ -6,18 +6,30 @@
 
 namespace qv {
 
-std::size_t SlotStream::read(void* buffer, std::size_t size) {
-    auto fread = slots_.get<QvFread>(slot::kFread);
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
+namespace {
+
+// Moves size bytes with fread or fwrite in calls of at most chunk bytes;
+// how many moved.
+template <class Routine, class Byte>
+std::size_t inChunks(Routine routine, void* handle, Byte* bytes, std::size_t size,
+                     std::size_t chunk) {
     std::size_t done = 0;
-    while (handle_ != nullptr && fread != nullptr && done < size) {
-        const auto want = static_cast<std::uint16_t>(std::min(size - done, kChunk));
-        const std::uint16_t got = fread(bytes + done, 1, want, handle_);
-        done += got;
-        if (got < want) {
+    while (handle != nullptr && routine != nullptr && done < size) {
+        const auto want = static_cast<std::uint16_t>(std::min(size - done, chunk));
+        const std::uint16_t moved = routine(bytes + done, 1, want, handle);
+        done += moved;
+        if (moved < want) {
             break;
         }
     }
+    return done;
+}
+
+}  // namespace
+
+std::size_t SlotStream::read(void* buffer, std::size_t size) {
+    const std::size_t done = inChunks(slots_.get<QvFread>(slot::kFread), handle_,
+                                      static_cast<std::uint8_t*>(buffer), size, kChunk);
     if (done < size && !eof()) {
         failed_ = true;
     }
@@ -25,17 +37,8 @@ std::size_t SlotStream::read(void* buffer, std::size_t size) {
 }
 
 std::size_t SlotStream::write(const void* buffer, std::size_t size) {
-    auto fwrite = slots_.get<QvFwrite>(slot::kFwrite);
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (handle_ != nullptr && fwrite != nullptr && done < size) {
-        const auto want = static_cast<std::uint16_t>(std::min(size - done, kChunk));
-        const std::uint16_t put = fwrite(bytes + done, 1, want, handle_);
-        done += put;
-        if (put < want) {
-            break;
-        }
-    }
+    const std::size_t done = inChunks(slots_.get<QvFwrite>(slot::kFwrite), handle_,
+                                      static_cast<const std::uint8_t*>(buffer), size, kChunk);
     if (done < size) {
         failed_ = true;
     }

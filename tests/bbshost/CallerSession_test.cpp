@@ -164,32 +164,64 @@ TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "idle"));
 }
 
+TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
+    board.writeNumberedIndex(5);
+    auto host = board.start({"--telnet"});
+    // WILL ECHO and WILL SUPPRESS-GO-AHEAD come first.
+    ASSERT_TRUE(host->receiveUntil(screenDrawn));
+    EXPECT_EQ(host->received().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");
+    // DO ECHO, then a Down cut by a window-size subnegotiation.
+    const char cut[] =
+        "\xff\xfd\x01\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
+        "B";
+    host->send(std::string(cut, sizeof cut - 1));
+    EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
+        return rowWithAttribute(callerScreen(received.substr(6)), kHighColour) == 4;
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+}
+
+TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
+    board.writeNumberedIndex(20);
+    auto host = board.start({"--idle", "2"});
+    // Each d redraws the whole screen; nothing of it is read.
+    host->sendOnly(std::string(200, 'd'));
+    EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
+// Bytes of a fixed random sequence, Esc left out when asked.
+std::string noise(unsigned seed, std::size_t size, bool withEsc) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    while (bytes.size() < size) {
+        const auto c = static_cast<char>(random() & 0xFF);
+        if (withEsc || c != '\x1b') {
+            bytes += c;
+        }
+    }
+    return bytes;
+}
+
 TEST_F(CallerSessionTest, RandomBytesEndCleanly) {
     board.writeNumberedIndex(30);
-    std::mt19937 random(8);
-    std::string noise(100000, '\0');
-    for (char& c : noise) {
-        c = static_cast<char>(random() & 0xFF);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--telnet"}}) {
+        SCOPED_TRACE(options.empty() ? "plain" : "telnet");
+        auto host = board.start(options);
+        host->send(noise(8, 100000, true));
+        host->closeInput();
+        const int code = host->wait();
+        EXPECT_TRUE(code == 0 || code == 3) << code;
+        EXPECT_TRUE(board.listFiles().empty());
     }
-    auto host = board.start();
-    host->send(noise);
-    host->closeInput();
-    const int code = host->wait();
-    EXPECT_TRUE(code == 0 || code == 3) << code;
-    EXPECT_TRUE(board.listFiles().empty());
 }
 
 TEST_F(CallerSessionTest, RandomBytesWithoutEscKeepTheSessionGoing) {
     board.writeNumberedIndex(30);
-    std::mt19937 random(9);
-    std::string noise(20000, '\0');
-    for (char& c : noise) {
-        do {
-            c = static_cast<char>(random() & 0xFF);
-        } while (c == '\x1b');
-    }
     auto host = board.start();
-    host->send(noise);
+    host->send(noise(9, 20000, false));
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
     EXPECT_TRUE(board.listFiles().empty());
@@ -221,6 +253,7 @@ int runHost(const CallerBoard& board, const std::vector<std::string>& arguments,
 }
 
 TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
+    ::unsetenv("PROBOARD");
     const std::string extension = std::string(QV_BIN_DIR) + "/quorvik.so";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--node", "0", extension}, "--node"},
@@ -234,9 +267,11 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
-        {{"--menu-log", board.dir.file("no/such/dir/log"), extension}, "--menu-log"},
-        {{"--local", board.dir.file("none"), extension}, "--local"},
+        {{"--sysdir", board.dir.path(), "--menu-log", board.dir.file("no/such/dir/log"), extension},
+         "--menu-log"},
+        {{"--sysdir", board.dir.path(), "--local", board.dir.file("none"), extension}, "--local"},
         {{}, "EXTENSION"},
+        {{extension}, "PROBOARD"},  // no --sysdir, and the test's PROBOARD is unset
     };
     for (const auto& [arguments, named] : cases) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
@@ -244,6 +279,17 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         EXPECT_EQ(runHost(board, arguments, errors), 2);
         EXPECT_TRUE(contains(errors, named)) << errors;
     }
+}
+
+TEST_F(CallerSessionTest, WithoutSysdirTheSystemDirectoryIsProboard) {
+    board.writeIndex(threeFiles());
+    ::setenv("PROBOARD", board.dir.path().c_str(), 1);
+    HostProcess host({"--menu-log", board.menuLog(), std::string(QV_BIN_DIR) + "/quorvik.so"},
+                     board.errors());
+    ::unsetenv("PROBOARD");
+    host.send("\r\x1b");
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_EQ(board.lines("menu.log"), (std::vector<std::string>{"32 /F=[12]FOO.ZIP /K=Z /Q"}));
 }
 
 TEST_F(CallerSessionTest, HelpListsEveryOption) {
@@ -274,7 +320,7 @@ TEST_F(CallerSessionTest, AnExtensionThatCannotBeUsedIsAMessageAndExitTwo) {
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         std::string errors;
-        EXPECT_EQ(runHost(board, {path}, errors), 2);
+        EXPECT_EQ(runHost(board, {"--sysdir", board.dir.path(), path}, errors), 2);
         EXPECT_TRUE(contains(errors, reason)) << errors;
         EXPECT_TRUE(contains(errors, path)) << errors;
     }

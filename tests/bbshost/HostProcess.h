@@ -85,6 +85,16 @@ class HostProcess {
             done += static_cast<std::size_t>(put);
         }
     }
+    // Writes without reading anything of the output meanwhile (a caller who
+    // takes nothing); as much as the pipe takes.
+    void sendOnly(const std::string& bytes) {
+        const int flags = ::fcntl(input_, F_GETFL);
+        ::fcntl(input_, F_SETFL, flags | O_NONBLOCK);
+        if (::write(input_, bytes.data(), bytes.size()) < 0) {
+            return;
+        }
+        ::fcntl(input_, F_SETFL, flags);
+    }
     void closeInput() {
         if (input_ >= 0) {
             ::close(input_);
@@ -118,11 +128,11 @@ class HostProcess {
         } while (received_.size() != size);
     }
 
-    // Reads all output and waits for the exit; the exit code, or -1 when the
-    // process did not exit in time or ended by a signal.
-    int wait(int milliseconds = kMilliseconds) {
+    // Reads all output (unless told not to) and waits for the exit; the exit
+    // code, or -1 when the process did not exit in time or ended by a signal.
+    int wait(int milliseconds = kMilliseconds, bool readOutput = true) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (output_ >= 0 && std::chrono::steady_clock::now() < end) {
+        while (readOutput && output_ >= 0 && std::chrono::steady_clock::now() < end) {
             drain(50);
         }
         while (!exited_ && std::chrono::steady_clock::now() < end) {

@@ -76,7 +76,8 @@ struct KeysCase {
 const KeysCase kKeys[] = {
     {"the first screen", ""},
     {"Down inside a page", "\x1b[B\x1b[B"},
-    {"tags, a page turn and back", " \x1b[B \x1b[K\x1b[A \x1b[H"},
+    {"tags, End, Up, Home", " \x1b[B \x1b[K\x1b[A \x1b[H"},
+    {"page turns and tags on the new page", "\x1b[C \x1b[C\x1b[B\x1b[D\x1b[C"},
     {"set, redraw and requests", "s\x1b[Bd\rr g"},
 };
 

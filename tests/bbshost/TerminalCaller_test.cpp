@@ -96,14 +96,29 @@ class Pane {
     std::string socket_;
 };
 
-TEST(TerminalCaller, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
+// Five files, and a tag mark that any terminal shows.
+class TerminalCallerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        board.writeNumberedIndex(5);
+        board.writeSettings("[Quorvik]\nTagChar=*\n");
+    }
+    // Space on the second line tags it.
+    void tagTheSecondFile() {
+        pane.keys("Down");
+        pane.keys("Space");
+        EXPECT_TRUE(eventually([&] { return pane.shows(4, "**"); }))
+            << pane.tmux("capture-pane -p");
+    }
+
+    CallerBoard board;
+    Pane pane{board};
+};
+
+TEST_F(TerminalCallerTest, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
     if (!installed("tmux")) {
         GTEST_SKIP() << "tmux is not installed";
     }
-    CallerBoard board;
-    board.writeNumberedIndex(5);
-    board.writeSettings("[Quorvik]\nTagChar=*\n");
-    Pane pane(board);
     const std::string modes = "stty -g > " + board.dir.file("before") + "; ";
     pane.start(modes + QV_BIN_DIR + "/bbshost --utf8 --sysdir " + board.dir.path() + " " +
                QV_BIN_DIR + "/quorvik.so; echo $? > " + board.dir.file("rc") + "; stty -g > " +
@@ -111,24 +126,19 @@ TEST(TerminalCaller, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
     EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
     EXPECT_TRUE(pane.shows(1, "Velmorant v3.0r1 [quorvik module]"));
     EXPECT_TRUE(pane.shows(2, "\u2500(download top files)\u2500"));
-    pane.keys("Down");
-    pane.keys("Space");
-    EXPECT_TRUE(eventually([&] { return pane.shows(4, "**"); })) << pane.tmux("capture-pane -p");
+    tagTheSecondFile();
     pane.keys("Escape");
     EXPECT_TRUE(eventually([&] { return !board.dir.read("after").empty(); }));
     EXPECT_EQ(board.dir.read("rc"), "0\n");
     EXPECT_EQ(board.dir.read("after"), board.dir.read("before"));
 }
 
-TEST(TerminalCaller, TheModuleRunsForACallerOverTelnet) {
+TEST_F(TerminalCallerTest, TheModuleRunsForACallerOverTelnet) {
     for (const char* program : {"tmux", "telnet", "socat"}) {
         if (!installed(program)) {
             GTEST_SKIP() << program << " is not installed";
         }
     }
-    CallerBoard board;
-    board.writeNumberedIndex(5);
-    board.writeSettings("[Quorvik]\nTagChar=*\n");
     const int port = freePort();
     ASSERT_NE(port, 0);
     const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet --utf8 --sysdir " +
@@ -139,7 +149,6 @@ TEST(TerminalCaller, TheModuleRunsForACallerOverTelnet) {
                                  board.dir.file("host.rc") + "' 2> " + board.dir.file("socat.err") +
                                  "; echo $? > " + board.dir.file("socat.rc");
     std::thread server([&] { run(listener); });
-    Pane pane(board);
     // The client tries until the listener is up.
     pane.start("for i in 1 2 3 4 5 6 7 8 9 10; do telnet 127.0.0.1 " + std::to_string(port) +
                " && break; sleep 0.5; done");
@@ -147,9 +156,7 @@ TEST(TerminalCaller, TheModuleRunsForACallerOverTelnet) {
     EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
     EXPECT_TRUE(pane.shows(2, "(download top files)"));
     EXPECT_TRUE(pane.shows(3, "[FILE01.ZIP"));
-    pane.keys("Down");
-    pane.keys("Space");
-    EXPECT_TRUE(eventually([&] { return pane.shows(4, "**"); })) << pane.tmux("capture-pane -p");
+    tagTheSecondFile();
     pane.keys("g");
     EXPECT_TRUE(eventually([&] { return board.lines("menu.log").size() == 2; }));
     pane.keys("Escape");
