@@ -13,49 +13,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "bbshost/TransferRelay.h"
 #include "bbshost/TransferRunner.h"
-
-extern char** environ;
+#include "tests/bbshost/DoorCaller.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-pid_t spawnOn(const std::vector<std::string>& argv, int fd, const std::string& dir) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int waitFor(pid_t pid) {
-    int status = -1;
-    waitpid(pid, &status, 0);
-    return status;
-}
 
 // A connected pair of loopback TCP sockets: [0] the host's, [1] the caller's.
 bool loopbackPair(int pair[2]) {
@@ -74,42 +48,6 @@ bool loopbackPair(int pair[2]) {
     return ok && pair[0] >= 0;
 }
 
-// The caller's telnet client: doubles 0xFF upward, undoes it downward.
-void telnetClient(int line, int receiver, std::atomic<bool>& stop) {
-    qv::TelnetTransferRelay telnet;
-    std::string toLine, toReceiver, ignored;
-    char block[65536];
-    auto writeAll = [](int fd, std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-            if (put <= 0)
-                break;
-            done += static_cast<std::size_t>(put);
-        }
-        bytes.clear();
-    };
-    while (!stop) {
-        pollfd fds[2] = {{line, POLLIN, 0}, {receiver, POLLIN, 0}};
-        if (poll(fds, 2, 50) <= 0)
-            continue;
-        if (fds[0].revents) {
-            ssize_t got = read(line, block, sizeof block);
-            if (got <= 0)
-                break;
-            telnet.fromCaller(reinterpret_cast<std::uint8_t*>(block), got, toReceiver, ignored);
-            writeAll(receiver, toReceiver);
-        }
-        if (fds[1].revents) {
-            ssize_t got = read(receiver, block, sizeof block);
-            if (got <= 0)
-                break;
-            telnet.fromProgram(reinterpret_cast<std::uint8_t*>(block), got, toLine);
-            writeAll(line, toLine);
-        }
-    }
-}
-
 enum class Way { kSzDirect, kRunnerPlain, kRunnerTelnet };
 
 // Seconds for one download, or a negative number when it failed.
@@ -118,35 +56,27 @@ double downloadOnce(Way way, const std::string& file, const std::string& into) {
     if (!loopbackPair(pair))
         return -1;
     fs::remove(fs::path(into) / fs::path(file).filename());
-    int telnetPair[2] = {-1, -1};
-    std::atomic<bool> stop{false};
-    std::thread client;
-    int receiverFd = pair[1];
-    if (way == Way::kRunnerTelnet) {
-        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, telnetPair);
-        client = std::thread(telnetClient, pair[1], telnetPair[0], std::ref(stop));
-        receiverFd = telnetPair[1];
-    }
+    // The caller's telnet client, when the host speaks telnet.
+    std::unique_ptr<qv::DoorCaller> client;
+    if (way == Way::kRunnerTelnet)
+        client = std::make_unique<qv::DoorCaller>(pair[1], pair[1], true);
     auto start = Clock::now();
-    pid_t rz = spawnOn({"rz", "-q"}, receiverFd, into);
+    pid_t rz =
+        client ? client->attachReceiver(into) : qv::startReceiver({"rz", "-q"}, pair[1], into);
     bool sent = false;
     if (way == Way::kSzDirect) {
-        pid_t sz = spawnOn({"sz", "-q", "--zmodem", file}, pair[0], into);
-        sent = sz > 0 && waitFor(sz) == 0;
+        pid_t sz = qv::startReceiver({"sz", "-q", "--zmodem", file}, pair[0], into);
+        sent = sz > 0 && qv::waitReceiver(sz) == 0;
     } else {
         qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet};
         sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}).result ==
                qv::TransferResult::kCompleted;
     }
-    bool received = rz > 0 && waitFor(rz) == 0;
+    bool received = rz > 0 && qv::waitReceiver(rz) == 0;
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    stop = true;
-    if (client.joinable())
-        client.join();
-    for (int fd : {pair[0], pair[1], telnetPair[0], telnetPair[1]}) {
-        if (fd >= 0)
-            close(fd);
-    }
+    client.reset();
+    close(pair[0]);
+    close(pair[1]);
     std::uintmax_t got = fs::file_size(fs::path(into) / fs::path(file).filename());
     return sent && received && got == fs::file_size(file) ? seconds : -1;
 }
@@ -177,26 +107,27 @@ int main(int argc, char** argv) {
     } ways[] = {{Way::kSzDirect, "sz directly on the socket"},
                 {Way::kRunnerPlain, "host, socket handed over"},
                 {Way::kRunnerTelnet, "host, telnet relay"}};
-    double baseline = 0;
+    // The ways take turns, so that a change in the machine's load falls on
+    // all of them alike.
+    constexpr std::size_t kWays = sizeof ways / sizeof ways[0];
+    std::vector<double> times[kWays];
     int status = 0;
-    for (const auto& w : ways) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            double seconds = downloadOnce(w.way, file, (dir / "caller").string());
+    for (int i = 0; i < runs && status == 0; ++i) {
+        for (std::size_t w = 0; w < kWays; ++w) {
+            double seconds = downloadOnce(ways[w].way, file, (dir / "caller").string());
             if (seconds < 0) {
-                std::fprintf(stderr, "bench-transfer: %s: the download failed\n", w.name);
+                std::fprintf(stderr, "bench-transfer: %s: the download failed\n", ways[w].name);
                 status = 1;
                 break;
             }
-            times.push_back(seconds);
+            times[w].push_back(seconds);
         }
-        if (times.empty())
-            continue;
-        double m = median(times);
-        if (w.way == Way::kSzDirect)
-            baseline = m;
-        std::printf("%-28s median %.3f s  %.1f MB/s  ratio %.3f\n", w.name, m, size / m / 1e6,
-                    baseline > 0 ? m / baseline : 0.0);
+    }
+    double baseline = status == 0 ? median(times[0]) : 0;
+    for (std::size_t w = 0; w < kWays && status == 0; ++w) {
+        double m = median(times[w]);
+        std::printf("%-28s median %.3f s  %.1f MB/s  ratio %.3f\n", ways[w].name, m, size / m / 1e6,
+                    m / baseline);
     }
     fs::remove_all(dir);
     return status;

@@ -1,8 +1,8 @@
-// A caller of bbshost in end-to-end tests: the host started on a sample
-// board with the caller's line as a DOOR32.SYS socket or as pipes on its
-// standard input and output, a thread that records everything the host sends
-// (telnet undone when the line is telnet) and, while a receiver is attached,
-// passes it on to that receiver and the receiver's answers back up the line.
+// The caller of a host in tests: a thread that records everything the host
+// sends down the line (telnet undone when the line is telnet) and, while a
+// receiver is attached, passes it on to that receiver and the receiver's
+// answers back up the line (0xFF doubled on telnet), as a caller's terminal
+// program does.
 #pragma once
 
 #include <fcntl.h>
@@ -23,37 +23,9 @@
 #include <vector>
 
 #include "bbshost/TransferRelay.h"
-#include "tests/support/ScratchDirectory.h"
-
-extern char** environ;
+#include "tests/bbshost/Receiver.h"
 
 namespace qv {
-
-const std::string kBinDir = QV_BIN_DIR;
-
-// Starts argv with in, out and err as its standard descriptors and the
-// pairs of keep (descriptor, number in the child); extra environment
-// variables "NAME=VALUE" added. -1 when it cannot be started.
-inline pid_t spawnProgram(const std::vector<std::string>& argv, int in, int out, int err,
-                          const std::vector<std::pair<int, int>>& keep = {},
-                          const std::vector<std::string>& env = {}) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
-    for (const auto& [fd, number] : keep) posix_spawn_file_actions_adddup2(&actions, fd, number);
-    std::vector<char*> args, envp;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
 
 // The wait status of pid; -1 after killing it when it has not ended within
 // the limit, so that a hung program fails a test instead of hanging it.
@@ -84,31 +56,6 @@ inline bool eventually(const std::function<bool()>& condition, int milliseconds 
     return condition();
 }
 
-// The sample board, made by make-sample-board and indexed by qelutil.
-class SampleBoardFixture {
-  public:
-    SampleBoardFixture() {
-        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        std::string board = path();
-        made = run({kBinDir + "/make-sample-board", QV_SOURCE_DIR "/samples/board", board}, null) &&
-               run({kBinDir + "/qelutil", "TF"}, null, {"PROBOARD=" + board}) &&
-               run({kBinDir + "/qelutil", "LI", "ENGLISH"}, null, {"PROBOARD=" + board});
-        close(null);
-    }
-    std::string path() const { return scratch.file("bbs"); }
-    std::string file(const std::string& name) const { return scratch.read("bbs/" + name); }
-
-    ScratchDirectory scratch;
-    bool made = false;
-
-  private:
-    static bool run(const std::vector<std::string>& argv, int null,
-                    const std::vector<std::string>& env = {}) {
-        pid_t pid = spawnProgram(argv, null, null, null, {}, env);
-        return pid > 0 && waitProgram(pid) == 0;
-    }
-};
-
 class DoorCaller {
   public:
     // lineIn: where the host's bytes arrive; lineOut: where the caller's go.
@@ -126,7 +73,7 @@ class DoorCaller {
     }
 
     // Keys (no 0xFF among them) for the host.
-    void send(const std::string& keys) { writeAll(lineOut_, keys); }
+    void send(const std::string& keys) { writeAllBytes(lineOut_, keys); }
 
     // Everything the host has sent so far.
     std::string received() {
@@ -142,20 +89,8 @@ class DoorCaller {
     pid_t attachReceiver(const std::string& dir) {
         int pair[2];
         socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
-        posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, null, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        const char* args[] = {"rz", "-q", nullptr};
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "rz", &actions, nullptr, const_cast<char**>(args), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_t pid = startReceiver({"rz", "-q"}, pair[1], dir);
         close(pair[1]);
-        close(null);
         receiver_ = pair[0];
         return pid;
     }
@@ -188,7 +123,7 @@ class DoorCaller {
                     received_ += data;
                 }
                 if (receiver >= 0)
-                    writeAll(receiver, data);
+                    writeAllBytes(receiver, data);
             }
             if (receiver >= 0 && fds[1].revents) {
                 ssize_t got = read(receiver, block, sizeof block);
@@ -201,18 +136,8 @@ class DoorCaller {
                     telnet.fromProgram(reinterpret_cast<std::uint8_t*>(block), got, up);
                 else
                     up.assign(block, static_cast<std::size_t>(got));
-                writeAll(lineOut_, up);
+                writeAllBytes(lineOut_, up);
             }
-        }
-    }
-
-    static void writeAll(int fd, const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-            if (put <= 0)
-                return;
-            done += static_cast<std::size_t>(put);
         }
     }
 

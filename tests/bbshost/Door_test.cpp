@@ -6,10 +6,37 @@
 #include <signal.h>
 
 #include "tests/bbshost/DoorCaller.h"
-#include "tests/bbshost/Receiver.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
+
+const std::string kBinDir = QV_BIN_DIR;
+
+// The sample board, made by make-sample-board and indexed by qelutil.
+class SampleBoardFixture {
+  public:
+    SampleBoardFixture() {
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        std::string board = path();
+        made = run({kBinDir + "/make-sample-board", QV_SOURCE_DIR "/samples/board", board}, null) &&
+               run({kBinDir + "/qelutil", "TF"}, null, {"PROBOARD=" + board}) &&
+               run({kBinDir + "/qelutil", "LI", "ENGLISH"}, null, {"PROBOARD=" + board});
+        close(null);
+    }
+    std::string path() const { return scratch.file("bbs"); }
+    std::string file(const std::string& name) const { return scratch.read("bbs/" + name); }
+
+    ScratchDirectory scratch;
+    bool made = false;
+
+  private:
+    static bool run(const std::vector<std::string>& argv, int null,
+                    const std::vector<std::string>& env = {}) {
+        pid_t pid = spawnProgram(argv, null, null, null, {}, env);
+        return pid > 0 && waitProgram(pid) == 0;
+    }
+};
 
 constexpr int kDoorHandle = 10;  // the socket's number in the host
 const std::string kClear = "\x1b[2J\x1b[H";
@@ -169,6 +196,8 @@ class DoorTest : public ::testing::Test {
         return false;
     }
 
+    void enterThenTagged(bool socket, int node);
+
     ChildWatch children_;
     SampleBoardFixture board_;
     ScratchDirectory tmp_;
@@ -179,8 +208,10 @@ class DoorTest : public ::testing::Test {
     int node_ = 1;
 };
 
-TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
-    start(true, 3);
+// Enter sends the current entry, Space Space g the two tagged ones, each
+// byte for byte, with no byte of the host's around the transfers.
+void DoorTest::enterThenTagged(bool socket, int node) {
+    start(socket, node);
     std::size_t mark = 0;
     ASSERT_EQ(downloadWith("\r", mark), 0);
     EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
@@ -197,28 +228,22 @@ TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
     EXPECT_EQ(leave(), 0);
     EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
     EXPECT_TRUE(logHas("menu.log", "  [1]ARJ250.EXE"));
-    EXPECT_TRUE(logHas("system.log", "session start: node 3, user ann, terminal ANSI"));
-    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe "));
-    EXPECT_TRUE(logHas("system.log", "bytes Zmodem: completed (exit 0)"));
+    std::string session = "node " + std::to_string(node) + ", user ann, terminal ANSI";
+    EXPECT_TRUE(logHas("system.log", "session start: " + session));
     EXPECT_TRUE(
-        logHas("system.log", "session end: node 3, user ann, terminal ANSI, extension returned"));
+        logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed (exit 0)"));
+    EXPECT_TRUE(
+        logHas("system.log", "download [1]arj250.exe 2823 bytes Zmodem: completed (exit 0)"));
+    EXPECT_TRUE(logHas("system.log", "session end: " + session + ", extension returned"));
     EXPECT_TRUE(children_.noChildLeft());
 }
 
+TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
+    enterThenTagged(true, 3);
+}
+
 TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
-    start(false, 5);
-    std::size_t mark = 0;
-    ASSERT_EQ(downloadWith("\r", mark), 0);
-    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
-    expectNothingAroundTheTransfer(mark);
-    caller_->send("  ");
-    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE", mark));
-    ASSERT_EQ(downloadWith("g", mark), 0);
-    EXPECT_EQ(tmp_.read("caller/arj250.exe"), areaFile("arj250.exe"));
-    expectNothingAroundTheTransfer(mark);
-    EXPECT_EQ(leave(), 0);
-    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
-    EXPECT_TRUE(children_.noChildLeft());
+    enterThenTagged(false, 5);
 }
 
 TEST_F(DoorTest, AFileMissingFromItsAreaIsSkippedAndTheRestSent) {

@@ -1,7 +1,6 @@
-// The caller's side of a transfer in tests: Debian's rz (or another
-// receiver) started in a directory of its own on a descriptor, and, for a
-// telnet line, a relay thread that speaks telnet between the line and the
-// receiver as a caller's telnet client would.
+// The caller's side of a transfer in tests: programs started on given
+// descriptors, Debian's rz (or another receiver) in a directory of its own,
+// the children a test leaves, and file contents.
 #pragma once
 
 #include <fcntl.h>
@@ -22,28 +21,55 @@
 #include <thread>
 #include <vector>
 
-#include "bbshost/TransferRelay.h"
-
 extern char** environ;
 
 namespace qv {
 
-// Starts argv in dir on fd (standard input and output), its error output
-// thrown away. -1 when it cannot be started.
-inline pid_t startReceiver(const std::vector<std::string>& argv, int fd, const std::string& dir) {
+// Starts argv (looked up in PATH) with in, out and err as its standard
+// descriptors, the pairs of keep (descriptor, number in the child) as well,
+// the variables of env ("NAME=VALUE") added to the environment, in dir when
+// it is not empty. -1 when it cannot be started.
+inline pid_t spawnProgram(const std::vector<std::string>& argv, int in, int out, int err,
+                          const std::vector<std::pair<int, int>>& keep = {},
+                          const std::vector<std::string>& env = {}, const std::string& dir = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<char*> args;
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    for (const auto& [fd, number] : keep) posix_spawn_file_actions_adddup2(&actions, fd, number);
+    if (!dir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> args, envp;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
+}
+
+// Starts a receiver in dir on fd (standard input and output), its error
+// output thrown away.
+inline pid_t startReceiver(const std::vector<std::string>& argv, int fd, const std::string& dir) {
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t pid = spawnProgram(argv, fd, fd, null, {}, {}, dir);
+    close(null);
+    return pid;
+}
+
+// Writes all of bytes; stops at the first failure.
+inline void writeAllBytes(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put <= 0)
+            return;
+        done += static_cast<std::size_t>(put);
+    }
 }
 
 // The receiver's wait status.
@@ -100,75 +126,5 @@ inline std::string randomBytes(std::size_t size, unsigned seed) {
         bytes[1] = '\xff';
     return bytes;
 }
-
-// A telnet client between a line and a receiver: the receiver gets a socket
-// of its own (receiverEnd()); the thread undoes the IAC doubling of what
-// comes down the line and doubles 0xFF in what goes up it, until the
-// receiver's socket closes or stop() is called.
-class TelnetClientRelay {
-  public:
-    explicit TelnetClientRelay(int line) : line_(line) {
-        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair_);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~TelnetClientRelay() { stop(); }
-    int receiverEnd() const { return pair_[1]; }
-    // Closes the receiver's end here, once it has been handed to the receiver.
-    void handedOver() {
-        close(pair_[1]);
-        pair_[1] = -1;
-    }
-    void stop() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        for (int& fd : pair_) {
-            if (fd >= 0)
-                close(fd);
-            fd = -1;
-        }
-    }
-
-  private:
-    void run() {
-        TelnetTransferRelay telnet;
-        std::string toLine, toReceiver, ignored;
-        char block[16384];
-        while (!stop_) {
-            pollfd fds[2] = {{line_, POLLIN, 0}, {pair_[0], POLLIN, 0}};
-            if (poll(fds, 2, 50) <= 0)
-                continue;
-            if (fds[0].revents) {
-                ssize_t got = read(line_, block, sizeof block);
-                if (got <= 0)
-                    break;
-                telnet.fromCaller(reinterpret_cast<std::uint8_t*>(block), got, toReceiver, ignored);
-                writeAll(pair_[0], toReceiver);
-            }
-            if (fds[1].revents) {
-                ssize_t got = read(pair_[0], block, sizeof block);
-                if (got <= 0)
-                    break;
-                telnet.fromProgram(reinterpret_cast<std::uint8_t*>(block), got, toLine);
-                writeAll(line_, toLine);
-            }
-        }
-    }
-    static void writeAll(int fd, std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-            if (put <= 0)
-                break;
-            done += static_cast<std::size_t>(put);
-        }
-        bytes.clear();
-    }
-
-    int line_;
-    int pair_[2] = {-1, -1};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "bbshost/TransferProtocols.h"
-#include "tests/bbshost/Receiver.h"
+#include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -64,9 +64,8 @@ TEST_F(TransferRunnerTest, ZmodemOnThePlainStreamDeliversTheFiles) {
 }
 
 TEST_F(TransferRunnerTest, ZmodemOverTelnetDeliversFilesFullOfIac) {
-    TelnetClientRelay client(callerEnd());
-    pid_t rz = startReceiver({"rz", "-q"}, client.receiverEnd(), tmp_.file("caller"));
-    client.handedOver();
+    DoorCaller client(callerEnd(), callerEnd(), true);
+    pid_t rz = client.attachReceiver(tmp_.file("caller"));
     TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(true), {});
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     EXPECT_EQ(waitReceiver(rz), 0);
