@@ -8,6 +8,7 @@ namespace qv {
 namespace {
 constexpr char kBell = 7;
 constexpr std::uint64_t kWarningLead = 60'000;
+constexpr std::size_t kFlushSize = 4096;
 }  // namespace
 
 CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, ScreenEncoder& screen,
@@ -47,6 +48,7 @@ void CallerSession::clearToEndOfLine() {
 
 void CallerSession::writeRaw(std::string_view bytes) {
     if (!lost()) {
+        screen_.syncTerminal(output_);
         output_.append(bytes);
         screen_.forgetTerminal();
     }
@@ -98,6 +100,11 @@ std::int16_t CallerSession::readKey() {
     checkTimeLimit();
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
+    }
+    // Keys typed ahead are taken first; what they drew goes out once
+    // enough has gathered.
+    if (output_.size() >= kFlushSize) {
+        flush();
     }
     if (input_.empty()) {
         flush();

@@ -76,8 +76,9 @@ class CallerSession : public CallerStream {
     void moveCursor(int column, int row) { screen_.moveCursor(column, row); }
     void setColour(std::uint8_t attribute) { screen_.setColour(attribute); }
     void clearToEndOfLine();
-    // Bytes for the caller as they are (a display file); the screen's idea of
-    // the terminal is forgotten.
+    // Bytes for the caller as they are (a display file), from the cursor and
+    // in the colour of the screen; then the screen's idea of the terminal is
+    // forgotten.
     void writeRaw(std::string_view bytes);
     void pause(std::uint32_t milliseconds);
     // Sends what is buffered.

@@ -6,7 +6,8 @@
 namespace qv {
 
 std::unique_ptr<LineLog> LineLog::open(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    // "e": close-on-exec, so that no program the host starts inherits it.
+    std::FILE* file = std::fopen(path.c_str(), "ae");
     if (file == nullptr) {
         error = std::strerror(errno);
         return nullptr;

@@ -33,7 +33,7 @@ bool actsOnTerminal(std::uint8_t ch) {
 }  // namespace
 
 void ScreenEncoder::syncCursor(std::string& out) {
-    if (terminalCursor_ == cursor_) {
+    if (followingTerminal_ || terminalCursor_ == cursor_) {
         return;
     }
     if (kind_ == TerminalKind::kTty) {
@@ -75,6 +75,9 @@ void ScreenEncoder::drawGlyph(std::uint8_t ch, std::string& out) {
     } else {
         out += static_cast<char>(ch);
     }
+    if (followingTerminal_) {
+        return;
+    }
     if (cursor_.column < kColumns) {
         ++cursor_.column;
         terminalCursor_ = cursor_;
@@ -110,7 +113,9 @@ void ScreenEncoder::control(std::uint8_t ch, std::string& out) {
             break;
     }
     out += static_cast<char>(ch);
-    terminalCursor_ = cursor_;
+    if (!followingTerminal_) {
+        terminalCursor_ = cursor_;
+    }
 }
 
 void ScreenEncoder::writeChar(std::uint8_t ch, std::string& out) {
@@ -142,6 +147,7 @@ void ScreenEncoder::writeText(std::string_view text, std::string& out) {
 
 void ScreenEncoder::moveCursor(int column, int row) {
     cursor_ = Position{std::clamp(column, 1, kColumns), std::clamp(row, 1, kRows)};
+    followingTerminal_ = false;
 }
 
 void ScreenEncoder::clearToEndOfLine(std::string& out) {
@@ -178,11 +184,18 @@ void ScreenEncoder::clearScreen(std::string& out) {
     }
     cursor_ = Position{1, 1};
     terminalCursor_ = cursor_;
+    followingTerminal_ = false;
+}
+
+void ScreenEncoder::syncTerminal(std::string& out) {
+    syncCursor(out);
+    syncColour(out);
 }
 
 void ScreenEncoder::forgetTerminal() {
     terminalCursor_.reset();
     terminalColour_.reset();
+    followingTerminal_ = true;
 }
 
 }  // namespace qv

@@ -48,8 +48,13 @@ class ScreenEncoder {
     void clearToEndOfLine(std::string& out);
     // Clears the whole screen in the current colour and homes the cursor.
     void clearScreen(std::string& out);
+    // Sends the cursor move and the colour still pending, so that what
+    // follows starts where the model's cursor is.
+    void syncTerminal(std::string& out);
     // Bytes went to the terminal behind the encoder's back (a display file):
-    // from now on its cursor and colour are not known.
+    // its colour is not known, and its cursor is where those bytes left it,
+    // which the model follows (what comes next is drawn there) until the
+    // next cursor move or clear screen.
     void forgetTerminal();
 
     TerminalKind kind() const { return kind_; }
@@ -76,6 +81,8 @@ class ScreenEncoder {
     Position cursor_{1, 1};
     std::uint8_t colour_ = 0x07;
     std::optional<Position> terminalCursor_;
+    // Set by forgetTerminal: the cursor is wherever the terminal's is.
+    bool followingTerminal_ = false;
     std::optional<std::uint8_t> terminalColour_;
 };
 

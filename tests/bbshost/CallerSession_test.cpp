@@ -117,17 +117,22 @@ TEST_F(CallerSessionTest, AStatusPromptsDisplayFileIsSentToTheCaller) {
     struct Case {
         std::vector<std::string> options;
         std::string sent;
+        // Where the interpreter can show it (code page 437): at the prompt's
+        // place, row 24 from column 1, with the rest of the prompt after it.
+        std::string row24;
     };
     const Case cases[] = {
-        {{}, "<ans>\x1b[1;31m\xC4</ans>"},
-        {{"--terminal", "avatar"}, "<avt>\x16\x01\x1c</avt>"},
-        {{"--utf8"}, "<ans>\x1b[1;31m\xE2\x94\x80</ans>"},
+        {{}, "<ans>\x1b[1;31m\xC4</ans>", "<ans>\xC4</ans> more"},
+        {{"--terminal", "avatar"}, "<avt>\x16\x01\x1c</avt>", "<avt></avt> more"},
+        {{"--utf8"}, "<ans>\x1b[1;31m\xE2\x94\x80</ans>", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
         auto host = board.start(c.options);
-        ASSERT_TRUE(host->receiveUntil(
-            [&](const std::string& received) { return contains(received, c.sent); }));
+        ASSERT_TRUE(host->receiveUntil([&](const std::string& received) {
+            return contains(received, c.sent) &&
+                   (c.row24.empty() || callerScreen(received).trimmedRow(24) == c.row24);
+        })) << callerScreen(host->received());
         host->send("\x1b");
         EXPECT_EQ(host->wait(), 0);
     }

@@ -129,3 +129,26 @@ TEST(ScreenEncoder, AfterTheLastColumnTheNextMoveIsAbsolute) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(ScreenEncoder, AfterBytesBehindItsBackTheTextFollowsThemUntilAMove) {
+    ScreenEncoder screen(TerminalKind::kAnsi, GlyphEncoding::kCp437);
+    std::string out;
+    screen.setColour(0x03);
+    screen.moveCursor(1, 24);
+    screen.syncTerminal(out);
+    EXPECT_EQ(out, "\x1b[24H\x1b[0;36m");
+    out.clear();
+    screen.forgetTerminal();  // a display file went out
+    screen.writeText(" more", out);
+    EXPECT_EQ(out, "\x1b[0;36m more");
+    out.clear();
+    screen.moveCursor(1, 24);
+    screen.writeChar('x', out);
+    EXPECT_EQ(out, "\x1b[24Hx");
+}
+
+}  // namespace
+}  // namespace qv
