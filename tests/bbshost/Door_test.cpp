@@ -3,7 +3,9 @@
 // through DOOR32.SYS (telnet) and on pipes (the local terminal of comm type
 // 0); what goes wrong on the way.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScratchDirectory.h"
@@ -85,7 +87,10 @@ class DoorTest : public ::testing::Test {
         telnet_ = socket;
         if (caller_)
             caller_->stop();
-        for (int fd : fds_) close(fd);
+        if (terminal_ < 0) {  // a pseudo-terminal serves every launch of a test
+            for (int fd : fds_) close(fd);
+            fds_.clear();
+        }
         tmp_.write("DOOR32.SYS", dropText);
         std::vector<std::string> argv = {
             kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
@@ -95,8 +100,12 @@ class DoorTest : public ::testing::Test {
         argv.push_back(kBinDir + "/quorvik.so");
         int err = open(tmp_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        fds_ = {err, null};
-        if (socket) {
+        fds_.push_back(err);
+        fds_.push_back(null);
+        if (terminal_ >= 0) {
+            host_ = spawnProgram(argv, terminal_, terminal_, err);
+            caller_ = std::make_unique<DoorCaller>(master_, master_, false);
+        } else if (socket) {
             int pair[2];
             socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
             host_ = spawnProgram(argv, null, null, err, {{pair[0], kDoorHandle}});
@@ -197,6 +206,17 @@ class DoorTest : public ::testing::Test {
     }
 
     void enterThenTagged(bool socket, int node);
+
+    // The host's standard input and output become a pseudo-terminal.
+    void onTerminal() {
+        ASSERT_EQ(openpty(&master_, &terminal_, nullptr, nullptr, nullptr), 0);
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+        fds_.push_back(master_);
+        fds_.push_back(terminal_);
+    }
+    int master_ = -1;
+    int terminal_ = -1;
 
     ChildWatch children_;
     SampleBoardFixture board_;
@@ -355,6 +375,25 @@ TEST_F(DoorTest, ABadDropFileIsAMessageNamingTheFileAndTheLine) {
                   0u)
             << tmp_.read("stderr");
     }
+}
+
+TEST_F(DoorTest, ATerminalIsHandedToTheTransferAndTakenBackInRawMode) {
+    onTerminal();
+    start(false, 7);  // comm type 0: the local terminal
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal_, &raw), 0);
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal_, &after), 0);
+    EXPECT_EQ(after.c_lflag, raw.c_lflag);
+    EXPECT_EQ(after.c_iflag, raw.c_iflag);
+    EXPECT_EQ(after.c_oflag, raw.c_oflag);
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 }  // namespace
