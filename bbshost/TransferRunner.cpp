@@ -19,7 +19,7 @@ namespace qv {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
 constexpr std::size_t kChunk = 16384;       // one read
@@ -119,8 +119,8 @@ class ErrorOutput {
     std::string text_;
 };
 
-bool elapsed(const std::optional<Clock::time_point>& since, int ms) {
-    return since && Clock::now() - *since >= std::chrono::milliseconds(ms);
+bool elapsed(const std::optional<SteadyTime::time_point>& since, int ms) {
+    return since && SteadyTime::now() - *since >= std::chrono::milliseconds(ms);
 }
 
 TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors, bool aborted,
@@ -141,7 +141,7 @@ TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors,
 
 // Ends the child: on its own within the grace time after trouble began,
 // else by signal.
-void stopAfterGrace(TransferChild& child, const std::optional<Clock::time_point>& troubleSince,
+void stopAfterGrace(TransferChild& child, const std::optional<SteadyTime::time_point>& troubleSince,
                     int graceMs) {
     if (elapsed(troubleSince, graceMs))
         child.stop(1000);
@@ -154,21 +154,18 @@ class DirectTransfer {
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         bool lost = false;
-        std::optional<Clock::time_point> lostAt;
+        std::optional<SteadyTime::time_point> lostAt;
         while (!child.exited()) {
-            pollfd fds[3] = {{child.exitDescriptor(), POLLIN, 0},
-                             {errors.readEnd(), POLLIN, 0},
-                             {lost ? -1 : caller_.in, POLLRDHUP, 0}};
-            if (::poll(fds, 3, kTickMs) > 0) {
-                if (fds[1].revents)
-                    errors.take();
-                if (fds[2].revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))
-                    lost = true;
-            }
-            if (!lost && watch_.hangup && watch_.hangup())
+            // The caller's descriptor is not polled while the program works
+            // on it: a poller there would be woken by every segment of the
+            // transfer. A look between the waits finds a hang-up as well.
+            pollfd fds[2] = {{child.exitDescriptor(), POLLIN, 0}, {errors.readEnd(), POLLIN, 0}};
+            if (::poll(fds, 2, kTickMs) > 0 && fds[1].revents)
+                errors.take();
+            if (!lost && (hungUp() || (watch_.hangup && watch_.hangup())))
                 lost = true;
             if (lost && !lostAt)
-                lostAt = Clock::now();
+                lostAt = SteadyTime::now();
             stopAfterGrace(child, lostAt, watch_.graceMs);
         }
         errors.take();
@@ -194,13 +191,13 @@ class RelayedTransfer {
         : caller_(caller), watch_(watch), program_(program) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
-        std::optional<Clock::time_point> endedAt;
+        std::optional<SteadyTime::time_point> endedAt;
         while (!finished(endedAt)) {
             pollOnce(child, errors);
             if (!lost_ && watch_.hangup && watch_.hangup())
                 loseCarrier();
             if (!endedAt && child.exited()) {
-                endedAt = Clock::now();
+                endedAt = SteadyTime::now();
                 drainProgram();
             }
             if (!endedAt)
@@ -211,7 +208,7 @@ class RelayedTransfer {
     }
 
   private:
-    bool finished(const std::optional<Clock::time_point>& endedAt) const {
+    bool finished(const std::optional<SteadyTime::time_point>& endedAt) const {
         return endedAt && (lost_ || toCaller_.empty() || elapsed(endedAt, kFlushMs));
     }
 
@@ -246,7 +243,7 @@ class RelayedTransfer {
             relay_.fromCaller(block, static_cast<std::size_t>(got), toProgram_, toCaller_);
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
             if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
-                troubleSince_ = Clock::now();
+                troubleSince_ = SteadyTime::now();
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             loseCarrier();
         }
@@ -294,7 +291,7 @@ class RelayedTransfer {
         if (program_.get() >= 0)
             ::shutdown(program_.get(), SHUT_RDWR);
         if (!troubleSince_)
-            troubleSince_ = Clock::now();
+            troubleSince_ = SteadyTime::now();
     }
 
     const TransferDescriptors& caller_;
@@ -305,7 +302,7 @@ class RelayedTransfer {
     std::string toCaller_;
     std::string toProgram_;
     bool lost_ = false;
-    std::optional<Clock::time_point> troubleSince_;
+    std::optional<SteadyTime::time_point> troubleSince_;
 };
 
 TransferOutcome notStarted(std::string why) {

@@ -94,6 +94,25 @@ class DoorCaller {
         receiver_ = pair[0];
         return pid;
     }
+
+    // Starts rz in dir as soon as a Zmodem sender's first header comes down
+    // the line (what came from that header on is passed to it), as a
+    // terminal program's automatic download does.
+    void receiveOnZmodemStart(const std::string& dir) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        autoDir_ = dir;
+        autoFrom_ = received_.size();
+        autoPid_ = 0;
+    }
+    // The wait status of the receiver that receiveOnZmodemStart started;
+    // -1 when none started within the limit.
+    int waitForReceiver(int milliseconds = 60000) {
+        if (!eventually([&] { return autoPid_ != 0; }, milliseconds))
+            return -1;
+        int status = waitProgram(autoPid_, milliseconds);
+        detachReceiver();
+        return status;
+    }
     void detachReceiver() {
         int fd = receiver_.exchange(-1);
         if (fd >= 0)
@@ -124,6 +143,8 @@ class DoorCaller {
                 }
                 if (receiver >= 0)
                     writeAllBytes(receiver, data);
+                else
+                    startOnZmodemHeader();
             }
             if (receiver >= 0 && fds[1].revents) {
                 ssize_t got = read(receiver, block, sizeof block);
@@ -141,10 +162,30 @@ class DoorCaller {
         }
     }
 
+    // The sender's first header, ZRQINIT: "**", ZDLE, "B00".
+    void startOnZmodemHeader() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (autoDir_.empty())
+            return;
+        std::size_t header = received_.find(
+            "**\x18"
+            "B00",
+            autoFrom_);
+        if (header == std::string::npos)
+            return;
+        pid_t pid = attachReceiver(autoDir_);
+        writeAllBytes(receiver_, received_.substr(header));
+        autoDir_.clear();
+        autoPid_ = pid;
+    }
+
     int lineIn_;
     int lineOut_;
     bool telnet_;
     std::atomic<int> receiver_{-1};
+    std::string autoDir_;  // where to start rz once the sender starts; empty: not armed
+    std::size_t autoFrom_ = 0;
+    std::atomic<pid_t> autoPid_{0};
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::string received_;

@@ -140,15 +140,14 @@ class DoorTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Sends key with rz attached; rz's wait status. mark: where in what the
-    // caller received the transfer began.
+    // Sends key; rz starts when the sender does, as a terminal program's
+    // automatic download. rz's wait status. mark: where in what the caller
+    // received the transfer began.
     int downloadWith(const std::string& key, std::size_t& mark) {
         mark = caller_->received().size();
-        pid_t rz = caller_->attachReceiver(tmp_.file("caller"));
+        caller_->receiveOnZmodemStart(tmp_.file("caller"));
         caller_->send(key);
-        int status = waitProgram(rz);
-        caller_->detachReceiver();
-        return status;
+        return caller_->waitForReceiver();
     }
 
     // Esc, and the host's exit status. (Keys that come within moments of a
