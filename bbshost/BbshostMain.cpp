@@ -80,6 +80,66 @@ int exitCodeOf(qv::SessionEnd end) {
     }
 }
 
+// Where the caller is: a door's inherited telnet socket, which the BBS has
+// negotiated already, or standard input and output.
+struct CallerLine {
+    int in = STDIN_FILENO;
+    int out = STDOUT_FILENO;
+    bool negotiated = false;
+};
+
+// Runs the extension for the caller on the line; the exit code of the
+// session.
+int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
+                qv::LineLog& menuLog, qv::LineLog& systemLog, qv::LocalKeyFile* localKeys,
+                const CallerLine& line, const std::optional<qv::DropFileSession>& door,
+                const qv::DownloadConfig& downloads) {
+    qv::Terminal terminal(line.in, line.out);
+    terminal.enterRawMode();
+    qv::noteHangUps();
+
+    qv::SteadyClock clock;
+    qv::TickClock ticks(clock);
+    qv::CallerConnection connection(line.in, line.out);
+    // A caller who takes no output for as long as the idle limit is gone.
+    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
+    qv::PlainWire plain;
+    qv::TelnetWire telnet;
+    qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
+    qv::ScreenEncoder screen(options.terminal,
+                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
+    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
+    qv::LocalFileServices files;
+    qv::FileHandles handles(files);
+    qv::MenuFunctions menus(menuLog);
+    qv::FileRequestLog fileRequests(menuLog, files);
+    qv::DownloadMenuFunction download(session, connection, options.telnet, systemLog, &fileRequests,
+                                      downloads.setup());
+    menus.set(qv::MenuFunctions::kFileRequest, &download);
+    const qv::BbsPaths paths(files, options.systemDirectory);
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
+    qv::SlotContext context{session, handles, menus, systemLog, ticks};
+    qv::fillServiceTable(extension.table(), context);
+
+    const qv::UserRecordBlock record = qv::makeUserRecord(options);
+    qv::fillHostCells(extension.cells(), record, options.systemDirectory, options.node);
+
+    if (!line.negotiated) {
+        session.start();
+    }
+    if (door) {
+        session.setTimeLimit(std::uint64_t{60'000} * static_cast<std::uint32_t>(door->minutesLeft));
+    }
+    const std::string user = door ? door->handle : std::string();
+    systemLog.write(qv::sessionStartLine(options, user));
+    extension.run();
+    session.flush();
+    terminal.restore();
+    systemLog.write(qv::sessionEndLine(options, user, session.ended()));
+    return exitCodeOf(session.ended());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,16 +154,15 @@ int main(int argc, char** argv) {
         std::fputs(qv::hostUsage().c_str(), stdout);
         return 0;
     }
-    // A door's caller: an inherited telnet socket that the BBS has
-    // negotiated already, or the local terminal.
     std::optional<qv::DropFileSession> door;
     if (!options.dropFile.empty() && !(door = qv::takeDropFile(options, error))) {
         return fail(error);
     }
-    const bool doorSocket = door && door->socket >= 0;
-    const int callerIn = doorSocket ? door->socket : STDIN_FILENO;
-    const int callerOut = doorSocket ? door->socket : STDOUT_FILENO;
-    options.telnet = options.telnet || doorSocket;
+    CallerLine line;
+    if (door && door->socket >= 0) {
+        line = CallerLine{door->socket, door->socket, true};
+        options.telnet = true;
+    }
     const std::optional<qv::DownloadConfig> downloads = qv::loadDownloadConfig(options, error);
     if (!downloads) {
         return fail(error);
@@ -126,49 +185,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    qv::Terminal terminal(callerIn, callerOut);
-    terminal.enterRawMode();
-    qv::noteHangUps();
-
-    qv::SteadyClock clock;
-    qv::TickClock ticks(clock);
-    qv::CallerConnection connection(callerIn, callerOut);
-    // A caller who takes no output for as long as the idle limit is gone.
-    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
-    qv::PlainWire plain;
-    qv::TelnetWire telnet;
-    qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
-    qv::ScreenEncoder screen(options.terminal,
-                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
-    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds,
-                              localKeys.get());
-    qv::LocalFileServices files;
-    qv::FileHandles handles(files);
-    qv::MenuFunctions menus(*menuLog);
-    qv::FileRequestLog fileRequests(*menuLog, files);
-    qv::DownloadMenuFunction download(session, connection, options.telnet, *systemLog,
-                                      &fileRequests, downloads->setup());
-    menus.set(qv::MenuFunctions::kFileRequest, &download);
-    const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
-    menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
-    qv::SlotContext context{session, handles, menus, *systemLog, ticks};
-    qv::fillServiceTable(extension->table(), context);
-
-    const qv::UserRecordBlock record = qv::makeUserRecord(options);
-    qv::fillHostCells(extension->cells(), record, options.systemDirectory, options.node);
-
-    if (!doorSocket) {
-        session.start();
-    }
-    if (door) {
-        session.setTimeLimit(std::uint64_t{60'000} * static_cast<std::uint32_t>(door->minutesLeft));
-    }
-    const std::string user = door ? door->handle : std::string();
-    systemLog->write(qv::sessionStartLine(options, user));
-    extension->run();
-    session.flush();
-    terminal.restore();
-    systemLog->write(qv::sessionEndLine(options, user, session.ended()));
-    return exitCodeOf(session.ended());
+    return serveCaller(options, *extension, *menuLog, *systemLog, localKeys.get(), line, door,
+                       *downloads);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+#include "bbshost/HangUp.h"
+
 namespace qv {
 
 namespace {
@@ -48,12 +50,22 @@ void CallerConnection::readInput(std::string& bytes) {
 
 void CallerConnection::send(std::string_view bytes) {
     while (!outputFailed_ && !bytes.empty()) {
+        // A hang-up ends a write that a caller keeps waiting (the write
+        // comes back short or interrupted).
+        if (hangUpArrived()) {
+            outputFailed_ = true;
+            return;
+        }
         std::size_t size = bytes.size();
         if (writeLimitMilliseconds_ > 0) {
             // Room for at least a page is what a writable pipe or socket
             // promises, so a page at a time never blocks for long.
             pollfd fd{outputFd_, POLLOUT, 0};
-            if (::poll(&fd, 1, writeLimitMilliseconds_) == 0) {
+            const int ready = ::poll(&fd, 1, writeLimitMilliseconds_);
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready == 0) {
                 outputFailed_ = true;
                 return;
             }

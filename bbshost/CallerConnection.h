@@ -4,8 +4,8 @@
 //
 // The input has ended once a read gives the end of the file, EIO or a
 // hang-up with nothing left to read; the output has failed once a write
-// gives EPIPE, EIO or another error. Either is a lost carrier to the
-// session.
+// gives EPIPE, EIO or another error, or a write waiting for the caller is
+// interrupted by SIGHUP. Either is a lost carrier to the session.
 #pragma once
 
 #include <string>

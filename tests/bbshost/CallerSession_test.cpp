@@ -159,6 +159,16 @@ TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
     EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
 }
 
+TEST_F(CallerSessionTest, AHangUpEndsAWriteThatTheCallerKeepsWaiting) {
+    board.writeNumberedIndex(20);
+    auto host = board.start();
+    host->sendOnly(std::string(200, 'd'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(host->pid(), SIGHUP);
+    EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
+    EXPECT_TRUE(board.listFiles().empty());
+}
+
 TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--idle", "2"});
