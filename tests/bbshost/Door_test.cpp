@@ -300,19 +300,25 @@ TEST_F(DoorTest, AnUnknownProtocolKeySendsNothingAndTheSessionGoesOn) {
     EXPECT_TRUE(logHas("menu.log", "32 /F=[1]PKZ204G.EXE /K=Q /Q"));
 }
 
+// Over telnet the host sees the Ctrl-X and stops the program; on a plain
+// stream the program sees them itself and gives up.
 TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
-    start(true, 4);
-    std::size_t mark = caller_->received().size();
-    caller_->send("\r");
-    ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
-    caller_->send(std::string(8, '\x18') + std::string(8, '\b'));  // a receiver's abort
-    std::size_t start = caller_->received().find(kZmodemStart, mark);
-    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", start));
-    EXPECT_EQ(leave(), 0);
-    EXPECT_TRUE(logHas("system.log", "Zmodem: aborted by the caller"));
-    EXPECT_TRUE(
-        logHas("system.log", "session end: node 4, user ann, terminal ANSI, extension returned"));
-    EXPECT_TRUE(children_.noChildLeft());
+    for (bool socket : {true, false}) {
+        start(socket, 4);
+        std::size_t mark = caller_->received().size();
+        caller_->send("\r");
+        ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
+        caller_->send(std::string(8, '\x18') + std::string(8, '\b'));  // a receiver's abort
+        std::size_t start = caller_->received().find(kZmodemStart, mark);
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", start));
+        EXPECT_EQ(leave(), 0);
+        EXPECT_TRUE(logHas("system.log",
+                           socket ? "Zmodem: aborted by the caller" : "Zmodem: failed (exit "));
+        EXPECT_TRUE(logHas("system.log",
+                           "session end: node 4, user ann, terminal ANSI, extension returned"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+    }
 }
 
 TEST_F(DoorTest, ALostCarrierInTheMiddleOfATransferEndsTheSession) {
