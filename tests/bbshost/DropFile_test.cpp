@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bbshost/DropFileSession.h"
+#include "bbshost/TextFileLines.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -76,6 +77,12 @@ TEST(DropFileTest, BadFilesNameTheFileAndTheLine) {
         {"negative time", withLine(9, "-5"), ":9: minutes left: -5 is out of range"},
         {"node too large", withLine(11, "70000"), ":11: node number: 70000 is out of range"},
         {"beyond 64 bits", withLine(3, "99999999999999999999"), ":3: baud rate: \"9999"},
+        // Found by fuzz_drop_file: the line went into the message as it was,
+        // control characters and all, and whole however long.
+        {"control characters", withLine(3, "38\x01\x1b[2J"),
+         ":3: baud rate: \"38??[2J\" is not a number"},
+        {"a long line", withLine(8, std::string(5000, 'x')),
+         ":8: security level: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number"},
     };
     ScratchDirectory tmp;
     for (const BadCase& bad : cases) {
@@ -84,6 +91,8 @@ TEST(DropFileTest, BadFilesNameTheFileAndTheLine) {
         EXPECT_FALSE(read.dropFile) << bad.why;
         EXPECT_EQ(read.error.rfind(tmp.file("DOOR32.SYS") + bad.message, 0), 0u)
             << bad.why << ": " << read.error;
+        EXPECT_EQ(printable(read.error), read.error) << bad.why;
+        EXPECT_LT(read.error.size(), tmp.file("DOOR32.SYS").size() + 120) << bad.why;
     }
 }
 

@@ -48,9 +48,16 @@ TEST(TransferRelayTest, UndoesIacIacAndDropsCommandsWhereverTheInputIsCut) {
         {std::string("\x18\xff\xf1\r\0\x8a", 6), std::string("\x18\r\0\x8a", 4), ""},  // NOP
         {"x\xff\xfa\x18\x01\xff\xf0y", "xy", ""},  // a subnegotiation
         {"\xff\xfb\x01z", "z", "\xff\xfe\x01"},    // WILL ECHO refused with DONT
+        // Found by fuzz_telnet_input: COMPRESS2, never agreed, made libtelnet
+        // inflate the rest; the tail of a subnegotiation longer than its
+        // buffer reached the program.
+        {"\xff\xfa\x56\xff\xf0zz", "zz", ""},
+        {"\xff\xfa\x18" + std::string(20000, 'x') + "\xff\xf0zz", "zz", ""},
     };
     for (const auto& c : cases) {
-        for (std::size_t cut = 0; cut <= c.line.size(); ++cut) {
+        // Every cut near either end (all of them in a short line).
+        const std::size_t size = c.line.size();
+        for (std::size_t cut = 0; cut <= size; cut = cut < 16 || size - cut <= 16 ? cut + 1 : size - 16) {
             auto [program, answer] = fromCaller(c.line, cut);
             EXPECT_EQ(program, c.program) << "cut at " << cut;
             EXPECT_EQ(answer, c.answer) << "cut at " << cut;
