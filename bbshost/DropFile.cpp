@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kDropFileLines = 11;
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+// The most of a bad line that its message quotes.
+constexpr std::size_t kQuotedLength = 40;
 
 // One number line: its place, what it holds and the values it may take.
 struct NumberLine {
@@ -71,12 +73,19 @@ class DropFileParser {
 
     std::string text(std::size_t line) const { return std::string(trimmed(lines_[line - 1])); }
 
+    // A line as its message quotes it: printable, and cut when long.
+    static std::string quoted(const std::string& line) {
+        if (line.size() <= kQuotedLength)
+            return "\"" + printable(line) + "\"";
+        return "\"" + printable(line.substr(0, kQuotedLength)) + "...\"";
+    }
+
     // The value of a number line; 0 after recording the first fault.
     std::int64_t number(const NumberLine& field) {
         const std::string& line = lines_[field.line - 1];
         std::optional<std::int64_t> value = parseDecimal(line);
         if (!value) {
-            fail(at(field.line) + field.what + ": \"" + line + "\" is not a number");
+            fail(at(field.line) + field.what + ": " + quoted(line) + " is not a number");
             return 0;
         }
         if (*value < field.lowest || *value > field.highest) {

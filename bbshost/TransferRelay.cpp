@@ -1,6 +1,9 @@
 #include "bbshost/TransferRelay.h"
 
 #include <libtelnet.h>
+#include <string_view>
+
+#include "bbshost/TelnetSubnegotiations.h"
 
 namespace qv {
 
@@ -29,6 +32,7 @@ void onTelnetEvent(telnet_t*, telnet_event_t* event, void* user) {
 
 struct TelnetTransferRelay::Telnet {
     Targets targets;
+    TelnetSubnegotiations subnegotiations;
     telnet_t* state = nullptr;
 };
 
@@ -54,8 +58,11 @@ void TelnetTransferRelay::fromCaller(const std::uint8_t* bytes, std::size_t size
                                      std::string& toProgram, std::string& toCaller) {
     if (!telnet_->state)
         return;
+    std::string commands;
+    telnet_->subnegotiations.remove(std::string_view(reinterpret_cast<const char*>(bytes), size),
+                                    commands);
     telnet_->targets = {&toProgram, &toCaller};
-    telnet_recv(telnet_->state, reinterpret_cast<const char*>(bytes), size);
+    telnet_recv(telnet_->state, commands.data(), commands.size());
     telnet_->targets = {};
 }
 

@@ -4,6 +4,7 @@
 //   to the caller:    every 0xFF (IAC) doubled
 //   from the caller:  IAC IAC undone to one 0xFF, every other telnet command
 //                     and subnegotiation taken out, wherever the input is cut
+//                     (subnegotiations before libtelnet sees them)
 // The telnet layer is libtelnet's, with no options of its own: the
 // connection was negotiated before the transfer, and a request the caller
 // makes now is refused as telnet demands (the answer goes to the caller).

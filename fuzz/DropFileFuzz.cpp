@@ -14,11 +14,10 @@ namespace {
 constexpr std::size_t kLongestMessage = 256;
 
 bool sameDropFile(const qv::DropFile& a, const qv::DropFile& b) {
-    return a.commType == b.commType && a.commHandle == b.commHandle &&
-           a.baudRate == b.baudRate && a.software == b.software &&
-           a.userRecord == b.userRecord && a.realName == b.realName && a.handle == b.handle &&
-           a.securityLevel == b.securityLevel && a.minutesLeft == b.minutesLeft &&
-           a.emulation == b.emulation && a.node == b.node;
+    return a.commType == b.commType && a.commHandle == b.commHandle && a.baudRate == b.baudRate &&
+           a.software == b.software && a.userRecord == b.userRecord && a.realName == b.realName &&
+           a.handle == b.handle && a.securityLevel == b.securityLevel &&
+           a.minutesLeft == b.minutesLeft && a.emulation == b.emulation && a.node == b.node;
 }
 
 bool inRange(const qv::DropFile& drop) {

@@ -117,8 +117,8 @@ void addTelnetSeeds(Corpus& corpus) {
     qv::TelnetWire().start(opening);
     const std::string iac = "\xff";
     // The window size, 80 x 25, and the terminal type, as clients send them.
-    const std::string naws = iac + "\xfb\x1f" + iac + "\xfa\x1f" + std::string("\0P\0\x19", 4) +
-                             iac + "\xf0";
+    const std::string naws =
+        iac + "\xfb\x1f" + iac + "\xfa\x1f" + std::string("\0P\0\x19", 4) + iac + "\xf0";
     const std::string ttype = iac + "\xfa\x18" + std::string("\0ANSI", 5) + iac + "\xf0";
     const std::string keys = std::string("\x1b[B \r\0g\r\n", 10) + iac + iac + "\x1b";
     const std::string session = opening + clientAnswer(opening) + naws + ttype + keys;

@@ -31,8 +31,8 @@ class Layer {
 
     void feed(std::string_view bytes, Decoded& out) {
         if (relay_) {
-            transfer_.fromCaller(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                 bytes.size(), out.data, out.reply);
+            transfer_.fromCaller(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                 out.data, out.reply);
         } else {
             wire_.decode(bytes, out.data, out.reply);
         }

@@ -87,8 +87,8 @@ TEST(TelnetWire, DoublesTheByteFfOnOutput) {
 // subnegotiation longer than libtelnet's buffer came out as keys.
 TEST(TelnetWire, NoSubnegotiationChangesOrLeaksIntoTheKeys) {
     const std::string compress = std::string{IAC, SB, COMPRESS2, IAC, SE} + "keys";
-    const std::string huge = std::string{IAC, SB, TTYPE, 0} + std::string(20000, 'x') +
-                             std::string{IAC, SE} + "keys";
+    const std::string huge =
+        std::string{IAC, SB, TTYPE, 0} + std::string(20000, 'x') + std::string{IAC, SE} + "keys";
     for (const std::string& input : {compress, huge}) {
         for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{5}, input.size() - 5}) {
             TelnetWire wire;

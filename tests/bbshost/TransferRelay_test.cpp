@@ -57,7 +57,8 @@ TEST(TransferRelayTest, UndoesIacIacAndDropsCommandsWhereverTheInputIsCut) {
     for (const auto& c : cases) {
         // Every cut near either end (all of them in a short line).
         const std::size_t size = c.line.size();
-        for (std::size_t cut = 0; cut <= size; cut = cut < 16 || size - cut <= 16 ? cut + 1 : size - 16) {
+        for (std::size_t cut = 0; cut <= size;
+             cut = cut < 16 || size - cut <= 16 ? cut + 1 : size - 16) {
             auto [program, answer] = fromCaller(c.line, cut);
             EXPECT_EQ(program, c.program) << "cut at " << cut;
             EXPECT_EQ(answer, c.answer) << "cut at " << cut;
