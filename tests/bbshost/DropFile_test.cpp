@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,17 @@ TEST(DropFileTest, MissingFileGivesThePathAndTheReason) {
     DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
     EXPECT_FALSE(read.dropFile);
     EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": No such file or directory");
+}
+
+// A FIFO or a device is no drop file: the reader made the host wait for
+// ever for a writer of the FIFO.
+TEST(DropFileTest, AFifoIsRefusedWithoutWaiting) {
+    ScratchDirectory tmp;
+    ASSERT_EQ(mkfifo(tmp.file("DOOR32.SYS").c_str(), 0600), 0);
+    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+    EXPECT_FALSE(read.dropFile);
+    EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": not a regular file");
+    EXPECT_EQ(readDropFile("/dev/zero").error, "/dev/zero: not a regular file");
 }
 
 TEST(DropFileTest, EmulationGivesTheTerminalKind) {
