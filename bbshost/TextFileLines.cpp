@@ -1,6 +1,7 @@
 #include "bbshost/TextFileLines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,9 +39,17 @@ std::vector<std::string> splitTextLines(std::string_view text) {
 
 TextFileLines readTextFileLines(const std::string& path) {
     TextFileLines result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a FIFO does not wait for a writer; only a
+    // regular file is read, a FIFO or a device could keep the read waiting.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.error = systemReason(path);
+        return result;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        result.error = path + ": not a regular file";
+        ::close(fd);
         return result;
     }
     std::string text;

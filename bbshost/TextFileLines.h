@@ -23,7 +23,8 @@ struct TextFileLines {
 // Reads the file at the Linux path and splits it at LF, taking a CR before
 // the LF (and a CR at the very end) off each line; a last line without an
 // end counts too. error names the path and the system's reason when the file
-// cannot be opened or read, or is larger than kMaxTextFileSize.
+// cannot be opened or read, and says so when it is no regular file (a FIFO,
+// a device: it is never waited for) or is larger than kMaxTextFileSize.
 TextFileLines readTextFileLines(const std::string& path);
 
 // Splits text as readTextFileLines splits a file.
