@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "bbshost/TransferProtocols.h"
 #include "tests/bbshost/DoorCaller.h"
@@ -104,10 +106,19 @@ TEST_F(TransferRunnerTest, TheProgramGetsNoOtherDescriptorOfTheHost) {
     close(pipes[1]);
 }
 
+// Under valgrind's memcheck (the valgrind run of the tests) posix_spawn runs
+// as a fork, so a program that cannot start shows as its child's exit 127.
+bool underMemcheck() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, "vgpreload") != nullptr;
+}
+
 TEST_F(TransferRunnerTest, AProgramThatFailsOrCannotStartIsAFailure) {
     TransferOutcome missing = runTransfer({"no-such-transfer-program"}, host(false), {});
     EXPECT_EQ(missing.result, TransferResult::kFailed);
-    EXPECT_EQ(missing.detail, "cannot start no-such-transfer-program: No such file or directory");
+    EXPECT_EQ(missing.detail,
+              underMemcheck() ? "exit 127"
+                              : "cannot start no-such-transfer-program: No such file or directory");
 
     TransferOutcome failed = runTransfer({"ls", tmp_.file("nothing here")}, host(true), {});
     EXPECT_EQ(failed.result, TransferResult::kFailed);
