@@ -1,8 +1,8 @@
 // bbshost: a stand-in BBS host. Loads an extension, fills its service table
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
-// that cannot be opened, or an extension that cannot be loaded; 3 carrier
-// lost; 4 idle limit.
+// that cannot be opened, a bad drop file or file-areas file, or an extension
+// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +14,9 @@
 #include "bbshost/CallerConnection.h"
 #include "bbshost/CallerSession.h"
 #include "bbshost/DisplayFileFunction.h"
+#include "bbshost/DownloadConfig.h"
+#include "bbshost/DownloadMenuFunction.h"
+#include "bbshost/DropFileOptions.h"
 #include "bbshost/ExtensionLibrary.h"
 #include "bbshost/FileHandles.h"
 #include "bbshost/FileRequestLog.h"
@@ -70,22 +73,35 @@ int exitCodeOf(qv::SessionEnd end) {
         case qv::SessionEnd::kIdleLimit:
             std::fprintf(stderr, "bbshost: idle limit reached\n");
             return kIdleLimit;
+        case qv::SessionEnd::kTimeLimit:
+            std::fprintf(stderr, "bbshost: time limit reached\n");
+            return kIdleLimit;
         default:
             return 0;
     }
 }
 
-// Runs the extension for the caller on standard input and output; the exit
-// code of the session.
+// Where the caller is: a door's inherited telnet socket, which the BBS has
+// negotiated already, or standard input and output.
+struct CallerLine {
+    int in = STDIN_FILENO;
+    int out = STDOUT_FILENO;
+    bool negotiated = false;
+};
+
+// Runs the extension for the caller on the line; the exit code of the
+// session.
 int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
-                qv::LineLog& menuLog, qv::LineLog& systemLog, qv::LocalKeyFile* localKeys) {
-    qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+                qv::LineLog& menuLog, qv::LineLog& systemLog, qv::LocalKeyFile* localKeys,
+                const CallerLine& line, const std::optional<qv::DropFileSession>& door,
+                const qv::DownloadConfig& downloads) {
+    qv::Terminal terminal(line.in, line.out);
     terminal.enterRawMode();
     qv::noteHangUps();
 
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
-    qv::CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
+    qv::CallerConnection connection(line.in, line.out);
     // A caller who takes no output for as long as the idle limit is gone.
     connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
     qv::PlainWire plain;
@@ -98,7 +114,9 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::FileHandles handles(files);
     qv::MenuFunctions menus(menuLog);
     qv::FileRequestLog fileRequests(menuLog, files);
-    menus.set(qv::MenuFunctions::kFileRequest, &fileRequests);
+    qv::DownloadMenuFunction download(session, connection, options.telnet, systemLog, &fileRequests,
+                                      downloads.setup());
+    menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
     qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
@@ -108,10 +126,18 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     const qv::UserRecordBlock record = qv::makeUserRecord(options);
     qv::fillHostCells(extension.cells(), record, options.systemDirectory, options.node);
 
-    session.start();
+    if (!line.negotiated) {
+        session.start();
+    }
+    if (door) {
+        session.setTimeLimit(std::uint64_t{60'000} * static_cast<std::uint32_t>(door->minutesLeft));
+    }
+    const std::string user = door ? door->handle : std::string();
+    systemLog.write(qv::sessionStartLine(options, user));
     extension.run();
     session.flush();
     terminal.restore();
+    systemLog.write(qv::sessionEndLine(options, user, session.ended()));
     return exitCodeOf(session.ended());
 }
 
@@ -124,7 +150,7 @@ int main(int argc, char** argv) {
     if (!parsed) {
         return fail(error + " (bbshost --help lists the options)");
     }
-    const qv::HostOptions& options = *parsed;
+    qv::HostOptions options = *parsed;
     if (options.help) {
         std::fputs(qv::hostUsage().c_str(), stdout);
         return 0;
@@ -133,6 +159,19 @@ int main(int argc, char** argv) {
         std::printf("bbshost %.*s\n", static_cast<int>(qv::kQuorvikRelease.size()),
                     qv::kQuorvikRelease.data());
         return 0;
+    }
+    std::optional<qv::DropFileSession> door;
+    if (!options.dropFile.empty() && !(door = qv::takeDropFile(options, error))) {
+        return fail(error);
+    }
+    CallerLine line;
+    if (door && door->socket >= 0) {
+        line = CallerLine{door->socket, door->socket, true};
+        options.telnet = true;
+    }
+    const std::optional<qv::DownloadConfig> downloads = qv::loadDownloadConfig(options, error);
+    if (!downloads) {
+        return fail(error);
     }
     std::unique_ptr<qv::ExtensionLibrary> extension =
         qv::ExtensionLibrary::load(options.extension, error);
@@ -152,5 +191,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    return serveCaller(options, *extension, *menuLog, *systemLog, localKeys.get());
+    return serveCaller(options, *extension, *menuLog, *systemLog, localKeys.get(), line, door,
+                       *downloads);
 }

@@ -97,6 +97,7 @@ bool CallerSession::receiveBytes(int timeoutMilliseconds, int otherFd, std::stri
 }
 
 std::int16_t CallerSession::readKey() {
+    checkTimeLimit();
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
     }
@@ -197,6 +198,25 @@ void CallerSession::checkIdle() {
         idleMilliseconds_ > kWarningLead ? kWarningLead : idleMilliseconds_ / 2;
     if (!warned_ && quiet >= idleMilliseconds_ - lead) {
         warned_ = true;
+        output_ += kBell;
+        flush();
+    }
+}
+
+void CallerSession::setTimeLimit(std::uint64_t milliseconds) {
+    timeLimitAt_ = clock_.milliseconds() + milliseconds;
+    timeWarned_ = false;
+}
+
+void CallerSession::checkTimeLimit() {
+    if (!timeLimitAt_ || lost()) {
+        return;
+    }
+    const std::uint64_t now = clock_.milliseconds();
+    if (now >= *timeLimitAt_) {
+        endSession(SessionEnd::kTimeLimit);
+    } else if (!timeWarned_ && *timeLimitAt_ - now <= kWarningLead) {
+        timeWarned_ = true;
         output_ += kBell;
         flush();
     }

@@ -32,7 +32,7 @@
 
 namespace qv {
 
-enum class SessionEnd { kNone, kCarrierLost, kIdleLimit };
+enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer relay): bytes pass through the wire codec (telnet), nothing
@@ -95,6 +95,9 @@ class CallerSession : public CallerStream {
 
     // --- End ---
     SessionEnd ended() const { return end_; }
+    // Ends the session that long from now (the caller's time left), with a
+    // bell one minute before.
+    void setTimeLimit(std::uint64_t milliseconds);
     // Called when SIGHUP arrived.
     void noteHangUp() { endSession(SessionEnd::kCarrierLost); }
 
@@ -111,6 +114,7 @@ class CallerSession : public CallerStream {
     void offerLocalKeys();
     void noteInputEnd();
     void checkIdle();
+    void checkTimeLimit();
     void checkConnection();
 
     CallerConnection& connection_;
@@ -127,6 +131,8 @@ class CallerSession : public CallerStream {
     std::uint64_t lastKeyAt_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
     bool warned_ = false;
+    std::optional<std::uint64_t> timeLimitAt_;
+    bool timeWarned_ = false;
 };
 
 }  // namespace qv

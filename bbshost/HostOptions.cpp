@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "bbshost/TransferProtocols.h"
 #include "host/proboard/HostCellLayout.h"
 
 namespace qv {
@@ -74,6 +75,16 @@ bool setIdle(HostOptions& options, const std::string& value) {
     return true;
 }
 
+bool addProtocolCommand(HostOptions& options, const std::string& value) {
+    TransferProtocols check;
+    std::string ignored;
+    if (!check.set(value, ignored)) {
+        return false;
+    }
+    options.protocolCommands.push_back(value);
+    return true;
+}
+
 Setter text(std::string HostOptions::*field) {
     return [field](HostOptions& options, const std::string& value) {
         if (value.empty()) {
@@ -100,6 +111,9 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--system-log", {text(&HostOptions::systemLog), "a file"}},
         {"--local", {text(&HostOptions::localKeys), "a file or FIFO"}},
         {"--idle", {setIdle, "a number of seconds up to 86400"}},
+        {"--dropfile", {text(&HostOptions::dropFile), "a DOOR32.SYS file"}},
+        {"--file-areas", {text(&HostOptions::fileAreas), "a file"}},
+        {"--protocol-command", {addProtocolCommand, "K=COMMAND"}},
     };
     return options;
 }
@@ -155,6 +169,7 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
             error = name + ": '" + value + "' is not " + option->second.expected;
             return std::nullopt;
         }
+        options.given.insert(name);
     }
     if (options.help || options.version) {
         return options;
@@ -191,11 +206,19 @@ std::string hostUsage() {
            "  --utf8              text to the caller in UTF-8 instead of code page 437\n"
            "  --idle SECONDS      end the session after that long without a key\n"
            "                      (default 0, never; a bell one minute before)\n"
+           "  --dropfile FILE     a DOOR32.SYS: the caller's socket (comm type 2) or the\n"
+           "                      local terminal (0), node, terminal kind, time left;\n"
+           "                      options given here win over it\n"
+           "  --file-areas FILE   the file areas for downloads, NUMBER DIRECTORY a line\n"
+           "                      (default: FILE-AREAS in the system directory)\n"
+           "  --protocol-command K=COMMAND\n"
+           "                      send downloads of protocol key K with COMMAND (the\n"
+           "                      files follow as arguments); Z, Y, X use sz of lrzsz\n"
            "  --help              this text\n"
            "  --version           the release of the host\n"
            "\n"
            "Exit codes: 0 the extension returned; 2 wrong options or extension;\n"
-           "3 carrier lost; 4 idle limit.\n";
+           "3 carrier lost; 4 idle limit or time limit.\n";
 }
 
 }  // namespace qv

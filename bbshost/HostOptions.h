@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct HostOptions {
     std::uint32_t idleSeconds = 0;
     bool help = false;
     bool version = false;
+    // Doors and downloads.
+    std::string dropFile;
+    std::string fileAreas;
+    std::vector<std::string> protocolCommands;  // "K=COMMAND", in order
+    // The value options given on the command line ("--node"), which win
+    // over a drop file.
+    std::set<std::string> given;
 };
 
 // The options, or none with a message naming the wrong option in error.

@@ -74,9 +74,11 @@ void TelnetWire::decode(std::string_view wire, std::string& data, std::string& r
     if (telnet_ == nullptr) {
         return;
     }
+    std::string commands;
+    subnegotiations_.remove(wire, commands);
     data_ = &data;
     send_ = &reply;
-    telnet_recv(telnet_, wire.data(), wire.size());
+    telnet_recv(telnet_, commands.data(), commands.size());
     data_ = nullptr;
     send_ = nullptr;
 }

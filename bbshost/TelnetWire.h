@@ -3,12 +3,14 @@
 // echoes nothing, the caller's terminal neither); it accepts BINARY in both
 // directions when the peer asks and refuses every other option. Every
 // command and subnegotiation is taken out of the input wherever the input
-// is cut; CR NUL and CR LF arrive as CR. On output 0xFF is doubled.
+// is cut (subnegotiations before libtelnet sees them); CR NUL and CR LF
+// arrive as CR. On output 0xFF is doubled.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "bbshost/TelnetSubnegotiations.h"
 #include "bbshost/WireCodec.h"
 
 struct telnet_t;
@@ -31,6 +33,7 @@ class TelnetWire : public WireCodec {
     static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
     void received(std::string_view bytes);
 
+    TelnetSubnegotiations subnegotiations_;
     telnet_t* telnet_ = nullptr;
     // Where the events of the call in progress go.
     std::string* data_ = nullptr;

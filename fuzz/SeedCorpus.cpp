@@ -1,7 +1,7 @@
 // fuzz-seeds BOARD CORPUS: writes the seed inputs of every fuzz target into
 // CORPUS/<target>/, in each target's framing, from the files of the sample
-// board in BOARD (as make-sample.sh builds it) and a few key and prompt
-// texts of our own.
+// board in BOARD (as make-sample.sh builds it), a few key and prompt texts
+// of our own, the host's own telnet opening and drop files.
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bbshost/TelnetWire.h"
 #include "fuzz/FuzzInput.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,44 @@ void addSettingsSeeds(Corpus& corpus, const std::string& settings) {
     corpus.add("settings_file", framed({"New", "Key", "True"}, "[Old]\r\nKey=1\r\n"));
 }
 
+// What a telnet client answers to the host's opening: DO for each WILL.
+std::string clientAnswer(const std::string& opening) {
+    std::string answer = opening;
+    for (std::size_t i = 0; i + 2 < answer.size(); i += 3) {
+        if (static_cast<unsigned char>(answer[i + 1]) == 0xFB) {
+            answer[i + 1] = static_cast<char>(0xFD);
+        }
+    }
+    return answer;
+}
+
+// Inputs of the telnet target: a mode byte, the cut lengths, the wire.
+void addTelnetSeeds(Corpus& corpus) {
+    std::string opening;
+    qv::TelnetWire().start(opening);
+    const std::string iac = "\xff";
+    // The window size, 80 x 25, and the terminal type, as clients send them.
+    const std::string naws =
+        iac + "\xfb\x1f" + iac + "\xfa\x1f" + std::string("\0P\0\x19", 4) + iac + "\xf0";
+    const std::string ttype = iac + "\xfa\x18" + std::string("\0ANSI", 5) + iac + "\xf0";
+    const std::string keys = std::string("\x1b[B \r\0g\r\n", 10) + iac + iac + "\x1b";
+    const std::string session = opening + clientAnswer(opening) + naws + ttype + keys;
+    for (char mode : {'\0', '\1', '\2'}) {
+        for (const std::string& cuts : {std::string(), std::string("\1\2\3\5\7\x0b")}) {
+            corpus.add("telnet_input", std::string(1, mode) + framed({cuts}, session));
+        }
+    }
+}
+
+// A drop file as a BBS package writes it for a telnet caller, and others.
+void addDropFileSeeds(Corpus& corpus) {
+    corpus.add("drop_file",
+               "2\r\n7\r\n115200\r\nSample BBS 1.0\r\n12\r\nAnn Smith\r\nann\r\n50\r\n"
+               "30\r\n1\r\n3\r\n");
+    corpus.add("drop_file", "0\n0\n0\nLocal\n1\nSysop\nsysop\n255\n1440\n2\n1\nExtra line\n");
+    corpus.add("drop_file", "1\r\n1\r\n38400\r\nBBS\r\n-1\r\nX\r\nY\r\nten\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,5 +158,7 @@ int main(int argc, char** argv) {
                framed({boardFile(board, "TOPFILES.ASC")}, boardFile(board, "FILESIDX.PB")));
     corpus.add("signature_packer",
                framed({boardFile(board, "VELLUMAR.SDB")}, boardFile(board, "USERSIDX.BBS")));
+    addTelnetSeeds(corpus);
+    addDropFileSeeds(corpus);
     return 0;
 }

@@ -2,6 +2,7 @@
 // index it writes holds whole records only.
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "fuzz/FuzzBoard.h"
 #include "fuzz/FuzzInput.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     board.remove("TOPFILES.IDX");
     std::ostringstream out;
     std::ostringstream err;
-    qv::indexTopFiles(board.paths(), board.directory(), out, err);
+    qv::indexTopFiles(board.paths(), board.directory(), std::string(), out, err);
     if (board.read("TOPFILES.IDX").size() % 67 != 0) {
         std::abort();
     }

@@ -1,5 +1,6 @@
 #include "samples/SampleBoard.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -59,6 +60,24 @@ fs::path absoluteBoardPath(const std::string& boardDirectory) {
     return path;
 }
 
+// The files of each area under files/, named in lower case as files copied
+// from a DOS disk often are, and the file-areas file that points there.
+bool writeFileAreas(BoardWriter& board, const std::vector<FileArea>& areas) {
+    for (const FileArea& area : areas) {
+        std::string directory = areaDirectory(area.number);
+        if (!board.directory(directory))
+            return false;
+        for (const std::string& name : area.files) {
+            std::string lower = name;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!board.file(directory + "/" + lower, areaFileContent(name, area.number)))
+                return false;
+        }
+    }
+    return board.file("file-areas", fileAreasFile(areas));
+}
+
 }  // namespace
 
 std::string buildSampleBoard(const std::string& sourceDirectory,
@@ -90,7 +109,7 @@ std::string buildSampleBoard(const std::string& sourceDirectory,
         board.file(settings.displayFiles + "/QVLOGO.ANS", sources->logo) &&
         board.file(settings.userBase + "/USERSIDX.BBS", usersIndex(sources->users)) &&
         board.file(settings.signatures + "/VELLUMAR.SDB", signatureBase(sources->signatures));
-    return written ? std::string() : board.error;
+    return written && writeFileAreas(board, sources->areas) ? std::string() : board.error;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 //   <display files>/TOPFILES.ASC, QVLOGO.ANS               the display files
 //   <user base>/USERSIDX.BBS                               the user index
 //   <signatures>/VELLUMAR.SDB                              the signature base
+//   files/area<N>/<name>, file-areas                       downloads of bbshost
 // CONFIG.PRO names the three subdirectories as a real board's does, by DOS
 // paths on drive C: (C:\TXTFILES\ ...), drive C: being the board's own
 // directory: the programs run with DOSDRIVE_C set to it, so a copy of the

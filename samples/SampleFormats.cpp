@@ -167,3 +167,36 @@ std::string dosText(const std::string& text) {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+Bytes areaFileContent(const std::string& name, std::int16_t area) {
+    std::string head = name + ": sample file of area " + std::to_string(area) +
+                       " of the Sample BBS, made by make-sample-board.\r\n\x1a";
+    Bytes bytes(head.begin(), head.end());
+    // A small linear congruential generator seeded from the name, so that
+    // every build of the board holds the same files.
+    std::uint32_t state = 2166136261u;
+    for (unsigned char c : name) state = (state ^ c) * 16777619u;
+    std::size_t size = 2048 + state % 16384;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<std::uint8_t>(state >> 24));
+    }
+    return bytes;
+}
+
+std::string areaDirectory(std::int16_t area) {
+    return "files/area" + std::to_string(area);
+}
+
+std::string fileAreasFile(const std::vector<FileArea>& areas) {
+    std::string text =
+        "# The file areas of the Sample BBS for downloads: NUMBER DIRECTORY.\n"
+        "# Directories are relative to this file; DOS paths work too.\n";
+    for (const FileArea& area : areas)
+        text += std::to_string(area.number) + " " + areaDirectory(area.number) + "\n";
+    return text;
+}
+
+}  // namespace qv

@@ -59,6 +59,17 @@ Bytes usersIndex(const std::vector<BoardUser>& users);
 // Records of user key (32 bits), length (16 bits) and text.
 Bytes signatureBase(const std::vector<Signature>& signatures);
 
+// The content of a file in a file area, made for downloads: a line naming
+// it, then 2 to 18 KB of bytes of every value (0xFF, the telnet escape,
+// among them), the same for the same name every time.
+Bytes areaFileContent(const std::string& name, std::int16_t area);
+
+// The file-areas file of the download host: a "NUMBER DIRECTORY" line for
+// each area, the directory "files/area<number>" relative to the board.
+std::string fileAreasFile(const std::vector<FileArea>& areas);
+// The directory of an area's files, relative to the board.
+std::string areaDirectory(std::int16_t area);
+
 // LF line ends as CR LF, as DOS text files have them.
 std::string dosText(const std::string& text);
 

@@ -4,6 +4,8 @@
 # benchmarks need, "deps.sh fuzz" what the fuzz targets need.
 set -e
 need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
+# The transfer programs of downloads.
+need="$need lrzsz"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""

@@ -40,6 +40,18 @@ struct CallerBoard : Board {
         return result;
     }
 
+    // The module's lines of the system log, without the host's own (session
+    // start and end, downloads).
+    std::vector<std::string> moduleLogLines() const {
+        std::vector<std::string> result;
+        for (const std::string& line : lines("system.log")) {
+            if (line.rfind("session ", 0) != 0 && line.rfind("download", 0) != 0) {
+                result.push_back(line);
+            }
+        }
+        return result;
+    }
+
     // Names in the system directory that begin with TOPFILES. but are not
     // the index: list files left behind.
     std::vector<std::string> listFiles() const {

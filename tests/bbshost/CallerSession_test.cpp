@@ -77,14 +77,14 @@ TEST_F(CallerSessionTest, ACallerWithoutAnsiGetsTheMessageAlone) {
     EXPECT_FALSE(contains(received, "\x1b"));
     EXPECT_EQ(received.find_first_not_of("\r\n\t"), received.find("Quorvik"));
     EXPECT_TRUE(board.lines("menu.log").empty());
-    EXPECT_TRUE(board.lines("system.log").empty());
+    EXPECT_TRUE(board.moduleLogLines().empty());
 }
 
 TEST_F(CallerSessionTest, AMissingIndexIsToldToTheCallerAndTheSystemLog) {
     auto host = board.start();
     EXPECT_EQ(host->wait(), 0);
     EXPECT_TRUE(contains(host->received(), "Quorvik cannot find the index. Inform the Sysop."));
-    EXPECT_EQ(board.lines("system.log"),
+    EXPECT_EQ(board.moduleLogLines(),
               (std::vector<std::string>{"Quorvik: cannot find TOPFILES.IDX",
                                         "Quorvik: run 'QELUTIL TF' to create"}));
 }

@@ -20,6 +20,7 @@ constexpr char ECHO = 1;
 constexpr char SGA = 3;
 constexpr char TTYPE = 24;
 constexpr char NAWS = 31;
+constexpr char COMPRESS2 = 86;
 
 std::string command(char verb, char option) {
     return std::string{IAC, verb, option};
@@ -78,6 +79,29 @@ TEST(TelnetWire, DoublesTheByteFfOnOutput) {
     EXPECT_EQ(sent,
               "a\xff\xff"
               "b");
+}
+
+// Found by fuzz_telnet_input: a COMPRESS2 subnegotiation that no one agreed
+// to made libtelnet inflate the rest of the input (a few bytes could become
+// megabytes of keys; plain keys after it were lost), and the tail of a
+// subnegotiation longer than libtelnet's buffer came out as keys.
+TEST(TelnetWire, NoSubnegotiationChangesOrLeaksIntoTheKeys) {
+    const std::string compress = std::string{IAC, SB, COMPRESS2, IAC, SE} + "keys";
+    const std::string huge =
+        std::string{IAC, SB, TTYPE, 0} + std::string(20000, 'x') + std::string{IAC, SE} + "keys";
+    for (const std::string& input : {compress, huge}) {
+        for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{5}, input.size() - 5}) {
+            TelnetWire wire;
+            std::string start;
+            wire.start(start);
+            std::string data;
+            std::string reply;
+            wire.decode(input.substr(0, cut), data, reply);
+            wire.decode(input.substr(cut), data, reply);
+            EXPECT_EQ(data, "keys") << input.size() << " bytes cut at " << cut;
+            EXPECT_EQ(reply, "");
+        }
+    }
 }
 
 TEST(TelnetWire, SurvivesNoiseAndStillPassesKeysAfterIt) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bbshost/DownloadFiles.h"
+#include "bbshost/FileAreas.h"
 #include "config/BbsPaths.h"
 #include "config/SettingsFile.h"
 #include "host/local/LocalFileServices.h"
@@ -227,6 +229,25 @@ TEST(SampleSources, ADescriptionWiderThanTheListsColumnIsNamedNotCut) {
     std::string error;
     EXPECT_FALSE(readBoardSources(scratch.path(), error));
     EXPECT_EQ(error.rfind("topfiles.txt:2:", 0), 0u) << error;
+}
+
+TEST_F(SampleBoard, EveryTopFileCanBeDownloaded) {
+    FileAreasResult areas = readFileAreas(scratch.path() + "/bbs/FILE-AREAS");
+    ASSERT_TRUE(areas.areas) << areas.error;
+    std::string error;
+    std::optional<BoardSources> sources = readBoardSources(kSources, error);
+    ASSERT_TRUE(sources) << error;
+    std::vector<FileRequest> requests;
+    for (const FileArea& area : sources->areas) {
+        for (const std::string& name : area.files)
+            requests.push_back(parseFileRequest("[" + std::to_string(area.number) + "]" + name));
+    }
+    DownloadSelection selection = selectDownloadFiles(requests, *areas.areas);
+    EXPECT_EQ(selection.skipped, std::vector<std::string>());
+    ASSERT_EQ(selection.files.size(), requests.size());
+    std::string first = scratch.read("bbs/files/area1/arj250.exe");
+    EXPECT_EQ(first.rfind("ARJ250.EXE: sample file of area 1", 0), 0u);
+    EXPECT_NE(first.find('\xff'), std::string::npos);  // telnet's escape byte inside
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// What the host's downloads are configured with: the file areas (from
+// --file-areas, else FILE-AREAS in the system directory when there is one)
+// and the protocols (the built-in ones and --protocol-command).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bbshost/DownloadFunction.h"
+#include "bbshost/FileAreas.h"
+#include "bbshost/HostOptions.h"
+#include "bbshost/TransferProtocols.h"
+
+namespace qv {
+
+struct DownloadConfig {
+    std::optional<FileAreas> areas;  // none: no file areas, so no downloads
+    TransferProtocols protocols;
+
+    DownloadSetup setup() const { return DownloadSetup{areas ? &*areas : nullptr, &protocols}; }
+};
+
+// None, with a message naming the file and the line in error, when a
+// file-areas file is bad (or, given by --file-areas, missing).
+std::optional<DownloadConfig> loadDownloadConfig(const HostOptions& options, std::string& error);
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+// Host menu function 32 served for real: the request is recorded as before
+// (the menu log's list-file lines), then its files are sent to the caller
+// (performDownload) over the session's connection.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "bbshost/CallerConnection.h"
+#include "bbshost/CallerSession.h"
+#include "bbshost/DownloadFunction.h"
+#include "bbshost/LineLog.h"
+#include "bbshost/MenuFunctions.h"
+
+namespace qv {
+
+class DownloadMenuFunction : public MenuFunction, private DownloadLine {
+  public:
+    // None of the references is owned; record may be null. telnet: the
+    // connection is a telnet stream, relayed during a transfer.
+    DownloadMenuFunction(CallerSession& session, CallerConnection& connection, bool telnet,
+                         LineLog& systemLog, MenuFunction* record, DownloadSetup setup);
+
+    void run(const std::string& data) override;
+
+  private:
+    void tellCaller(const std::string& line) override;
+    void waitForKey() override;
+    void log(const std::string& line) override;
+    std::optional<TransferDescriptors> handOver() override;
+    void takeBack(TransferResult result) override;
+    bool hangupSeen() override;
+
+    // Throws away what the caller's side sends in the moments after a
+    // transfer (a receiver's last frames), so that it is not taken for keys.
+    void discardTrailingInput();
+
+    CallerSession& session_;
+    CallerConnection& connection_;
+    bool telnet_;
+    LineLog& systemLog_;
+    MenuFunction* record_;
+    DownloadSetup setup_;
+    std::optional<termios> savedModes_;  // the input terminal's, while a program has it
+};
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+#include "bbshost/DropFileOptions.h"
+
+#include "bbshost/TextFileLines.h"
+
+namespace qv {
+
+namespace {
+
+std::string sessionLine(const char* what, const HostOptions& options, const std::string& user) {
+    return std::string("session ") + what + ": node " + std::to_string(options.node) + ", user " +
+           (user.empty() ? std::string("-") : printable(user)) + ", terminal " +
+           terminalName(options);
+}
+
+const char* endName(SessionEnd end) {
+    switch (end) {
+        case SessionEnd::kCarrierLost:
+            return "carrier lost";
+        case SessionEnd::kIdleLimit:
+            return "idle limit";
+        case SessionEnd::kTimeLimit:
+            return "time limit";
+        case SessionEnd::kNone:
+            break;
+    }
+    return "extension returned";
+}
+
+}  // namespace
+
+void applyDropFile(HostOptions& options, const DropFileSession& session) {
+    if (options.given.count("--node") == 0) {
+        options.node = session.node;
+    }
+    if (options.given.count("--terminal") == 0) {
+        options.terminal = session.terminal == DropTerminal::kAvatar ? TerminalKind::kAvatar
+                           : session.terminal == DropTerminal::kTty  ? TerminalKind::kTty
+                                                                     : TerminalKind::kAnsi;
+    }
+}
+
+const char* terminalName(const HostOptions& options) {
+    switch (options.terminal) {
+        case TerminalKind::kTty:
+            return "ASCII";
+        case TerminalKind::kAvatar:
+            return "AVATAR";
+        case TerminalKind::kAnsi:
+            break;
+    }
+    return "ANSI";
+}
+
+std::string sessionStartLine(const HostOptions& options, const std::string& user) {
+    return sessionLine("start", options, user);
+}
+
+std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end) {
+    return sessionLine("end", options, user) + ", " + endName(end);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+std::optional<DropFileSession> takeDropFile(HostOptions& options, std::string& error) {
+    DropFileResult read = readDropFile(options.dropFile);
+    if (!read.dropFile) {
+        error = read.error;
+        return std::nullopt;
+    }
+    DropFileSessionResult session = dropFileSession(*read.dropFile, options.dropFile);
+    if (!session.session) {
+        error = session.error;
+        return std::nullopt;
+    }
+    applyDropFile(options, *session.session);
+    return session.session;
+}
+
+}  // namespace qv

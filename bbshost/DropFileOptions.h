@@ -1,0 +1,36 @@
+// The host's options completed from a drop file, and the host's own log
+// lines of a session.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bbshost/CallerSession.h"
+#include "bbshost/DropFileSession.h"
+#include "bbshost/HostOptions.h"
+
+namespace qv {
+
+// Takes the node and the terminal kind of the drop file's session where the
+// command line gave none (--node, --terminal).
+void applyDropFile(HostOptions& options, const DropFileSession& session);
+
+// "ANSI", "AVATAR" or "ASCII" (no ANSI or AVATAR).
+const char* terminalName(const HostOptions& options);
+
+// "session start: node 3, user ann, terminal ANSI"; user "-" when unknown.
+std::string sessionStartLine(const HostOptions& options, const std::string& user);
+// "session end: node 3, user ann, terminal ANSI, extension returned" (or
+// "carrier lost", "idle limit", "time limit").
+std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end);
+
+}  // namespace qv
+
+namespace qv {
+
+// Reads the drop file of --dropfile and completes options from it; none,
+// with a message naming the file and the line in error, for a drop file that
+// is bad or asks for what the host cannot serve.
+std::optional<DropFileSession> takeDropFile(HostOptions& options, std::string& error);
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+#include "bbshost/TransferRelay.h"
+
+#include <libtelnet.h>
+#include <string_view>
+
+#include "bbshost/TelnetSubnegotiations.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint8_t kCan = 0x18;
+
+// No option is ours to offer or accept during a transfer.
+const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
+
+// Where libtelnet's events go during one call.
+struct Targets {
+    std::string* data = nullptr;  // the caller's data (from telnet_recv)
+    std::string* line = nullptr;  // bytes for the line (escaped data, answers)
+};
+
+void onTelnetEvent(telnet_t*, telnet_event_t* event, void* user) {
+    Targets& targets = *static_cast<Targets*>(user);
+    if (event->type == TELNET_EV_DATA && targets.data)
+        targets.data->append(event->data.buffer, event->data.size);
+    else if (event->type == TELNET_EV_SEND && targets.line)
+        targets.line->append(event->data.buffer, event->data.size);
+}
+
+}  // namespace
+
+struct TelnetTransferRelay::Telnet {
+    Targets targets;
+    TelnetSubnegotiations subnegotiations;
+    telnet_t* state = nullptr;
+};
+
+TelnetTransferRelay::TelnetTransferRelay() : telnet_(std::make_unique<Telnet>()) {
+    telnet_->state = telnet_init(kNoOptions, onTelnetEvent, 0, &telnet_->targets);
+}
+
+TelnetTransferRelay::~TelnetTransferRelay() {
+    if (telnet_->state)
+        telnet_free(telnet_->state);
+}
+
+void TelnetTransferRelay::fromProgram(const std::uint8_t* bytes, std::size_t size,
+                                      std::string& toCaller) {
+    if (!telnet_->state)
+        return;
+    telnet_->targets = {nullptr, &toCaller};
+    telnet_send(telnet_->state, reinterpret_cast<const char*>(bytes), size);
+    telnet_->targets = {};
+}
+
+void TelnetTransferRelay::fromCaller(const std::uint8_t* bytes, std::size_t size,
+                                     std::string& toProgram, std::string& toCaller) {
+    if (!telnet_->state)
+        return;
+    std::string commands;
+    telnet_->subnegotiations.remove(std::string_view(reinterpret_cast<const char*>(bytes), size),
+                                    commands);
+    telnet_->targets = {&toProgram, &toCaller};
+    telnet_recv(telnet_->state, commands.data(), commands.size());
+    telnet_->targets = {};
+}
+
+bool CancelWatch::feed(const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size && !aborted_; ++i) {
+        run_ = bytes[i] == kCan ? run_ + 1 : 0;
+        aborted_ = run_ >= kCancelsToAbort;
+    }
+    return aborted_;
+}
+
+}  // namespace qv

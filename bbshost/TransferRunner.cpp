@@ -1,0 +1,362 @@
+#include "bbshost/TransferRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "bbshost/TransferChild.h"
+#include "bbshost/TransferRelay.h"
+
+namespace qv {
+
+namespace {
+
+using SteadyTime = std::chrono::steady_clock;
+
+constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
+constexpr std::size_t kChunk = 16384;       // one read
+constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
+constexpr int kFlushMs = 10000;             // the program's last bytes may take this long
+constexpr std::size_t kErrorTail = 4096;    // error output kept
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// O_NONBLOCK set or cleared on a descriptor for a while, then put back.
+class ScopedBlockingMode {
+  public:
+    ScopedBlockingMode(int fd, bool nonblocking) : fd_(fd), old_(::fcntl(fd, F_GETFL)) {
+        if (old_ >= 0)
+            ::fcntl(fd, F_SETFL, nonblocking ? (old_ | O_NONBLOCK) : (old_ & ~O_NONBLOCK));
+    }
+    ~ScopedBlockingMode() {
+        if (old_ >= 0)
+            ::fcntl(fd_, F_SETFL, old_);
+    }
+    ScopedBlockingMode(const ScopedBlockingMode&) = delete;
+    ScopedBlockingMode& operator=(const ScopedBlockingMode&) = delete;
+
+  private:
+    int fd_;
+    int old_;
+};
+
+// The program's standard error, read through a pipe; its end is kept.
+class ErrorOutput {
+  public:
+    bool open() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read_.reset(fds[0]);
+        write_.reset(fds[1]);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        return true;
+    }
+    int writeEnd() const { return write_.get(); }
+    int readEnd() const { return read_.get(); }
+    void closeWriteEnd() { write_.reset(); }
+
+    // Reads what is there; closes the pipe at its end.
+    void take() {
+        char block[1024];
+        for (;;) {
+            ssize_t got = ::read(read_.get(), block, sizeof block);
+            if (got > 0) {
+                text_.append(block, static_cast<std::size_t>(got));
+                if (text_.size() > kErrorTail)
+                    text_.erase(0, text_.size() - kErrorTail);
+                continue;
+            }
+            if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                read_.reset();
+            if (got < 0 && errno == EINTR)
+                continue;
+            return;
+        }
+    }
+
+    // The last line that holds more than white space and control bytes.
+    std::string lastLine() const {
+        std::string line, last;
+        for (char c : text_) {
+            if (c == '\n' || c == '\r') {
+                if (line.find_first_not_of(' ') != std::string::npos)
+                    last = line;
+                line.clear();
+            } else if (static_cast<unsigned char>(c) >= ' ') {
+                line += c;
+            }
+        }
+        return line.find_first_not_of(' ') != std::string::npos ? line : last;
+    }
+
+  private:
+    Descriptor read_;
+    Descriptor write_;
+    std::string text_;
+};
+
+bool elapsed(const std::optional<SteadyTime::time_point>& since, int ms) {
+    return since && SteadyTime::now() - *since >= std::chrono::milliseconds(ms);
+}
+
+TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors, bool aborted,
+                          bool carrierLost) {
+    TransferOutcome outcome;
+    int status = child.status();
+    bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.result = success       ? TransferResult::kCompleted
+                     : carrierLost ? TransferResult::kCarrierLost
+                     : aborted     ? TransferResult::kAborted
+                                   : TransferResult::kFailed;
+    outcome.detail = describeStatus(status);
+    std::string last = errors.lastLine();
+    if (!success && !last.empty())
+        outcome.detail += ": " + last;
+    return outcome;
+}
+
+// Ends the child: on its own within the grace time after trouble began,
+// else by signal.
+void stopAfterGrace(TransferChild& child, const std::optional<SteadyTime::time_point>& troubleSince,
+                    int graceMs) {
+    if (elapsed(troubleSince, graceMs))
+        child.stop(1000);
+}
+
+class DirectTransfer {
+  public:
+    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch)
+        : caller_(caller), watch_(watch) {}
+
+    TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
+        bool lost = false;
+        std::optional<SteadyTime::time_point> lostAt;
+        while (!child.exited()) {
+            // The caller's descriptor is not polled while the program works
+            // on it: a poller there would be woken by every segment of the
+            // transfer. A look between the waits finds a hang-up as well.
+            pollfd fds[2] = {{child.exitDescriptor(), POLLIN, 0}, {errors.readEnd(), POLLIN, 0}};
+            if (::poll(fds, 2, kTickMs) > 0 && fds[1].revents)
+                errors.take();
+            if (!lost && (hungUp() || (watch_.hangup && watch_.hangup())))
+                lost = true;
+            if (lost && !lostAt)
+                lostAt = SteadyTime::now();
+            stopAfterGrace(child, lostAt, watch_.graceMs);
+        }
+        errors.take();
+        // A program that met the hang-up first may end before the loop saw it.
+        return outcomeOf(child, errors, false, lost || hungUp());
+    }
+
+  private:
+    bool hungUp() const {
+        pollfd fd{caller_.in, POLLRDHUP, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
+    }
+
+    const TransferDescriptors& caller_;
+    const TransferWatch& watch_;
+};
+
+// Moves bytes between the caller's telnet connection and the program's
+// socket until the program has ended and its last bytes are out.
+class RelayedTransfer {
+  public:
+    RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
+        : caller_(caller), watch_(watch), program_(program) {}
+
+    TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
+        std::optional<SteadyTime::time_point> endedAt;
+        while (!finished(endedAt)) {
+            pollOnce(child, errors);
+            if (!lost_ && watch_.hangup && watch_.hangup())
+                loseCarrier();
+            if (!endedAt && child.exited()) {
+                endedAt = SteadyTime::now();
+                drainProgram();
+            }
+            if (!endedAt)
+                stopAfterGrace(child, troubleSince_, watch_.graceMs);
+        }
+        errors.take();
+        return outcomeOf(child, errors, cancels_.aborted(), lost_);
+    }
+
+  private:
+    bool finished(const std::optional<SteadyTime::time_point>& endedAt) const {
+        return endedAt && (lost_ || toCaller_.empty() || elapsed(endedAt, kFlushMs));
+    }
+
+    void pollOnce(TransferChild& child, ErrorOutput& errors) {
+        bool programOpen = program_.get() >= 0;
+        short programEvents = static_cast<short>((toCaller_.size() < kMaxPending ? POLLIN : 0) |
+                                                 (toProgram_.empty() ? 0 : POLLOUT));
+        pollfd fds[5] = {{child.exitDescriptor(), POLLIN, 0},
+                         {errors.readEnd(), POLLIN, 0},
+                         {programOpen ? program_.get() : -1, programEvents, 0},
+                         {!lost_ && toProgram_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
+                         {!lost_ && !toCaller_.empty() ? caller_.out : -1, POLLOUT, 0}};
+        if (::poll(fds, 5, kTickMs) <= 0)
+            return;
+        if (fds[1].revents)
+            errors.take();
+        if (fds[3].revents)
+            readCaller();
+        if (fds[4].revents)
+            writeSome(caller_.out, toCaller_, true);
+        if (fds[2].revents & POLLOUT)
+            writeSome(program_.get(), toProgram_, false);
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR))
+            readProgram();
+    }
+
+    void readCaller() {
+        std::uint8_t block[kChunk];
+        ssize_t got = ::read(caller_.in, block, sizeof block);
+        if (got > 0) {
+            std::size_t before = toProgram_.size();
+            relay_.fromCaller(block, static_cast<std::size_t>(got), toProgram_, toCaller_);
+            auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
+            if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
+                troubleSince_ = SteadyTime::now();
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            loseCarrier();
+        }
+    }
+
+    void readProgram() {
+        std::uint8_t block[kChunk];
+        ssize_t got = ::read(program_.get(), block, sizeof block);
+        if (got > 0)
+            relay_.fromProgram(block, static_cast<std::size_t>(got), toCaller_);
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            program_.reset();
+    }
+
+    // What the program wrote before it ended still goes to the caller.
+    void drainProgram() {
+        while (program_.get() >= 0 && toCaller_.size() < 16 * kMaxPending) {
+            std::uint8_t block[kChunk];
+            ssize_t got = ::read(program_.get(), block, sizeof block);
+            if (got <= 0)
+                break;
+            relay_.fromProgram(block, static_cast<std::size_t>(got), toCaller_);
+        }
+        program_.reset();
+        toProgram_.clear();
+    }
+
+    void writeSome(int fd, std::string& pending, bool toCaller) {
+        ssize_t put = ::write(fd, pending.data(), pending.size());
+        if (put > 0)
+            pending.erase(0, static_cast<std::size_t>(put));
+        else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            if (toCaller)
+                loseCarrier();
+            else
+                program_.reset();
+        }
+    }
+
+    // The caller is gone: the program's socket is shut, so that it sees the
+    // end at once, and it is given the grace time to finish.
+    void loseCarrier() {
+        lost_ = true;
+        toCaller_.clear();
+        if (program_.get() >= 0)
+            ::shutdown(program_.get(), SHUT_RDWR);
+        if (!troubleSince_)
+            troubleSince_ = SteadyTime::now();
+    }
+
+    const TransferDescriptors& caller_;
+    const TransferWatch& watch_;
+    Descriptor program_;
+    TelnetTransferRelay relay_;
+    CancelWatch cancels_;
+    std::string toCaller_;
+    std::string toProgram_;
+    bool lost_ = false;
+    std::optional<SteadyTime::time_point> troubleSince_;
+};
+
+TransferOutcome notStarted(std::string why) {
+    return TransferOutcome{TransferResult::kFailed, std::move(why)};
+}
+
+}  // namespace
+
+TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
+                            const TransferWatch& watch) {
+    ErrorOutput errors;
+    if (!errors.open())
+        return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+    std::string error;
+    if (!caller.telnet) {
+        ScopedBlockingMode in(caller.in, false);
+        ScopedBlockingMode out(caller.out, false);
+        std::optional<TransferChild> child =
+            TransferChild::start(argv, caller.in, caller.out, errors.writeEnd(), error);
+        errors.closeWriteEnd();
+        if (!child)
+            return notStarted(error);
+        return DirectTransfer(caller, watch).run(*child, errors);
+    }
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));
+    Descriptor programEnd(pair[1]);
+    std::optional<TransferChild> child =
+        TransferChild::start(argv, pair[1], pair[1], errors.writeEnd(), error);
+    errors.closeWriteEnd();
+    programEnd.reset();
+    if (!child) {
+        ::close(pair[0]);
+        return notStarted(error);
+    }
+    ::fcntl(pair[0], F_SETFL, O_NONBLOCK);
+    ScopedBlockingMode in(caller.in, true);
+    ScopedBlockingMode out(caller.out, true);
+    return RelayedTransfer(caller, watch, pair[0]).run(*child, errors);
+}
+
+const char* describeResult(TransferResult result) {
+    switch (result) {
+        case TransferResult::kCompleted:
+            return "completed";
+        case TransferResult::kAborted:
+            return "aborted by the caller";
+        case TransferResult::kCarrierLost:
+            return "carrier lost";
+        case TransferResult::kFailed:
+            break;
+    }
+    return "failed";
+}
+
+}  // namespace qv

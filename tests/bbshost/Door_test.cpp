@@ -1,0 +1,409 @@
+// bbshost end to end on the sample board, as a door: a caller that sends
+// keys and runs Debian's rz when the transfer starts, on a socket passed
+// through DOOR32.SYS (telnet) and on pipes (the local terminal of comm type
+// 0); what goes wrong on the way.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+
+#include "tests/bbshost/DoorCaller.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+const std::string kBinDir = QV_BIN_DIR;
+
+// The sample board, made by make-sample-board and indexed by qelutil.
+class SampleBoardFixture {
+  public:
+    SampleBoardFixture() {
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        std::string board = path();
+        made = run({kBinDir + "/make-sample-board", QV_SOURCE_DIR "/samples/board", board}, null) &&
+               run({kBinDir + "/qelutil", "TF"}, null, {"PROBOARD=" + board}) &&
+               run({kBinDir + "/qelutil", "LI", "ENGLISH"}, null, {"PROBOARD=" + board});
+        close(null);
+    }
+    std::string path() const { return scratch.file("bbs"); }
+    std::string file(const std::string& name) const { return scratch.read("bbs/" + name); }
+
+    ScratchDirectory scratch;
+    // CONFIG.PRO names the board's directories on drive C:, the board itself,
+    // for qelutil here and for the host the test starts.
+    ScopedEnv driveC{"DOSDRIVE_C", path()};
+    bool made = false;
+
+  private:
+    static bool run(const std::vector<std::string>& argv, int null,
+                    const std::vector<std::string>& env = {}) {
+        pid_t pid = spawnProgram(argv, null, null, null, {}, env);
+        return pid > 0 && waitProgram(pid) == 0;
+    }
+};
+
+constexpr int kDoorHandle = 10;  // the socket's number in the host
+const std::string kClear = "\x1b[2J\x1b[H";
+const std::string kZmodemStart =
+    "rz\r**\x18"
+    "B00";
+// The sender's ZFIN header; its "OO" (over and out) is the last byte of the
+// protocol.
+const std::string kZmodemFinish =
+    "**\x18"
+    "B08";
+const std::string kZmodemEnd = "OO";
+
+std::string door32(int commType, int node, int minutes = 30, int emulation = 1) {
+    return std::to_string(commType) + "\r\n" + std::to_string(kDoorHandle) +
+           "\r\n115200\r\nTest BBS 1.0\r\n7\r\nAnn Smith\r\nann\r\n50\r\n" +
+           std::to_string(minutes) + "\r\n" + std::to_string(emulation) + "\r\n" +
+           std::to_string(node) + "\r\n";
+}
+
+// One session of bbshost for a caller; either on a socket pair (door,
+// telnet) or on two pipes (plain).
+class DoorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        signal(SIGPIPE, SIG_IGN);
+        // Programs that the host leaves behind would become ours.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        ASSERT_TRUE(board_.made);
+        tmp_.makeDirectory("caller");
+    }
+
+    void TearDown() override {
+        if (host_ > 0 && waitpid(host_, nullptr, WNOHANG) == 0) {
+            kill(host_, SIGKILL);
+            waitpid(host_, nullptr, 0);
+        }
+        if (caller_)
+            caller_->stop();
+        for (int fd : fds_) close(fd);
+    }
+
+    // Starts the host with a drop file of that text; extra options before
+    // the extension.
+    void launch(bool socket, const std::string& dropText, std::vector<std::string> options = {}) {
+        telnet_ = socket;
+        if (caller_)
+            caller_->stop();
+        if (terminal_ < 0) {  // a pseudo-terminal serves every launch of a test
+            for (int fd : fds_) close(fd);
+            fds_.clear();
+        }
+        tmp_.write("DOOR32.SYS", dropText);
+        std::vector<std::string> argv = {
+            kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
+            board_.path(),          "--menu-log", tmp_.file("menu.log"),   "--system-log",
+            tmp_.file("system.log")};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(kBinDir + "/quorvik.so");
+        int err = open(tmp_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        fds_.push_back(err);
+        fds_.push_back(null);
+        if (terminal_ >= 0) {
+            host_ = spawnProgram(argv, terminal_, terminal_, err);
+            caller_ = std::make_unique<DoorCaller>(master_, master_, false);
+        } else if (socket) {
+            int pair[2];
+            socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+            host_ = spawnProgram(argv, null, null, err, {{pair[0], kDoorHandle}});
+            close(pair[0]);
+            fds_.push_back(pair[1]);
+            caller_ = std::make_unique<DoorCaller>(pair[1], pair[1], true);
+        } else {
+            int down[2], up[2];
+            pipe2(down, O_CLOEXEC);
+            pipe2(up, O_CLOEXEC);
+            host_ = spawnProgram(argv, up[0], down[1], err);
+            close(up[0]);
+            close(down[1]);
+            fds_.push_back(down[0]);
+            fds_.push_back(up[1]);
+            caller_ = std::make_unique<DoorCaller>(down[0], up[1], false);
+        }
+        ASSERT_GT(host_, 0);
+    }
+
+    // Starts the host for a caller on node, and waits for the list.
+    void start(bool socket, int node, std::vector<std::string> options = {}) {
+        node_ = node;
+        launch(socket, door32(socket ? 2 : 0, node), options);
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE")) << caller_->received();
+    }
+
+    // The host's exit code once it has ended by itself.
+    int exitCode() {
+        int status = waitProgram(host_);
+        host_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Sends key; rz starts when the sender does, as a terminal program's
+    // automatic download. rz's wait status. mark: where in what the caller
+    // received the transfer began.
+    int downloadWith(const std::string& key, std::size_t& mark) {
+        mark = caller_->received().size();
+        caller_->receiveOnZmodemStart(tmp_.file("caller"));
+        caller_->send(key);
+        return caller_->waitForReceiver();
+    }
+
+    // Esc, and the host's exit status. (Keys that come within moments of a
+    // transfer's end are thrown away with the receiver's last bytes, so a
+    // test waits for the screen first, as a caller would.)
+    int leave() {
+        caller_->send("\x1b");
+        int status = waitProgram(host_);
+        host_ = -1;
+        return status;
+    }
+
+    std::string areaFile(const std::string& lowerName) const {
+        return board_.file("files/area1/" + lowerName);
+    }
+    std::string listFile() const { return "TOPFILES." + std::to_string(node_); }
+
+    // The bytes from the screen's clearing before the transfer that began
+    // after mark up to the Zmodem start, and from the Zmodem end to the next
+    // byte of the screen; both must be empty.
+    void expectNothingAroundTheTransfer(std::size_t mark) {
+        std::string all = caller_->received();
+        std::size_t start = all.find(kZmodemStart, mark);
+        ASSERT_NE(start, std::string::npos);
+        std::size_t clear = all.rfind(kClear, start);
+        ASSERT_NE(clear, std::string::npos);
+        EXPECT_EQ(all.substr(clear + kClear.size(), start - clear - kClear.size()), "");
+        std::size_t finish = all.find(kZmodemFinish, start);
+        ASSERT_NE(finish, std::string::npos);
+        std::size_t end = all.find(kZmodemEnd, finish);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_TRUE(caller_->waitForText(kClear, end));  // the module's redraw
+        all = caller_->received();
+        std::size_t redraw = end + kZmodemEnd.size();
+        EXPECT_EQ(all.compare(redraw, 1, "\x1b"), 0)
+            << "after the transfer: " << all.substr(redraw, 40);
+    }
+
+    std::vector<std::string> logLines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::string text = tmp_.read(name);
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            lines.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+    bool logHas(const std::string& name, const std::string& line) const {
+        for (const std::string& l : logLines(name)) {
+            if (l.find(line) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    void enterThenTagged(bool socket, int node);
+
+    // The host's standard input and output become a pseudo-terminal.
+    void onTerminal() {
+        ASSERT_EQ(openpty(&master_, &terminal_, nullptr, nullptr, nullptr), 0);
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+        fds_.push_back(master_);
+        fds_.push_back(terminal_);
+    }
+    int master_ = -1;
+    int terminal_ = -1;
+
+    ChildWatch children_;
+    SampleBoardFixture board_;
+    ScratchDirectory tmp_;
+    std::unique_ptr<DoorCaller> caller_;
+    std::vector<int> fds_;
+    pid_t host_ = -1;
+    bool telnet_ = false;
+    int node_ = 1;
+};
+
+// Enter sends the current entry, Space Space g the two tagged ones, each
+// byte for byte, with no byte of the host's around the transfers.
+void DoorTest::enterThenTagged(bool socket, int node) {
+    start(socket, node);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    expectNothingAroundTheTransfer(mark);
+
+    caller_->send("  ");  // tags PKZ204G.EXE and ARJ250.EXE
+    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE", mark));
+    std::remove(tmp_.file("caller/pkz204g.exe").c_str());
+    ASSERT_EQ(downloadWith("g", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    EXPECT_EQ(tmp_.read("caller/arj250.exe"), areaFile("arj250.exe"));
+    expectNothingAroundTheTransfer(mark);
+
+    EXPECT_EQ(leave(), 0);
+    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+    EXPECT_TRUE(logHas("menu.log", "  [1]ARJ250.EXE"));
+    std::string session = "node " + std::to_string(node) + ", user ann, terminal ANSI";
+    EXPECT_TRUE(logHas("system.log", "session start: " + session));
+    EXPECT_TRUE(
+        logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed (exit 0)"));
+    EXPECT_TRUE(
+        logHas("system.log", "download [1]arj250.exe 2823 bytes Zmodem: completed (exit 0)"));
+    EXPECT_TRUE(logHas("system.log", "session end: " + session + ", extension returned"));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(DoorTest, EnterAndTaggedEntriesOverTheDoorSocket) {
+    enterThenTagged(true, 3);
+}
+
+TEST_F(DoorTest, EnterAndTaggedEntriesOverPipes) {
+    enterThenTagged(false, 5);
+}
+
+TEST_F(DoorTest, AFileMissingFromItsAreaIsSkippedAndTheRestSent) {
+    std::remove((board_.path() + "/files/area1/arj250.exe").c_str());
+    start(false, 2);
+    caller_->send("  ");
+    ASSERT_TRUE(caller_->waitForText("LHA255E.EXE"));
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("g", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    EXPECT_FALSE(tmp_.exists("caller/arj250.exe"));
+    std::string all = caller_->received();
+    std::size_t told = all.find("[1]ARJ250.EXE: not in file area 1, skipped\r\n", mark);
+    EXPECT_NE(told, std::string::npos);
+    EXPECT_LT(told, all.find(kZmodemStart, mark));
+    ASSERT_TRUE(caller_->waitForText(kClear, all.find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download [1]ARJ250.EXE: not in file area 1, skipped"));
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed"));
+    EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(DoorTest, AnUnknownProtocolKeySendsNothingAndTheSessionGoesOn) {
+    start(false, 1, {"--protocol", "Q"});
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText("Protocol Q is not known; nothing sent.", mark));
+    ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+    mark = caller_->received().size();
+    caller_->send("x");
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download: Protocol Q is not known; nothing sent."));
+    EXPECT_TRUE(logHas("menu.log", "32 /F=[1]PKZ204G.EXE /K=Q /Q"));
+}
+
+// Over telnet the host sees the Ctrl-X and stops the program; on a plain
+// stream the program sees them itself and gives up.
+TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
+    for (bool socket : {true, false}) {
+        start(socket, 4);
+        std::size_t mark = caller_->received().size();
+        caller_->send("\r");
+        ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
+        caller_->send(std::string(8, '\x18') + std::string(8, '\b'));  // a receiver's abort
+        std::size_t start = caller_->received().find(kZmodemStart, mark);
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", start));
+        EXPECT_EQ(leave(), 0);
+        EXPECT_TRUE(logHas("system.log",
+                           socket ? "Zmodem: aborted by the caller" : "Zmodem: failed (exit "));
+        EXPECT_TRUE(logHas("system.log",
+                           "session end: node 4, user ann, terminal ANSI, extension returned"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+    }
+}
+
+TEST_F(DoorTest, ALostCarrierInTheMiddleOfATransferEndsTheSession) {
+    for (bool socket : {false, true}) {
+        start(socket, 6);
+        caller_->send("  ");
+        ASSERT_TRUE(caller_->waitForText("LHA255E.EXE"));
+        std::size_t mark = caller_->received().size();
+        caller_->send("g");
+        ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
+        EXPECT_TRUE(board_.scratch.exists("bbs/" + listFile()));
+        caller_->stop();
+        for (int fd : fds_) close(fd);
+        fds_.clear();
+        EXPECT_EQ(exitCode(), 3) << socket;
+        EXPECT_EQ(tmp_.read("stderr"), "bbshost: carrier lost\n");
+        EXPECT_FALSE(board_.scratch.exists("bbs/" + listFile()));
+        EXPECT_TRUE(logHas("system.log", "Zmodem: carrier lost"));
+        EXPECT_TRUE(
+            logHas("system.log", "session end: node 6, user ann, terminal ANSI, carrier lost"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+        std::remove(tmp_.file("stderr").c_str());
+    }
+}
+
+TEST_F(DoorTest, TheDropFileSetsTerminalNodeAndTimeAndTheCommandLineWins) {
+    launch(false, door32(0, 3, 30, 0));  // ASCII
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_NE(caller_->received().find("Quorvik requires ANSI or AVATAR to run."),
+              std::string::npos);
+    EXPECT_TRUE(logHas("system.log", "session start: node 3, user ann, terminal ASCII"));
+
+    launch(false, door32(0, 3, 30, 0), {"--terminal", "avatar", "--node", "9"});
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE"));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "session start: node 9, user ann, terminal AVATAR"));
+
+    launch(false, door32(0, 3, 0, 1));  // no time left
+    EXPECT_EQ(exitCode(), 4);
+    EXPECT_EQ(tmp_.read("stderr"), "bbshost: time limit reached\n");
+    EXPECT_TRUE(logHas("system.log", "session end: node 3, user ann, terminal ANSI, time limit"));
+}
+
+TEST_F(DoorTest, ABadDropFileIsAMessageNamingTheFileAndTheLine) {
+    const struct {
+        std::string text;
+        std::string message;  // after "bbshost: PATH"
+    } cases[] = {
+        {door32(0, 3).substr(0, 20), ":5: the file ends before the user record number line"},
+        {"0\r\nten\r\n" + door32(0, 3).substr(5), ":2: comm handle: \"ten\" is not a number"},
+        {door32(1, 3), ":1: comm type 1 (a serial port) is not supported"},
+    };
+    for (const auto& c : cases) {
+        std::remove(tmp_.file("stderr").c_str());
+        launch(false, c.text);
+        EXPECT_EQ(exitCode(), 2);
+        EXPECT_EQ(tmp_.read("stderr").rfind("bbshost: " + tmp_.file("door32.sys") + c.message, 0),
+                  0u)
+            << tmp_.read("stderr");
+    }
+}
+
+TEST_F(DoorTest, ATerminalIsHandedToTheTransferAndTakenBackInRawMode) {
+    onTerminal();
+    start(false, 7);  // comm type 0: the local terminal
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal_, &raw), 0);
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal_, &after), 0);
+    EXPECT_EQ(after.c_lflag, raw.c_lflag);
+    EXPECT_EQ(after.c_iflag, raw.c_iflag);
+    EXPECT_EQ(after.c_oflag, raw.c_oflag);
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,173 @@
+// Transfers by the real lrzsz programs over a socket pair, plain and
+// telnet, and the ways a transfer goes wrong.
+#include "bbshost/TransferRunner.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "bbshost/TransferProtocols.h"
+#include "tests/bbshost/DoorCaller.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+class TransferRunnerTest : public ::testing::Test {
+  protected:
+    TransferRunnerTest() {
+        signal(SIGPIPE, SIG_IGN);  // as the host has it
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line_);
+        tmp_.makeDirectory("area");
+        tmp_.makeDirectory("caller");
+        tmp_.write("area/ONE.ZIP", randomBytes(70000, 1));
+        tmp_.write("area/TWO.ZIP", randomBytes(3000, 2));
+    }
+    ~TransferRunnerTest() override {
+        for (int fd : line_) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+
+    TransferDescriptors host(bool telnet) const {
+        return TransferDescriptors{line_[0], line_[0], telnet};
+    }
+    int callerEnd() const { return line_[1]; }
+    Argv send(const char* key, const Argv& names) const {
+        Argv files;
+        for (const std::string& name : names) files.push_back(tmp_.file("area/" + name));
+        return TransferProtocols::runs(*TransferProtocols().find(key[0]), files).front();
+    }
+    void expectReceived(const std::string& name) const {
+        EXPECT_EQ(tmp_.read("caller/" + name), tmp_.read("area/" + name)) << name;
+    }
+
+    ChildWatch children_;
+    ScratchDirectory tmp_;
+    int line_[2] = {-1, -1};
+};
+
+TEST_F(TransferRunnerTest, ZmodemOnThePlainStreamDeliversTheFiles) {
+    pid_t rz = startReceiver({"rz", "-q"}, callerEnd(), tmp_.file("caller"));
+    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(false), {});
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+    EXPECT_EQ(outcome.detail, "exit 0");
+    EXPECT_EQ(waitReceiver(rz), 0);
+    expectReceived("ONE.ZIP");
+    expectReceived("TWO.ZIP");
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(TransferRunnerTest, ZmodemOverTelnetDeliversFilesFullOfIac) {
+    DoorCaller client(callerEnd(), callerEnd(), true);
+    pid_t rz = client.attachReceiver(tmp_.file("caller"));
+    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(true), {});
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+    EXPECT_EQ(waitReceiver(rz), 0);
+    client.stop();
+    expectReceived("ONE.ZIP");
+    expectReceived("TWO.ZIP");
+}
+
+TEST_F(TransferRunnerTest, YmodemAndXmodemToo) {
+    pid_t rb = startReceiver({"rz", "-q", "--ymodem"}, callerEnd(), tmp_.file("caller"));
+    EXPECT_EQ(runTransfer(send("Y", {"TWO.ZIP"}), host(false), {}).result,
+              TransferResult::kCompleted);
+    EXPECT_EQ(waitReceiver(rb), 0);
+    expectReceived("TWO.ZIP");
+
+    pid_t rx = startReceiver({"rz", "-q", "--xmodem", "X.ZIP"}, callerEnd(), tmp_.file("caller"));
+    EXPECT_EQ(runTransfer(send("X", {"TWO.ZIP"}), host(false), {}).result,
+              TransferResult::kCompleted);
+    EXPECT_EQ(waitReceiver(rx), 0);
+    // Xmodem pads the last block to 128 bytes with Ctrl-Z.
+    EXPECT_EQ(tmp_.read("caller/X.ZIP").substr(0, 3000), tmp_.read("area/TWO.ZIP"));
+}
+
+TEST_F(TransferRunnerTest, TheProgramGetsNoOtherDescriptorOfTheHost) {
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);  // without close-on-exec
+    ASSERT_EQ(dup2(pipes[0], 60), 60);
+    TransferOutcome outcome = runTransfer({"ls", "/proc/self/fd"}, host(false), {});
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted);
+    char listing[256] = {};
+    ssize_t got = read(callerEnd(), listing, sizeof listing - 1);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(listing), "0\n1\n2\n3\n");  // 3: ls's own look at the directory
+    close(60);
+    close(pipes[0]);
+    close(pipes[1]);
+}
+
+// Under valgrind's memcheck (the valgrind run of the tests) posix_spawn runs
+// as a fork, so a program that cannot start shows as its child's exit 127.
+bool underMemcheck() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, "vgpreload") != nullptr;
+}
+
+TEST_F(TransferRunnerTest, AProgramThatFailsOrCannotStartIsAFailure) {
+    TransferOutcome missing = runTransfer({"no-such-transfer-program"}, host(false), {});
+    EXPECT_EQ(missing.result, TransferResult::kFailed);
+    EXPECT_EQ(missing.detail,
+              underMemcheck() ? "exit 127"
+                              : "cannot start no-such-transfer-program: No such file or directory");
+
+    TransferOutcome failed = runTransfer({"ls", tmp_.file("nothing here")}, host(true), {});
+    EXPECT_EQ(failed.result, TransferResult::kFailed);
+    EXPECT_NE(failed.detail.find("exit 2: ls: cannot access"), std::string::npos) << failed.detail;
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(TransferRunnerTest, FiveCtrlXFromATelnetCallerAbort) {
+    ASSERT_EQ(write(callerEnd(), "\x18\x18\x18\x18\x18", 5), 5);
+    auto start = std::chrono::steady_clock::now();
+    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(true), {});
+    EXPECT_EQ(outcome.result, TransferResult::kAborted) << outcome.detail;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+// The caller takes the first bytes and hangs up; the program is stopped.
+TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
+    for (bool telnet : {false, true}) {
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        std::thread caller([&] {
+            char block[512];
+            EXPECT_GT(read(pair[1], block, sizeof block), 0);
+            close(pair[1]);
+        });
+        TransferOutcome outcome =
+            runTransfer(send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet}, {});
+        caller.join();
+        close(pair[0]);
+        EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;
+    }
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
+    auto start = std::chrono::steady_clock::now();
+    TransferWatch watch{
+        [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100); },
+        300};
+    for (bool telnet : {false, true}) {
+        start = std::chrono::steady_clock::now();
+        TransferOutcome outcome = runTransfer({"sleep", "30"}, host(telnet), watch);
+        EXPECT_EQ(outcome.result, TransferResult::kCarrierLost);
+        EXPECT_EQ(outcome.detail, "killed by signal 15");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+}  // namespace
+}  // namespace qv
