@@ -14,20 +14,13 @@
 #include <thread>
 
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/ShellCommand.h"
 
 namespace qv {
 namespace {
 
 std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
+    return shellOutput(command);
 }
 
 bool installed(const std::string& program) {

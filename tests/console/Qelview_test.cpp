@@ -14,6 +14,7 @@
 
 #include "tests/console/SauceBytes.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ShellCommand.h"
 
 namespace qv {
 namespace {
@@ -28,19 +29,10 @@ struct RunResult {
 RunResult runQelview(const std::string& arguments, const std::string& locale = "C") {
     const std::string command =
         "LC_ALL=" + locale + " '" + QV_BIN_DIR + "/qelview' " + arguments + " 2>/dev/null";
+    ShellResult shell = runShell(command);
     RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return result;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = std::move(shell.out);
+    result.exitCode = shell.exitCode;
     return result;
 }
 

@@ -19,6 +19,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ShellCommand.h"
 
 namespace qv {
 namespace {
@@ -26,17 +27,8 @@ namespace {
 const std::string kBin = QV_BIN_DIR;
 const std::string kSources = QV_SOURCE_DIR "/samples/board";
 
-// The output of a shell command.
 std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
+    return shellOutput(command);
 }
 
 std::string quoted(const std::string& text) {

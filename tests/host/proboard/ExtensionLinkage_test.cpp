@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ShellCommand.h"
+
 namespace qv {
 namespace {
 
@@ -17,14 +19,8 @@ const std::string kExtension = std::string(QV_BIN_DIR) + "/quorvik.so";
 
 std::vector<std::string> lines(const std::string& command) {
     std::vector<std::string> result;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::string text;
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-        std::istringstream in(text);
+    {
+        std::istringstream in(shellOutput(command));
         for (std::string line; std::getline(in, line);) {
             result.push_back(line);
         }
