@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/FileServices.h"
-#include "utility/ChunkedRead.h"
+#include "platform/PageBuffer.h"
 
 namespace qv {
 

@@ -1,6 +1,9 @@
 #include "utility/FileAreaTable.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "config/LittleEndian.h"
 #include "utility/ChunkedRead.h"
@@ -9,7 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
 // Filter bits per wanted name at the least, one of which it sets: about one
 // name field in 32 to 64 that is not wanted passes the filter. One bit a
@@ -17,9 +19,13 @@ constexpr std::size_t kMaxKeyChars = 12;
 // few that pass, and a filter this small stays in the cache: with twice the
 // bits the pass over the file index was slower, not faster.
 constexpr std::size_t kFilterBitsPerName = 32;
-constexpr unsigned kMinFilterBits = 6;  // one word
-constexpr unsigned kMaxFilterBits = 58;
+// The sizes of filter that the pass over the records is made for: 512 bytes
+// to 8 MB. A longer list gets more records through the filter, no other
+// result.
+constexpr unsigned kMinFilterBits = 12;
+constexpr unsigned kMaxFilterBits = 26;
 
+constexpr std::uint64_t kFilterHash = 0x9E3779B97F4A7C15ull;
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
@@ -72,6 +78,30 @@ unsigned slotBitsFor(std::size_t count) {
 
 // How many bits index a filter bit: the smallest filter of at least
 // kFilterBitsPerName bits a name.
+template <unsigned kBits>
+std::size_t passFilter(const std::uint8_t* block, std::size_t count, const std::uint64_t* filter,
+                       std::uint64_t prefixMask, std::uint32_t* passed) {
+    std::size_t passing = 0;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* record = block + i * FileAreaTable::kRecordSize;
+        const std::uint64_t bit = (wordOf(record) & prefixMask) * kFilterHash >> (64 - kBits);
+        passed[passing] = static_cast<std::uint32_t>(record - block);
+        passing += filter[bit >> 6] >> (bit & 63) & 1;
+    }
+    return passing;
+}
+
+template <unsigned... kOffsets>
+constexpr std::array<FileAreaTable::FilterPass, sizeof...(kOffsets)> filterPasses(
+    std::integer_sequence<unsigned, kOffsets...>) {
+    return {passFilter<kMinFilterBits + kOffsets>...};
+}
+
+// The pass for each size of filter, from kMinFilterBits up.
+constexpr auto kFilterPasses =
+    filterPasses(std::make_integer_sequence<unsigned, kMaxFilterBits - kMinFilterBits + 1>());
+
 unsigned filterBitsFor(std::size_t count) {
     unsigned bits = kMinFilterBits;
     while (bits < kMaxFilterBits && (std::size_t{1} << bits) < kFilterBitsPerName * count) {
@@ -89,6 +119,7 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
     const unsigned filterBits = filterBitsFor(wantedNames.size());
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
+    filterPass_ = kFilterPasses[filterBits - kMinFilterBits];
     prefixMask_ = prefixMaskFor(wantedNames);
     wantedSlots_.reserve(wantedNames.size());
     // The names go in by batches: a batch is keyed first and its slots and
@@ -153,7 +184,7 @@ std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& 
 inline std::size_t FileAreaTable::filterBitOf(const std::uint8_t* field, std::uint64_t prefixMask,
                                               unsigned filterShift) {
     const std::uint64_t prefix = wordOf(field) & prefixMask;
-    return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> filterShift);
+    return static_cast<std::size_t>((prefix * kFilterHash) >> filterShift);
 }
 
 std::optional<FileAreaTable::Key> FileAreaTable::keyOfField(const std::uint8_t* field) {
@@ -223,21 +254,31 @@ void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
     }
 }
 
-// The records that pass the filter are looked up in batches, in file order,
-// each slot fetched as its record is met, so that the misses of a batch
-// overlap instead of coming one at a time. The filter's address, shift and
-// prefix mask are held in locals: the stores into the batch would otherwise
-// make the compiler load them again for every record.
+// A block of records meets the filter first, in a loop without branches:
+// every record's offset is stored and the count of those that passed moves
+// on by one for each that did, so that the processor never waits on the
+// filter's word to know where the loop goes. The few that passed are then
+// looked up.
 void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
-    const std::uint64_t* const filter = filter_.data();
-    const std::uint64_t prefixMask = prefixMask_;
-    const unsigned filterShift = filterShift_;
+    const std::size_t records = size / kRecordSize;
+    std::uint32_t passed[kScanBlock];
+    for (std::size_t first = 0; first < records; first += kScanBlock) {
+        const std::uint8_t* const block = bytes + first * kRecordSize;
+        const std::size_t count = std::min(kScanBlock, records - first);
+        lookUpPassed(block, passed, filterPass_(block, count, filter_.data(), prefixMask_, passed));
+    }
+}
+
+// The records that passed are looked up in batches, in file order, each
+// slot fetched as its record is met, so that the misses of a batch overlap
+// instead of coming one at a time.
+void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t* offsets,
+                                 std::size_t count) {
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
-    const std::uint8_t* end = bytes + size / kRecordSize * kRecordSize;
-    for (const std::uint8_t* record = bytes; record != end; record += kRecordSize) {
-        const std::size_t bit = filterBitOf(record, prefixMask, filterShift);
-        if ((filter[bit >> 6] >> (bit & 63) & 1) == 0 || record[0] == 0) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* record = block + offsets[i];
+        if (record[0] == 0) {
             continue;
         }
         const std::optional<Key> key = keyOfField(record);
@@ -255,7 +296,7 @@ void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool FileAreaTable::readFrom(Stream& stream) {
-    return readInChunks(stream, kReadChunk, [this](const std::uint8_t* bytes, std::size_t size) {
+    return readInChunks(stream, kRecordSize, [this](const std::uint8_t* bytes, std::size_t size) {
         addRecords(bytes, size);
     });
 }

@@ -19,6 +19,11 @@ class FileAreaTable {
   public:
     static constexpr std::size_t kRecordSize = 15;
     static constexpr std::size_t kNameSize = 13;
+    // Meets count records of block with a filter of a given size and writes
+    // the offsets in block of those that pass to passed; returns how many.
+    using FilterPass = std::size_t (*)(const std::uint8_t* block, std::size_t count,
+                                       const std::uint64_t* filter, std::uint64_t prefixMask,
+                                       std::uint32_t* passed);
 
     // A table that keeps the areas of the names given.
     explicit FileAreaTable(const std::vector<std::string_view>& wantedNames);
@@ -78,6 +83,10 @@ class FileAreaTable {
         std::uint16_t area;
     };
     static constexpr std::size_t kBatchSize = 16;
+    // Records that meet the filter before the ones that passed are looked up.
+    static constexpr std::size_t kScanBlock = 2048;
+    // Looks up the records at offsets in block that passed the filter.
+    void lookUpPassed(const std::uint8_t* block, const std::uint32_t* offsets, std::size_t count);
     // Looks the candidates up in turn; the first record of a wanted name
     // gives it its area.
     void take(const Candidate* candidates, std::size_t count);
@@ -89,6 +98,7 @@ class FileAreaTable {
     unsigned slotShift_ = 0;  // 64 minus the number of bits of a slot's index
     std::vector<std::uint64_t> filter_;
     unsigned filterShift_ = 0;  // 64 minus the number of bits of a filter bit's index
+    FilterPass filterPass_ = nullptr;
     std::uint64_t prefixMask_ = 0;
 };
 

@@ -27,11 +27,17 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view name,
                                                                  std::string_view description) {
     std::array<std::uint8_t, kTopFileRecordSize> record{};
-    writeU16(record.data(), downloads);
-    setTopFileRecordArea(record.data(), area);
-    putText(record.data() + kNameOffset, name, kTopFileNameChars);
-    putText(record.data() + kDescriptionOffset, description, kTopFileDescriptionChars);
+    encodeTopFileRecordInto(record.data(), downloads, area, name, description);
     return record;
+}
+
+void encodeTopFileRecordInto(std::uint8_t* record, std::uint16_t downloads, std::uint16_t area,
+                             std::string_view name, std::string_view description) {
+    std::memset(record, 0, kTopFileRecordSize);
+    writeU16(record, downloads);
+    setTopFileRecordArea(record, area);
+    putText(record + kNameOffset, name, kTopFileNameChars);
+    putText(record + kDescriptionOffset, description, kTopFileDescriptionChars);
 }
 
 std::string_view topFileRecordName(const std::uint8_t* record) {

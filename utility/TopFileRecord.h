@@ -20,6 +20,10 @@ std::array<std::uint8_t, kTopFileRecordSize> encodeTopFileRecord(std::uint16_t d
                                                                  std::string_view name,
                                                                  std::string_view description);
 
+// The same, written into the kTopFileRecordSize bytes at record.
+void encodeTopFileRecordInto(std::uint8_t* record, std::uint16_t downloads, std::uint16_t area,
+                             std::string_view name, std::string_view description);
+
 // The name that a record made by encodeTopFileRecord holds, in place; record
 // points to its kTopFileRecordSize bytes.
 std::string_view topFileRecordName(const std::uint8_t* record);

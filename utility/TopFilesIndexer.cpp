@@ -9,6 +9,8 @@
 
 #include "config/ReplacementFile.h"
 #include "platform/Utf8Text.h"
+#include "utility/ChunkedRead.h"
+#include "utility/DosTextLines.h"
 #include "utility/FailureCause.h"
 #include "utility/FileAreaTable.h"
 #include "utility/GrowingBytes.h"
@@ -46,34 +48,50 @@ std::uint16_t storedDownloads(std::int32_t count, std::uint32_t lineNumber, std:
     return static_cast<std::uint16_t>(stored);
 }
 
-// Reads the data lines of the list, up to its end or a read error. A last
-// line without a line end is not read: reading it meets the end of the file.
-// A line saved as UTF-8 by a Linux editor is taken as the code page 437
-// line it stands for.
-ListContents readList(Stream& list, std::ostream& err) {
-    ListContents contents;
-    std::string line;
-    std::uint32_t lineNumber = 0;  // of the editor: a long line read in pieces counts once
-    bool lineBegins = true;
-    while (list.gets(line, kMaxLineChars) && !list.eof()) {
-        lineNumber += lineBegins ? 1 : 0;
-        lineBegins = !line.empty() && line.back() == '\n';
-        if (std::optional<std::string> converted = cp437OfUtf8Text(line)) {
-            line = std::move(*converted);
+// Takes the lines of the list as a text stream reads them: a last line
+// without a line end is not read, as reading it meets the end of the file. A
+// line saved as UTF-8 by a Linux editor is taken as the code page 437 line it
+// stands for.
+class ListReader {
+  public:
+    explicit ListReader(std::ostream& err) : err_(err) {}
+
+    void takeLine(std::string_view line) {
+        lineNumber_ += lineBegins_ ? 1 : 0;
+        lineBegins_ = !line.empty() && line.back() == '\n';
+        std::optional<std::string> converted = cp437OfUtf8Text(line);
+        if (converted) {
+            line = *converted;
         }
         if (!isTopFileDataLine(line)) {
-            continue;
+            return;
         }
-        ++contents.scanned;
+        ++contents_.scanned;
         const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
-            const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber, err);
-            const auto record = encodeTopFileRecord(
-                downloads, 0, *fields.name, fields.description.value_or(std::string_view()));
-            std::memcpy(contents.records.extend(record.size()), record.data(), record.size());
+            const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber_, err_);
+            encodeTopFileRecordInto(contents_.records.extend(kTopFileRecordSize), downloads, 0,
+                                    *fields.name,
+                                    fields.description.value_or(std::string_view()));
         }
     }
-    return contents;
+
+    ListContents& contents() { return contents_; }
+
+  private:
+    std::ostream& err_;
+    ListContents contents_;
+    std::uint32_t lineNumber_ = 0;  // of the editor: a long line read in pieces counts once
+    bool lineBegins_ = true;
+};
+
+// Reads the data lines of the list, in place from the file's pages; false
+// when a read failed, which would lose the rest of the list.
+bool readList(Stream& list, ListReader& reader) {
+    DosTextLines lines(kMaxLineChars);
+    return readInChunks(list, 1, [&lines, &reader](const std::uint8_t* bytes, std::size_t size) {
+        lines.feed(bytes, size, [&reader](std::string_view line) { reader.takeLine(line); });
+    });
 }
 
 // Writes a record for each listed file that the index holds, in list order
@@ -120,7 +138,8 @@ std::vector<std::string_view> namesOf(ListContents& contents) {
 bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
                    const std::string& directoryFailure, std::ostream& out, std::ostream& err) {
     const std::string listPath = displayDirectory + "\\TOPFILES.ASC";
-    std::unique_ptr<Stream> list = paths.files().open(listPath, "rt");
+    // Read as bytes: its lines are taken as a text stream gives them.
+    std::unique_ptr<Stream> list = paths.files().open(listPath, "rb");
     if (!list) {
         err << "\nCould not find top file '" << listPath << "'\n";
         writeCause(err, directoryFailure.empty() ? paths.openFailure(listPath) : directoryFailure);
@@ -141,13 +160,13 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
         return false;
     }
     out << "\nIndexing topfile list...";
-    ListContents contents = readList(*list, err);
-    // A read error ends the lines early: the index would lose the rest.
-    if (list->error()) {
+    ListReader reader(err);
+    if (!readList(*list, reader)) {
         err << "\nCould not read the top file '" << listPath << "'\n";
         return false;
     }
     list->close();
+    ListContents& contents = reader.contents();
     FileAreaTable areas(namesOf(contents));
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";

@@ -18,4 +18,13 @@ bool BinaryStream::gets(std::string& line, std::size_t maxChars) {
         [&bytes] { return bytes.getByte(); });
 }
 
+bool BinaryStream::readToEnd(std::size_t unit, PieceSink& sink) {
+    const MappedReadResult result = file().readRestMapped(
+        unit, [&sink](const std::uint8_t* bytes, std::size_t size) { sink.take(bytes, size); });
+    if (result == MappedReadResult::kNotMapped) {
+        return Stream::readToEnd(unit, sink);
+    }
+    return result == MappedReadResult::kRead;
+}
+
 }  // namespace qv

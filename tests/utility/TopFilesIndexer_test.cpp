@@ -185,10 +185,11 @@ TEST_F(TopFilesIndexer, AnEmptyListGivesAnEmptyIndex) {
 
 TEST_F(TopFilesIndexer, AListThatCannotBeReadToItsEndLeavesTheOldIndex) {
     board.dir.write(Board::sys("TOPFILES.IDX"), "old index");
-    writeList(dataLine("  1 ", "FOO.ZIP", "1", "Foo") + dataLine("  2 ", "BAR.ARJ", "2", "Bar"));
+    const std::string first = dataLine("  1 ", "FOO.ZIP", "1", "Foo");
+    writeList(first + dataLine("  2 ", "BAR.ARJ", "2", "Bar"));
     const std::vector<std::string> names = board.namesIn("pb");
     // The second line sits on a bad sector.
-    BadSectorFiles files("TOPFILES.ASC", 1, SIZE_MAX);
+    BadSectorFiles files("TOPFILES.ASC", SIZE_MAX, first.size());
     const RunResult result = board.run({"TF"}, files);
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "\nIndexing topfile list...");
