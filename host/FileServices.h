@@ -36,6 +36,17 @@ protected:
     ~PieceSink() = default;
 };
 
+// Receives the bytes of a stream read to its end in consecutive parts, whose
+// pieces may come at once from several threads.
+class PartSink {
+public:
+    // The next piece of part, which is below the number of parts asked for.
+    virtual void take(std::size_t part, const std::uint8_t* bytes, std::size_t size) = 0;
+
+protected:
+    ~PartSink() = default;
+};
+
 // An open file stream. Binary streams pass bytes unchanged; text streams
 // write CR LF for each LF, read CR LF as LF and end at a 1Ah byte, as DOS
 // text mode does. Destroying a stream closes it without reporting.
@@ -72,7 +83,26 @@ public:
     // only during its call. This default reads into a buffer; a binding may
     // hand over the file's pages in place.
     virtual bool readToEnd(std::size_t unit, PieceSink& sink);
+    // As readToEnd, with the bytes cut into at most parts consecutive parts,
+    // each a whole number of units but the last: every byte of a part comes
+    // before every byte of the next one; the pieces of a part come in order
+    // from one thread, those of different parts possibly at once from
+    // different threads. This default hands everything over as part 0.
+    virtual bool readToEndInParts(std::size_t unit, std::size_t parts, PartSink& sink);
 };
+
+inline bool Stream::readToEndInParts(std::size_t unit, std::size_t parts, PartSink& sink) {
+    static_cast<void>(parts);
+    struct FirstPart : PieceSink {
+        explicit FirstPart(PartSink& parts) : parts_(parts) {}
+        void take(const std::uint8_t* bytes, std::size_t size) override {
+            parts_.take(0, bytes, size);
+        }
+        PartSink& parts_;
+    };
+    FirstPart first(sink);
+    return readToEnd(unit, first);
+}
 
 inline bool Stream::readToEnd(std::size_t unit, PieceSink& sink) {
     // Large enough that the calls cost little, small enough to stay in the

@@ -226,7 +226,8 @@ int DosFile::flush() {
     return writeAll(buffer_.data(), size) ? 0 : -1;
 }
 
-MappedReadResult DosFile::readRestMapped(std::size_t unit, const TakePiece& take) {
+MappedReadResult DosFile::readRestMapped(std::size_t unit, std::size_t parts,
+                                         const TakePartPiece& take) {
     if (descriptor_ < 0 || readBegin_ != readEnd_ || flush() != 0) {
         return MappedReadResult::kNotMapped;
     }
@@ -236,8 +237,8 @@ MappedReadResult DosFile::readRestMapped(std::size_t unit, const TakePiece& take
         return MappedReadResult::kNotMapped;
     }
     const off_t end = std::max(status.st_size, position);
-    const MappedReadResult result =
-        readMapped(descriptor_, std::uint64_t(position), std::uint64_t(end - position), unit, take);
+    const MappedReadResult result = readMappedInParts(
+        descriptor_, std::uint64_t(position), std::uint64_t(end - position), unit, parts, take);
     if (result == MappedReadResult::kNotMapped) {
         return result;
     }

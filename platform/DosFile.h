@@ -83,7 +83,8 @@ class DosFile {
     // kNotMapped, with nothing read, when bytes are buffered, the position
     // is not on a page boundary or the file cannot be mapped; kShortened
     // also marks the file as failed.
-    MappedReadResult readRestMapped(std::size_t unit, const TakePiece& take);
+    // The rest is read in up to parts parts at once (see readMappedInParts).
+    MappedReadResult readRestMapped(std::size_t unit, std::size_t parts, const TakePartPiece& take);
     // Moves to offset from the given place; 0, or -1 when the position would
     // be negative or the buffered writes cannot be written out.
     int seek(std::int64_t offset, FilePosition from);

@@ -1,11 +1,16 @@
 #include "platform/MappedRead.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace qv {
 
@@ -13,6 +18,8 @@ namespace {
 
 // About this much of the mapping is looked at before it is let go.
 constexpr std::size_t kPieceTarget = 1024 * 1024;
+// The least that a part of its own is worth.
+constexpr std::size_t kPartLeast = 1024 * 1024;
 
 // The mapping being read, for the bus-error handler. A file cut short under
 // a mapping makes its pages past the new end raise SIGBUS; the handler puts
@@ -93,9 +100,59 @@ std::size_t memoryPageSize() {
     return size;
 }
 
-MappedReadResult readMapped(int descriptor, std::uint64_t offset, std::uint64_t size,
-                            std::size_t unit, const TakePiece& take) {
-    if (unit == 0 || offset % memoryPageSize() != 0 || size > SIZE_MAX) {
+namespace {
+
+// Hands the pieces of part of the mapping to take, letting each go after.
+void readPart(std::uint8_t* bytes, std::size_t length, std::size_t piece, std::size_t part,
+              std::size_t parts, const TakePartPiece& take) {
+    const std::size_t pieces = (length + piece - 1) / piece;
+    const std::size_t last = pieces * (part + 1) / parts;
+    for (std::size_t index = pieces * part / parts; index < last; ++index) {
+        const std::size_t at = index * piece;
+        const std::size_t count = std::min(piece, length - at);
+        take(part, bytes + at, count);
+        // Pages already looked at leave the process's memory.
+        ::madvise(bytes + at, count, MADV_DONTNEED);
+    }
+}
+
+// Reads the parts after the first each in a thread of its own and the first
+// in this one; where no thread can be had, the parts are read here in turn.
+void readParts(std::uint8_t* bytes, std::size_t length, std::size_t piece, std::size_t parts,
+               const TakePartPiece& take) {
+    std::vector<std::thread> workers;
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started) {
+            workers.emplace_back(readPart, bytes, length, piece, started, parts, std::cref(take));
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than parts: this one reads the others after its own.
+    }
+    readPart(bytes, length, piece, 0, parts, take);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (std::size_t part = started; part < parts; ++part) {
+        readPart(bytes, length, piece, part, parts, take);
+    }
+}
+
+}  // namespace
+
+std::size_t processorsToRunOn() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return 1;
+    }
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&allowed)));
+}
+
+MappedReadResult readMappedInParts(int descriptor, std::uint64_t offset, std::uint64_t size,
+                                   std::size_t unit, std::size_t parts,
+                                   const TakePartPiece& take) {
+    if (unit == 0 || parts == 0 || offset % memoryPageSize() != 0 || size > SIZE_MAX) {
         return MappedReadResult::kNotMapped;
     }
     if (size == 0) {
@@ -107,6 +164,8 @@ MappedReadResult readMapped(int descriptor, std::uint64_t offset, std::uint64_t 
         return MappedReadResult::kNotMapped;
     }
     auto* bytes = static_cast<std::uint8_t*>(mapped);
+    // A thread pays for itself only with a megabyte or so to read.
+    parts = std::min({parts, processorsToRunOn(), std::max<std::size_t>(1, length / kPartLeast)});
     bool shortened = false;
     {
         BusErrorGuard guard(bytes, length);
@@ -115,17 +174,18 @@ MappedReadResult readMapped(int descriptor, std::uint64_t offset, std::uint64_t 
             return MappedReadResult::kNotMapped;
         }
         ::madvise(mapped, length, MADV_SEQUENTIAL);
-        const std::size_t piece = pieceSizeFor(unit);
-        for (std::size_t at = 0; at < length; at += piece) {
-            const std::size_t count = std::min(piece, length - at);
-            take(bytes + at, count);
-            // Pages already looked at leave the process's memory.
-            ::madvise(bytes + at, count, MADV_DONTNEED);
-        }
+        readParts(bytes, length, pieceSizeFor(unit), parts, take);
         shortened = guard.shortened();
     }
     ::munmap(mapped, length);
     return shortened ? MappedReadResult::kShortened : MappedReadResult::kRead;
+}
+
+MappedReadResult readMapped(int descriptor, std::uint64_t offset, std::uint64_t size,
+                            std::size_t unit, const TakePiece& take) {
+    return readMappedInParts(
+        descriptor, offset, size, unit, 1,
+        [&take](std::size_t, const std::uint8_t* bytes, std::size_t count) { take(bytes, count); });
 }
 
 }  // namespace qv

@@ -25,6 +25,20 @@ using TakePiece = std::function<void(const std::uint8_t* bytes, std::size_t size
 MappedReadResult readMapped(int descriptor, std::uint64_t offset, std::uint64_t size,
                             std::size_t unit, const TakePiece& take);
 
+using TakePartPiece =
+    std::function<void(std::size_t part, const std::uint8_t* bytes, std::size_t size)>;
+
+// As readMapped, with the bytes cut into at most parts parts (parts > 0;
+// fewer for a small file or few processors) that are read at once, each by a
+// thread of its own: every byte of a part comes before every
+// byte of the next, and take(part, bytes, size) gets the pieces of a part in
+// order, from the part's thread. A part may be empty.
+MappedReadResult readMappedInParts(int descriptor, std::uint64_t offset, std::uint64_t size,
+                                   std::size_t unit, std::size_t parts, const TakePartPiece& take);
+
+// How many processors this process may run on.
+std::size_t processorsToRunOn();
+
 // The size of a page of memory.
 std::size_t memoryPageSize();
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "config/LittleEndian.h"
-#include "utility/ChunkedRead.h"
 
 namespace qv {
 
@@ -112,38 +111,61 @@ unsigned filterBitsFor(std::size_t count) {
 
 }  // namespace
 
+namespace {
+
+// The names as name fields of the file index, one after the other; a name
+// longer than a field can hold becomes a field without a NUL, which holds no
+// name.
+std::vector<std::uint8_t> fieldsOf(const std::vector<std::string_view>& names) {
+    std::vector<std::uint8_t> fields(names.size() * FileAreaTable::kNameSize, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i].substr(0, names[i].find('\0'));
+        std::uint8_t* field = fields.data() + i * FileAreaTable::kNameSize;
+        if (name.size() < FileAreaTable::kNameSize) {
+            std::copy(name.begin(), name.end(), field);
+        } else {
+            std::fill(field, field + FileAreaTable::kNameSize, 'X');
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
 FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
-    : slots_(std::size_t{1} << slotBitsFor(wantedNames.size())),
+    : FileAreaTable(fieldsOf(wantedNames).data(), kNameSize, wantedNames.size()) {}
+
+FileAreaTable::FileAreaTable(const std::uint8_t* fields, std::size_t stride, std::size_t count)
+    : slots_(std::size_t{1} << slotBitsFor(count)),
       mask_(slots_.size() - 1),
-      slotShift_(64 - slotBitsFor(wantedNames.size())) {
-    const unsigned filterBits = filterBitsFor(wantedNames.size());
+      slotShift_(64 - slotBitsFor(count)) {
+    for (std::vector<std::uint32_t>& found : found_) {
+        found.assign(slots_.size(), 0);
+    }
+    const unsigned filterBits = filterBitsFor(count);
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
     filterPass_ = kFilterPasses[filterBits - kMinFilterBits];
-    prefixMask_ = prefixMaskFor(wantedNames);
-    wantedSlots_.reserve(wantedNames.size());
+    prefixMask_ = prefixMaskFor(fields, stride, count);
+    wantedSlots_.reserve(count);
     // The names go in by batches: a batch is keyed first and its slots and
     // filter words fetched, so that their cache misses overlap instead of
     // coming one at a time.
     constexpr std::size_t kWantBatch = 16;
-    for (std::size_t first = 0; first < wantedNames.size(); first += kWantBatch) {
-        const std::size_t count = std::min(kWantBatch, wantedNames.size() - first);
+    for (std::size_t first = 0; first < count; first += kWantBatch) {
+        const std::size_t batch = std::min(kWantBatch, count - first);
         std::optional<Key> keys[kWantBatch];
         std::size_t bits[kWantBatch];
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string_view name = wantedNames[first + i];
-            keys[i] = keyOf(name);
-            std::uint8_t field[kNameSize] = {};
-            if (!name.empty()) {
-                std::memcpy(field, name.data(), std::min(name.size(), kNameSize));
-            }
+        for (std::size_t i = 0; i < batch; ++i) {
+            const std::uint8_t* field = fields + (first + i) * stride;
+            keys[i] = keyOfField(field);
             bits[i] = filterBitOf(field, prefixMask_, filterShift_);
             if (keys[i]) {
                 __builtin_prefetch(&slots_[homeOf(*keys[i])]);
                 __builtin_prefetch(&filter_[bits[i] >> 6]);
             }
         }
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < batch; ++i) {
             if (!keys[i]) {
                 wantedSlots_.push_back(kNoSlot);
                 continue;
@@ -164,12 +186,13 @@ FileAreaTable::FileAreaTable(const std::vector<std::string_view>& wantedNames)
 // characters before any NUL: the filter needs no search for the NUL. A
 // shorter field, whose prefix takes its NUL and the bytes behind it, holds
 // no wanted name, and its pass is only a false one.
-std::uint64_t FileAreaTable::prefixMaskFor(const std::vector<std::string_view>& wantedNames) {
+std::uint64_t FileAreaTable::prefixMaskFor(const std::uint8_t* fields, std::size_t stride,
+                                           std::size_t count) {
     std::size_t shortest = 8;
-    for (std::string_view name : wantedNames) {
-        const std::size_t length = std::min(name.find('\0'), name.size());
-        if (length <= kMaxKeyChars) {
-            shortest = std::min(shortest, length);
+    for (std::size_t i = 0; i < count && shortest > 0; ++i) {
+        const std::uint8_t* field = fields + i * stride;
+        if (const void* nul = std::memchr(field, 0, kNameSize)) {
+            shortest = std::min(shortest, std::size_t(static_cast<const std::uint8_t*>(nul) - field));
         }
     }
     const std::uint64_t prefix =
@@ -243,13 +266,13 @@ std::size_t FileAreaTable::slotOf(const Key& key) const {
     return index;
 }
 
-void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
+void FileAreaTable::take(std::uint32_t* found, const Candidate* candidates,
+                         std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[slotOf(candidates[i].key)];
+        const std::size_t at = slotOf(candidates[i].key);
         // The first record of a name decides, whatever its area.
-        if (slot.used && !slot.found) {
-            slot.area = candidates[i].area;
-            slot.found = true;
+        if (slots_[at].used && found[at] == 0) {
+            found[at] = kFound | candidates[i].area;
         }
     }
 }
@@ -259,21 +282,23 @@ void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
 // on by one for each that did, so that the processor never waits on the
 // filter's word to know where the loop goes. The few that passed are then
 // looked up.
-void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
+void FileAreaTable::addRecords(std::size_t part, const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t* const found = found_[part].data();
     const std::size_t records = size / kRecordSize;
     std::uint32_t passed[kScanBlock];
     for (std::size_t first = 0; first < records; first += kScanBlock) {
         const std::uint8_t* const block = bytes + first * kRecordSize;
         const std::size_t count = std::min(kScanBlock, records - first);
-        lookUpPassed(block, passed, filterPass_(block, count, filter_.data(), prefixMask_, passed));
+        lookUpPassed(found, block, passed,
+                     filterPass_(block, count, filter_.data(), prefixMask_, passed));
     }
 }
 
 // The records that passed are looked up in batches, in file order, each
 // slot fetched as its record is met, so that the misses of a batch overlap
 // instead of coming one at a time.
-void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t* offsets,
-                                 std::size_t count) {
+void FileAreaTable::lookUpPassed(std::uint32_t* found, const std::uint8_t* block,
+                                 const std::uint32_t* offsets, std::size_t count) const {
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -288,17 +313,32 @@ void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t*
         __builtin_prefetch(&slots_[homeOf(*key)]);
         batch[waiting++] = {*key, readU16(record + kNameSize)};
         if (waiting == kBatchSize) {
-            take(batch, waiting);
+            take(found, batch, waiting);
             waiting = 0;
         }
     }
-    take(batch, waiting);
+    take(found, batch, waiting);
 }
 
 bool FileAreaTable::readFrom(Stream& stream) {
-    return readInChunks(stream, kRecordSize, [this](const std::uint8_t* bytes, std::size_t size) {
-        addRecords(bytes, size);
-    });
+    struct Parts : PartSink {
+        explicit Parts(FileAreaTable& table) : table_(table) {}
+        void take(std::size_t part, const std::uint8_t* bytes, std::size_t size) override {
+            table_.addRecords(part, bytes, size);
+        }
+        FileAreaTable& table_;
+    };
+    Parts parts(*this);
+    return stream.readToEndInParts(kRecordSize, kParts, parts);
+}
+
+std::uint16_t FileAreaTable::areaFoundAt(std::size_t slot) const {
+    for (const std::vector<std::uint32_t>& found : found_) {
+        if (found[slot] != 0) {
+            return static_cast<std::uint16_t>(found[slot]);
+        }
+    }
+    return 0;
 }
 
 std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
@@ -306,17 +346,13 @@ std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
     if (!key) {
         return 0;
     }
-    const Slot& slot = slots_[slotOf(*key)];
-    return slot.used && slot.found ? slot.area : 0;
+    const std::size_t at = slotOf(*key);
+    return slots_[at].used ? areaFoundAt(at) : 0;
 }
 
 std::uint16_t FileAreaTable::areaOfWanted(std::size_t index) const {
     const std::uint32_t at = wantedSlots_[index];
-    if (at == kNoSlot) {
-        return 0;
-    }
-    const Slot& slot = slots_[at];
-    return slot.found ? slot.area : 0;
+    return at == kNoSlot ? 0 : areaFoundAt(at);
 }
 
 }  // namespace qv

@@ -45,13 +45,18 @@ class Utf8OutputBuffer : public std::streambuf {
     std::streamsize xsputn(const char* text, std::streamsize count) override {
         std::string translated;
         translated.reserve(static_cast<std::size_t>(count));
-        for (std::streamsize i = 0; i < count; ++i) {
-            const auto byte = static_cast<std::uint8_t>(text[i]);
-            if (byte < 0x80) {
-                translated += static_cast<char>(byte);
-            } else {
-                translated += qv::cp437ToUtf8(byte);
+        const char* const end = text + count;
+        for (const char* at = text; at != end;) {
+            // Runs of ASCII go across as they are.
+            const char* run = at;
+            while (run != end && static_cast<std::uint8_t>(*run) < 0x80) {
+                ++run;
             }
+            translated.append(at, static_cast<std::size_t>(run - at));
+            if (run != end) {
+                translated += qv::cp437ToUtf8(static_cast<std::uint8_t>(*run++));
+            }
+            at = run;
         }
         const auto size = static_cast<std::streamsize>(translated.size());
         return target_->sputn(translated.data(), size) == size ? count : 0;

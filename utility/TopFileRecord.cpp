@@ -10,7 +10,6 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kAreaOffset = 2;
-constexpr std::size_t kNameOffset = 4;
 constexpr std::size_t kDescriptionOffset = 17;
 
 void putText(std::uint8_t* field, std::string_view text, std::size_t maxChars) {
@@ -36,12 +35,12 @@ void encodeTopFileRecordInto(std::uint8_t* record, std::uint16_t downloads, std:
     std::memset(record, 0, kTopFileRecordSize);
     writeU16(record, downloads);
     setTopFileRecordArea(record, area);
-    putText(record + kNameOffset, name, kTopFileNameChars);
+    putText(record + kTopFileNameOffset, name, kTopFileNameChars);
     putText(record + kDescriptionOffset, description, kTopFileDescriptionChars);
 }
 
 std::string_view topFileRecordName(const std::uint8_t* record) {
-    const char* name = reinterpret_cast<const char*>(record + kNameOffset);
+    const char* name = reinterpret_cast<const char*>(record + kTopFileNameOffset);
     return std::string_view(name, std::find(name, name + kTopFileNameChars, '\0') - name);
 }
 

@@ -11,6 +11,7 @@ namespace qv {
 constexpr std::size_t kTopFileRecordSize = 67;
 constexpr std::size_t kTopFileNameChars = 12;
 constexpr std::size_t kTopFileDescriptionChars = 49;
+constexpr std::size_t kTopFileNameOffset = 4;
 
 // downloads at 0 and area at 2 (little-endian), the name at 4 (13 bytes) and
 // the description at 17 (50 bytes), each text cut to its width and ended by

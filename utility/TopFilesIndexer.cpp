@@ -32,6 +32,10 @@ struct ListContents {
 
     std::size_t count() const { return records.size() / kTopFileRecordSize; }
     std::uint8_t* record(std::size_t at) { return records.data() + at * kTopFileRecordSize; }
+    // The name field of the first record, those of the others a record apart.
+    const std::uint8_t* nameFields() const {
+        return count() == 0 ? nullptr : records.data() + kTopFileNameOffset;
+    }
 };
 
 // The download count as the 16-bit field holds it: a count beyond the field
@@ -124,15 +128,6 @@ std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
     return indexed;
 }
 
-std::vector<std::string_view> namesOf(ListContents& contents) {
-    std::vector<std::string_view> names;
-    names.reserve(contents.count());
-    for (std::size_t at = 0; at < contents.count(); ++at) {
-        names.push_back(topFileRecordName(contents.record(at)));
-    }
-    return names;
-}
-
 }  // namespace
 
 bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
@@ -167,7 +162,7 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
     }
     list->close();
     ListContents& contents = reader.contents();
-    FileAreaTable areas(namesOf(contents));
+    FileAreaTable areas(contents.nameFields(), kTopFileRecordSize, contents.count());
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";
         return false;

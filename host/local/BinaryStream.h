@@ -14,6 +14,7 @@ class BinaryStream : public DosFileStream {
     bool gets(std::string& line, std::size_t maxChars) override;
     // Through a mapping of the file where it can be mapped.
     bool readToEnd(std::size_t unit, PieceSink& sink) override;
+    bool readToEndInParts(std::size_t unit, std::size_t parts, PartSink& sink) override;
 };
 
 }  // namespace qv
