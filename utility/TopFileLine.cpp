@@ -13,11 +13,11 @@ constexpr std::size_t kNameWidth = 12;
 
 // A reading position over the line, with one operation per kind of
 // directive in the pattern; each returns false where the pattern stops. It
-// walks a pointer, as every character of the line passes through it.
+// walks a pointer, as every character of the line passes through it, and
+// its operations are small enough to be inlined where they are used.
 class PatternScanner {
   public:
-    explicit PatternScanner(std::string_view input)
-        : at_(input.data()), end_(input.data() + input.size()) {}
+    PatternScanner(const char* at, const char* end) : at_(at), end_(end) {}
 
     void skipWhiteSpace() {
         while (at_ != end_ && isWhiteSpace(peek())) {
@@ -33,8 +33,9 @@ class PatternScanner {
         return true;
     }
 
-    // %d: white space, an optional sign, one digit or more.
-    std::optional<std::int32_t> decimal() {
+    // %d: white space, an optional sign, one digit or more; false when
+    // there is no digit.
+    bool decimal(std::int32_t& value) {
         skipWhiteSpace();
         bool negative = false;
         if (at_ != end_ && (peek() == '-' || peek() == '+')) {
@@ -42,38 +43,43 @@ class PatternScanner {
             ++at_;
         }
         if (at_ == end_ || !isDigit(peek())) {
-            return std::nullopt;
+            return false;
         }
-        // Kept within one past the 32-bit range, so that it never overflows.
+        // Digits past the 32-bit range no longer add to it, so that it
+        // never overflows; the value is cut to the range at the end.
         constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
         std::int64_t magnitude = 0;
-        while (at_ != end_ && isDigit(peek())) {
-            magnitude = std::min(kLimit, magnitude * 10 + (peek() - '0'));
+        do {
+            if (magnitude < kLimit) {
+                magnitude = magnitude * 10 + (peek() - '0');
+            }
             ++at_;
-        }
-        const std::int64_t value = negative ? -magnitude : magnitude;
-        return static_cast<std::int32_t>(
-            std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+        } while (at_ != end_ && isDigit(peek()));
+        magnitude = std::min(magnitude, kLimit);
+        value = static_cast<std::int32_t>(
+            std::min<std::int64_t>(negative ? -magnitude : magnitude,
+                                   std::numeric_limits<std::int32_t>::max()));
+        return true;
     }
 
     // %<width>s: white space, then one character or more that are not white
-    // space, at most width of them.
-    std::optional<std::string_view> word(std::size_t width) {
+    // space, at most width of them; false when there is none.
+    bool word(std::size_t width, std::string_view& text) {
         skipWhiteSpace();
         const char* start = at_;
         const char* last = end_ - start > std::ptrdiff_t(width) ? start + width : end_;
         while (at_ != last && !isWhiteSpace(peek())) {
             ++at_;
         }
-        return viewFrom(start);
+        return viewFrom(start, text);
     }
 
-    // %[^c]: one character or more other than c.
-    std::optional<std::string_view> allBut(unsigned char stop) {
+    // %[^c]: one character or more other than c; false when there is none.
+    bool allBut(unsigned char stop, std::string_view& text) {
         const char* start = at_;
         const void* found = std::memchr(start, stop, std::size_t(end_ - start));
         at_ = found == nullptr ? end_ : static_cast<const char*>(found);
-        return viewFrom(start);
+        return viewFrom(start, text);
     }
 
     // A blank of the pattern followed by a bar and another blank.
@@ -87,16 +93,16 @@ class PatternScanner {
     }
 
   private:
-    static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+    static bool isDigit(unsigned char c) { return unsigned(c - '0') <= 9; }
     // White space as isspace takes it in the C locale.
-    static bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool isWhiteSpace(unsigned char c) { return c == ' ' || unsigned(c - '\t') <= 4; }
     unsigned char peek() const { return static_cast<unsigned char>(*at_); }
-    // The characters from start to here; none when there are none.
-    std::optional<std::string_view> viewFrom(const char* start) const {
+    bool viewFrom(const char* start, std::string_view& text) const {
         if (at_ == start) {
-            return std::nullopt;
+            return false;
         }
-        return std::string_view(start, std::size_t(at_ - start));
+        text = std::string_view(start, std::size_t(at_ - start));
+        return true;
     }
 
     const char* at_;
@@ -110,25 +116,30 @@ bool isTopFileDataLine(std::string_view line) {
 }
 
 TopFileLine scanTopFileLine(std::string_view line) {
-    line = line.substr(0, line.find('\0'));
-    PatternScanner scanner(line);
+    const void* nul = std::memchr(line.data(), '\0', line.size());
+    PatternScanner scanner(line.data(),
+                           nul != nullptr ? static_cast<const char*>(nul) : line.data() + line.size());
     TopFileLine result;
-    if (!scanner.literal(kBar)) {
+    std::int32_t place = 0;
+    if (!scanner.literal(kBar) || !scanner.decimal(place) || !scanner.separator()) {
         return result;
     }
-    scanner.skipWhiteSpace();
-    if (!scanner.decimal() || !scanner.separator()) {
+    std::string_view text;
+    if (!scanner.word(kNameWidth, text)) {
         return result;
     }
-    result.name = scanner.word(kNameWidth);
-    if (!result.name || !scanner.separator()) {
+    result.name = text;
+    std::int32_t downloads = 0;
+    if (!scanner.separator() || !scanner.decimal(downloads)) {
         return result;
     }
-    result.downloads = scanner.decimal();
-    if (!result.downloads || !scanner.separator()) {
+    result.downloads = downloads;
+    if (!scanner.separator()) {
         return result;
     }
-    result.description = scanner.allBut(kBar);
+    if (scanner.allBut(kBar, text)) {
+        result.description = text;
+    }
     return result;
 }
 

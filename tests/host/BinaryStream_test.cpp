@@ -190,5 +190,89 @@ TEST_F(BinaryStreamTest, ADirectoryDoesNotOpen) {
     }
 }
 
+// Collects what a stream hands over to its end, piece by piece, checking
+// that every piece but the last of a part holds whole units.
+struct Pieces : PieceSink, PartSink {
+    explicit Pieces(std::size_t unit) : unit(unit) {}
+    void take(const std::uint8_t* bytes, std::size_t size) override { take(0, bytes, size); }
+    void take(std::size_t part, const std::uint8_t* bytes, std::size_t size) override {
+        Part& into = parts[part];
+        into.wholeUnits = into.wholeUnits && into.lastSize % unit == 0;
+        into.bytes.append(reinterpret_cast<const char*>(bytes), size);
+        into.lastSize = size;
+    }
+    std::string all() const { return parts[0].bytes + parts[1].bytes; }
+
+    struct Part {
+        std::string bytes;
+        std::size_t lastSize = 0;
+        bool wholeUnits = true;  // so far, every piece but the last
+    };
+    std::size_t unit;
+    Part parts[2];
+};
+
+TEST_F(BinaryStreamTest, ReadToEndHandsOverTheRestInWholeUnits) {
+    const std::string bytes = patternBytes(3 * 1024 * 1024 + 7);
+    tmp_.write("BIG.BIN", bytes);
+    for (std::size_t skipped : {std::size_t{0}, std::size_t{5}, std::size_t{4096}}) {
+        SCOPED_TRACE(skipped);
+        std::unique_ptr<Stream> in = files_.open(path("BIG.BIN"), "rb");
+        ASSERT_TRUE(in);
+        std::string head(skipped, '\0');
+        ASSERT_EQ(in->read(head.data(), skipped), skipped);
+        Pieces pieces(15);
+        EXPECT_TRUE(in->readToEnd(15, pieces));
+        EXPECT_TRUE(pieces.parts[0].bytes == bytes.substr(skipped));
+        EXPECT_TRUE(pieces.parts[0].wholeUnits);
+        EXPECT_TRUE(in->eof());
+        EXPECT_FALSE(in->error());
+        EXPECT_EQ(in->tell(), std::int64_t(bytes.size()));
+    }
+}
+
+TEST_F(BinaryStreamTest, PartsComeInTheFileOrder) {
+    const std::string bytes = patternBytes(5 * 1024 * 1024 + 11);
+    tmp_.write("BIG.BIN", bytes);
+    std::unique_ptr<Stream> in = files_.open(path("BIG.BIN"), "rb");
+    ASSERT_TRUE(in);
+    Pieces pieces(15);
+    EXPECT_TRUE(in->readToEndInParts(15, 2, pieces));
+    EXPECT_TRUE(pieces.all() == bytes);
+    EXPECT_EQ(pieces.parts[0].bytes.size() % 15, 0u);
+    EXPECT_TRUE(pieces.parts[0].wholeUnits);
+    EXPECT_TRUE(pieces.parts[1].wholeUnits);
+}
+
+// The file is cut short while it is read through its pages: the pages it no
+// longer holds read as zeros instead of ending the program, and the read
+// counts as failed.
+TEST_F(BinaryStreamTest, AFileCutShortWhileReadIsAReadError) {
+    const std::size_t size = 4 * 1024 * 1024;
+    tmp_.write("BIG.BIN", patternBytes(size));
+    std::unique_ptr<Stream> in = files_.open(path("BIG.BIN"), "rb");
+    ASSERT_TRUE(in);
+    struct CutShort : PieceSink {
+        explicit CutShort(std::string path) : path(std::move(path)) {}
+        void take(const std::uint8_t* bytes, std::size_t size) override {
+            if (!cut) {
+                cut = ::truncate(path.c_str(), 4096) == 0;
+            }
+            for (std::size_t i = 0; i < size; ++i) {
+                sum += bytes[i];
+            }
+            seen += size;
+        }
+        std::string path;
+        bool cut = false;
+        std::size_t seen = 0;
+        unsigned long sum = 0;
+    } sink(path("BIG.BIN"));
+    EXPECT_FALSE(in->readToEnd(15, sink));
+    EXPECT_TRUE(sink.cut);
+    EXPECT_EQ(sink.seen, size);
+    EXPECT_TRUE(in->error());
+}
+
 }  // namespace
 }  // namespace qv
