@@ -13,11 +13,11 @@ constexpr std::size_t kNameWidth = 12;
 
 // A reading position over the line, with one operation per kind of
 // directive in the pattern; each returns false where the pattern stops. It
-// walks a pointer, as every character of the line passes through it, and
-// its operations are small enough to be inlined where they are used.
+// walks a pointer, as every character of the line passes through it.
 class PatternScanner {
   public:
-    PatternScanner(const char* at, const char* end) : at_(at), end_(end) {}
+    explicit PatternScanner(std::string_view input)
+        : at_(input.data()), end_(input.data() + input.size()) {}
 
     void skipWhiteSpace() {
         while (at_ != end_ && isWhiteSpace(peek())) {
@@ -33,9 +33,8 @@ class PatternScanner {
         return true;
     }
 
-    // %d: white space, an optional sign, one digit or more; false when
-    // there is no digit.
-    bool decimal(std::int32_t& value) {
+    // %d: white space, an optional sign, one digit or more.
+    std::optional<std::int32_t> decimal() {
         skipWhiteSpace();
         bool negative = false;
         if (at_ != end_ && (peek() == '-' || peek() == '+')) {
@@ -43,43 +42,38 @@ class PatternScanner {
             ++at_;
         }
         if (at_ == end_ || !isDigit(peek())) {
-            return false;
+            return std::nullopt;
         }
-        // Digits past the 32-bit range no longer add to it, so that it
-        // never overflows; the value is cut to the range at the end.
+        // Kept within one past the 32-bit range, so that it never overflows.
         constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
         std::int64_t magnitude = 0;
-        do {
-            if (magnitude < kLimit) {
-                magnitude = magnitude * 10 + (peek() - '0');
-            }
+        while (at_ != end_ && isDigit(peek())) {
+            magnitude = std::min(kLimit, magnitude * 10 + (peek() - '0'));
             ++at_;
-        } while (at_ != end_ && isDigit(peek()));
-        magnitude = std::min(magnitude, kLimit);
-        value = static_cast<std::int32_t>(
-            std::min<std::int64_t>(negative ? -magnitude : magnitude,
-                                   std::numeric_limits<std::int32_t>::max()));
-        return true;
+        }
+        const std::int64_t value = negative ? -magnitude : magnitude;
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
     }
 
     // %<width>s: white space, then one character or more that are not white
-    // space, at most width of them; false when there is none.
-    bool word(std::size_t width, std::string_view& text) {
+    // space, at most width of them.
+    std::optional<std::string_view> word(std::size_t width) {
         skipWhiteSpace();
         const char* start = at_;
         const char* last = end_ - start > std::ptrdiff_t(width) ? start + width : end_;
         while (at_ != last && !isWhiteSpace(peek())) {
             ++at_;
         }
-        return viewFrom(start, text);
+        return viewFrom(start);
     }
 
-    // %[^c]: one character or more other than c; false when there is none.
-    bool allBut(unsigned char stop, std::string_view& text) {
+    // %[^c]: one character or more other than c.
+    std::optional<std::string_view> allBut(unsigned char stop) {
         const char* start = at_;
         const void* found = std::memchr(start, stop, std::size_t(end_ - start));
         at_ = found == nullptr ? end_ : static_cast<const char*>(found);
-        return viewFrom(start, text);
+        return viewFrom(start);
     }
 
     // A blank of the pattern followed by a bar and another blank.
@@ -93,16 +87,16 @@ class PatternScanner {
     }
 
   private:
-    static bool isDigit(unsigned char c) { return unsigned(c - '0') <= 9; }
+    static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
     // White space as isspace takes it in the C locale.
-    static bool isWhiteSpace(unsigned char c) { return c == ' ' || unsigned(c - '\t') <= 4; }
+    static bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     unsigned char peek() const { return static_cast<unsigned char>(*at_); }
-    bool viewFrom(const char* start, std::string_view& text) const {
+    // The characters from start to here; none when there are none.
+    std::optional<std::string_view> viewFrom(const char* start) const {
         if (at_ == start) {
-            return false;
+            return std::nullopt;
         }
-        text = std::string_view(start, std::size_t(at_ - start));
-        return true;
+        return std::string_view(start, std::size_t(at_ - start));
     }
 
     const char* at_;
@@ -116,30 +110,25 @@ bool isTopFileDataLine(std::string_view line) {
 }
 
 TopFileLine scanTopFileLine(std::string_view line) {
-    const void* nul = std::memchr(line.data(), '\0', line.size());
-    PatternScanner scanner(line.data(),
-                           nul != nullptr ? static_cast<const char*>(nul) : line.data() + line.size());
+    line = line.substr(0, line.find('\0'));
+    PatternScanner scanner(line);
     TopFileLine result;
-    std::int32_t place = 0;
-    if (!scanner.literal(kBar) || !scanner.decimal(place) || !scanner.separator()) {
+    if (!scanner.literal(kBar)) {
         return result;
     }
-    std::string_view text;
-    if (!scanner.word(kNameWidth, text)) {
+    scanner.skipWhiteSpace();
+    if (!scanner.decimal() || !scanner.separator()) {
         return result;
     }
-    result.name = text;
-    std::int32_t downloads = 0;
-    if (!scanner.separator() || !scanner.decimal(downloads)) {
+    result.name = scanner.word(kNameWidth);
+    if (!result.name || !scanner.separator()) {
         return result;
     }
-    result.downloads = downloads;
-    if (!scanner.separator()) {
+    result.downloads = scanner.decimal();
+    if (!result.downloads || !scanner.separator()) {
         return result;
     }
-    if (scanner.allBut(kBar, text)) {
-        result.description = text;
-    }
+    result.description = scanner.allBut(kBar);
     return result;
 }
 
