@@ -3,11 +3,9 @@
 // use the local binding (host/local); the extension binds the host's slots.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,26 +24,6 @@ constexpr std::uint8_t kArchive = 0x20;
 }  // namespace attr
 
 enum class SeekFrom { kStart, kCurrent, kEnd };
-
-// Receives the bytes of a stream read to its end, piece by piece, in order.
-class PieceSink {
-public:
-    virtual void take(const std::uint8_t* bytes, std::size_t size) = 0;
-
-protected:
-    ~PieceSink() = default;
-};
-
-// Receives the bytes of a stream read to its end in consecutive parts, whose
-// pieces may come at once from several threads.
-class PartSink {
-public:
-    // The next piece of part, which is below the number of parts asked for.
-    virtual void take(std::size_t part, const std::uint8_t* bytes, std::size_t size) = 0;
-
-protected:
-    ~PartSink() = default;
-};
 
 // An open file stream. Binary streams pass bytes unchanged; text streams
 // write CR LF for each LF, read CR LF as LF and end at a 1Ah byte, as DOS
@@ -76,55 +54,7 @@ public:
     // Flushes and closes; 0, or -1 when a buffered write or the close failed.
     // Further calls do nothing and return 0.
     virtual int close() = 0;
-
-    // Reads from the position to the end of the file and hands the bytes to
-    // sink in order, in pieces that each hold a whole number of unit bytes
-    // (unit > 0) but the last; false when a read failed. A piece is valid
-    // only during its call. This default reads into a buffer; a binding may
-    // hand over the file's pages in place.
-    virtual bool readToEnd(std::size_t unit, PieceSink& sink);
-    // As readToEnd, with the bytes cut into at most parts consecutive parts,
-    // each a whole number of units but the last: every byte of a part comes
-    // before every byte of the next one; the pieces of a part come in order
-    // from one thread, those of different parts possibly at once from
-    // different threads. This default hands everything over as part 0.
-    virtual bool readToEndInParts(std::size_t unit, std::size_t parts, PartSink& sink);
 };
-
-inline bool Stream::readToEndInParts(std::size_t unit, std::size_t parts, PartSink& sink) {
-    static_cast<void>(parts);
-    struct FirstPart : PieceSink {
-        explicit FirstPart(PartSink& parts) : parts_(parts) {}
-        void take(const std::uint8_t* bytes, std::size_t size) override {
-            parts_.take(0, bytes, size);
-        }
-        PartSink& parts_;
-    };
-    FirstPart first(sink);
-    return readToEnd(unit, first);
-}
-
-inline bool Stream::readToEnd(std::size_t unit, PieceSink& sink) {
-    // Large enough that the calls cost little, small enough to stay in the
-    // processor's cache; on a page boundary, where the copy from the page
-    // cache runs fastest.
-    constexpr std::size_t kBufferBytes = 128 * 1024;
-    constexpr std::align_val_t kPage{4096};
-    const std::size_t size = unit * std::max<std::size_t>(1, kBufferBytes / unit);
-    struct PageDelete {
-        void operator()(std::uint8_t* bytes) const { ::operator delete[](bytes, std::align_val_t{4096}); }
-    };
-    const std::unique_ptr<std::uint8_t[], PageDelete> buffer(new (kPage) std::uint8_t[size]);
-    for (;;) {
-        const std::size_t got = read(buffer.get(), size);
-        if (got > 0) {
-            sink.take(buffer.get(), got);
-        }
-        if (got < size) {
-            return !error();
-        }
-    }
-}
 
 // One entry found by a directory search.
 struct DirEntry {

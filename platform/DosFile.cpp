@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -224,30 +223,6 @@ int DosFile::flush() {
     const std::size_t size = pending_;
     pending_ = 0;
     return writeAll(buffer_.data(), size) ? 0 : -1;
-}
-
-MappedReadResult DosFile::readRestMapped(std::size_t unit, std::size_t parts,
-                                         const TakePartPiece& take) {
-    if (descriptor_ < 0 || readBegin_ != readEnd_ || flush() != 0) {
-        return MappedReadResult::kNotMapped;
-    }
-    struct stat status;
-    const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
-    if (position < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return MappedReadResult::kNotMapped;
-    }
-    const off_t end = std::max(status.st_size, position);
-    const MappedReadResult result = readMappedInParts(
-        descriptor_, std::uint64_t(position), std::uint64_t(end - position), unit, parts, take);
-    if (result == MappedReadResult::kNotMapped) {
-        return result;
-    }
-    if (result == MappedReadResult::kShortened || ::lseek(descriptor_, end, SEEK_SET) < 0) {
-        failed_ = true;
-        return MappedReadResult::kShortened;
-    }
-    atEnd_ = true;
-    return result;
 }
 
 std::int64_t DosFile::tell() {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/MappedRead.h"
 #include "platform/PageBuffer.h"
 
 namespace qv {
@@ -78,13 +77,6 @@ class DosFile {
     std::size_t write(const void* buffer, std::size_t size);
     // Writes out buffered bytes; 0, or -1 when a write failed.
     int flush();
-    // Hands the rest of the file, from the position to its end, to take
-    // through a mapping of the file (see readMapped), and moves to the end.
-    // kNotMapped, with nothing read, when bytes are buffered, the position
-    // is not on a page boundary or the file cannot be mapped; kShortened
-    // also marks the file as failed.
-    // The rest is read in up to parts parts at once (see readMappedInParts).
-    MappedReadResult readRestMapped(std::size_t unit, std::size_t parts, const TakePartPiece& take);
     // Moves to offset from the given place; 0, or -1 when the position would
     // be negative or the buffered writes cannot be written out.
     int seek(std::int64_t offset, FilePosition from);

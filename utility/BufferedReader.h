@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/FileServices.h"
-#include "platform/PageBuffer.h"
+#include "utility/ChunkedRead.h"
 
 namespace qv {
 

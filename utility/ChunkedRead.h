@@ -1,25 +1,28 @@
-// One pass over a stream to its end, for the readers of whole files.
+// One pass over a stream in large chunks, for the readers of whole files,
+// into buffers that start on a page boundary.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "host/FileServices.h"
+#include "platform/PageBuffer.h"
 
 namespace qv {
 
-// Reads stream to its end and hands the bytes to take(bytes, size) in
-// pieces, each a whole number of unit bytes but the last (unit > 0).
-// Returns false when a read failed, true at the end of the stream.
+// Reads stream to its end, chunkSize bytes at a time (chunkSize > 0), and
+// hands each chunk to take(bytes, size); the last chunk is shorter, possibly
+// empty. Returns false when a read failed, true at the end of the stream.
 template <class TakeChunk>
-bool readInChunks(Stream& stream, std::size_t unit, TakeChunk take) {
-    struct Sink : PieceSink {
-        explicit Sink(TakeChunk& take) : take_(take) {}
-        void take(const std::uint8_t* bytes, std::size_t size) override { take_(bytes, size); }
-        TakeChunk& take_;
-    };
-    Sink sink(take);
-    return stream.readToEnd(unit, sink);
+bool readInChunks(Stream& stream, std::size_t chunkSize, TakeChunk take) {
+    PageBuffer chunk(chunkSize);
+    for (;;) {
+        const std::size_t got = stream.read(chunk.data(), chunk.size());
+        take(chunk.data(), got);
+        if (got < chunk.size()) {
+            return !stream.error();
+        }
+    }
 }
 
 }  // namespace qv

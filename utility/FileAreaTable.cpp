@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "config/LittleEndian.h"
+#include "utility/ChunkedRead.h"
 
 namespace qv {
 
 namespace {
 
+constexpr std::size_t kReadChunk = FileAreaTable::kRecordSize * 8192;
 constexpr std::size_t kMaxKeyChars = 12;
 // Filter bits per wanted name at the least, one of which it sets: about one
 // name field in 32 to 64 that is not wanted passes the filter. One bit a
@@ -139,9 +141,6 @@ FileAreaTable::FileAreaTable(const std::uint8_t* fields, std::size_t stride, std
     : slots_(std::size_t{1} << slotBitsFor(count)),
       mask_(slots_.size() - 1),
       slotShift_(64 - slotBitsFor(count)) {
-    for (std::vector<std::uint32_t>& found : found_) {
-        found.assign(slots_.size(), 0);
-    }
     const unsigned filterBits = filterBitsFor(count);
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
@@ -192,7 +191,8 @@ std::uint64_t FileAreaTable::prefixMaskFor(const std::uint8_t* fields, std::size
     for (std::size_t i = 0; i < count && shortest > 0; ++i) {
         const std::uint8_t* field = fields + i * stride;
         if (const void* nul = std::memchr(field, 0, kNameSize)) {
-            shortest = std::min(shortest, std::size_t(static_cast<const std::uint8_t*>(nul) - field));
+            shortest =
+                std::min(shortest, std::size_t(static_cast<const std::uint8_t*>(nul) - field));
         }
     }
     const std::uint64_t prefix =
@@ -266,13 +266,13 @@ std::size_t FileAreaTable::slotOf(const Key& key) const {
     return index;
 }
 
-void FileAreaTable::take(std::uint32_t* found, const Candidate* candidates,
-                         std::size_t count) const {
+void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = slotOf(candidates[i].key);
+        Slot& slot = slots_[slotOf(candidates[i].key)];
         // The first record of a name decides, whatever its area.
-        if (slots_[at].used && found[at] == 0) {
-            found[at] = kFound | candidates[i].area;
+        if (slot.used && !slot.found) {
+            slot.area = candidates[i].area;
+            slot.found = true;
         }
     }
 }
@@ -282,23 +282,21 @@ void FileAreaTable::take(std::uint32_t* found, const Candidate* candidates,
 // on by one for each that did, so that the processor never waits on the
 // filter's word to know where the loop goes. The few that passed are then
 // looked up.
-void FileAreaTable::addRecords(std::size_t part, const std::uint8_t* bytes, std::size_t size) {
-    std::uint32_t* const found = found_[part].data();
+void FileAreaTable::addRecords(const std::uint8_t* bytes, std::size_t size) {
     const std::size_t records = size / kRecordSize;
     std::uint32_t passed[kScanBlock];
     for (std::size_t first = 0; first < records; first += kScanBlock) {
         const std::uint8_t* const block = bytes + first * kRecordSize;
         const std::size_t count = std::min(kScanBlock, records - first);
-        lookUpPassed(found, block, passed,
-                     filterPass_(block, count, filter_.data(), prefixMask_, passed));
+        lookUpPassed(block, passed, filterPass_(block, count, filter_.data(), prefixMask_, passed));
     }
 }
 
 // The records that passed are looked up in batches, in file order, each
 // slot fetched as its record is met, so that the misses of a batch overlap
 // instead of coming one at a time.
-void FileAreaTable::lookUpPassed(std::uint32_t* found, const std::uint8_t* block,
-                                 const std::uint32_t* offsets, std::size_t count) const {
+void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t* offsets,
+                                 std::size_t count) {
     Candidate batch[kBatchSize];
     std::size_t waiting = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -313,32 +311,17 @@ void FileAreaTable::lookUpPassed(std::uint32_t* found, const std::uint8_t* block
         __builtin_prefetch(&slots_[homeOf(*key)]);
         batch[waiting++] = {*key, readU16(record + kNameSize)};
         if (waiting == kBatchSize) {
-            take(found, batch, waiting);
+            take(batch, waiting);
             waiting = 0;
         }
     }
-    take(found, batch, waiting);
+    take(batch, waiting);
 }
 
 bool FileAreaTable::readFrom(Stream& stream) {
-    struct Parts : PartSink {
-        explicit Parts(FileAreaTable& table) : table_(table) {}
-        void take(std::size_t part, const std::uint8_t* bytes, std::size_t size) override {
-            table_.addRecords(part, bytes, size);
-        }
-        FileAreaTable& table_;
-    };
-    Parts parts(*this);
-    return stream.readToEndInParts(kRecordSize, kParts, parts);
-}
-
-std::uint16_t FileAreaTable::areaFoundAt(std::size_t slot) const {
-    for (const std::vector<std::uint32_t>& found : found_) {
-        if (found[slot] != 0) {
-            return static_cast<std::uint16_t>(found[slot]);
-        }
-    }
-    return 0;
+    return readInChunks(stream, kReadChunk, [this](const std::uint8_t* bytes, std::size_t size) {
+        addRecords(bytes, size);
+    });
 }
 
 std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
@@ -346,13 +329,17 @@ std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
     if (!key) {
         return 0;
     }
-    const std::size_t at = slotOf(*key);
-    return slots_[at].used ? areaFoundAt(at) : 0;
+    const Slot& slot = slots_[slotOf(*key)];
+    return slot.used && slot.found ? slot.area : 0;
 }
 
 std::uint16_t FileAreaTable::areaOfWanted(std::size_t index) const {
     const std::uint32_t at = wantedSlots_[index];
-    return at == kNoSlot ? 0 : areaFoundAt(at);
+    if (at == kNoSlot) {
+        return 0;
+    }
+    const Slot& slot = slots_[at];
+    return slot.found ? slot.area : 0;
 }
 
 }  // namespace qv

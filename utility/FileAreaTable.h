@@ -32,15 +32,9 @@ class FileAreaTable {
     // NUL: no name), stride bytes apart.
     FileAreaTable(const std::uint8_t* fields, std::size_t stride, std::size_t count);
 
-    // The file index may be read in this many consecutive parts at once.
-    static constexpr std::size_t kParts = 2;
-
     // Takes the whole records of the bytes, in file order; a partial record
-    // at the end is passed over. The records of a part (below kParts) all
-    // come after those of the parts before it, whatever the order of the
-    // calls; calls for different parts may run at once.
-    void addRecords(const std::uint8_t* bytes, std::size_t size) { addRecords(0, bytes, size); }
-    void addRecords(std::size_t part, const std::uint8_t* bytes, std::size_t size);
+    // at the end is passed over.
+    void addRecords(const std::uint8_t* bytes, std::size_t size);
     // Takes every record of the stream; false on a read error.
     bool readFrom(Stream& stream);
 
@@ -65,15 +59,12 @@ class FileAreaTable {
     struct Slot {
         std::uint64_t low = 0;
         std::uint32_t high = 0;
+        std::uint16_t area = 0;
         bool used = false;
+        bool found = false;
 
         bool holds(const Key& key) const { return low == key.low && high == key.high; }
     };
-    // What a part found for a slot: 0 until its first record of the name,
-    // then kFound and the area.
-    static constexpr std::uint32_t kFound = 0x10000;
-    // The area that the first part holding the name found for the slot.
-    std::uint16_t areaFoundAt(std::size_t slot) const;
 
     // The key of the name in a 13-byte name field (NUL-terminated unless it
     // fills the field); none for 13 characters: no wanted name is as long.
@@ -100,14 +91,12 @@ class FileAreaTable {
     // Records that meet the filter before the ones that passed are looked up.
     static constexpr std::size_t kScanBlock = 2048;
     // Looks up the records at offsets in block that passed the filter.
-    void lookUpPassed(std::uint32_t* found, const std::uint8_t* block,
-                      const std::uint32_t* offsets, std::size_t count) const;
+    void lookUpPassed(const std::uint8_t* block, const std::uint32_t* offsets, std::size_t count);
     // Looks the candidates up in turn; the first record of a wanted name
-    // gives it its area in found, a part's findings.
-    void take(std::uint32_t* found, const Candidate* candidates, std::size_t count) const;
+    // gives it its area.
+    void take(const Candidate* candidates, std::size_t count);
 
     std::vector<Slot> slots_;
-    std::vector<std::uint32_t> found_[kParts];  // by slot, for each part
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;  // a name that cannot be wanted
     std::vector<std::uint32_t> wantedSlots_;              // the slot of each wanted name, in order
     std::size_t mask_ = 0;

@@ -17,10 +17,11 @@ namespace {
 constexpr std::size_t kHeaderSize = 813;
 constexpr std::size_t kFirstRecord = kHeaderSize + 2;
 constexpr std::size_t kRecordHeaderSize = 8;
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 // The whole content of the stream; false on a read error.
 bool readAll(Stream& stream, std::vector<std::uint8_t>& bytes) {
-    return readInChunks(stream, 1, [&bytes](const std::uint8_t* chunk, std::size_t size) {
+    return readInChunks(stream, kReadChunk, [&bytes](const std::uint8_t* chunk, std::size_t size) {
         bytes.insert(bytes.end(), chunk, chunk + size);
     });
 }

@@ -75,8 +75,7 @@ class ListReader {
         if (fields.name && fields.downloads) {
             const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber_, err_);
             encodeTopFileRecordInto(contents_.records.extend(kTopFileRecordSize), downloads, 0,
-                                    *fields.name,
-                                    fields.description.value_or(std::string_view()));
+                                    *fields.name, fields.description.value_or(std::string_view()));
         }
     }
 
@@ -89,13 +88,15 @@ class ListReader {
     bool lineBegins_ = true;
 };
 
-// Reads the data lines of the list, in place from the file's pages; false
-// when a read failed, which would lose the rest of the list.
+// Reads the data lines of the list; false when a read failed, which would
+// lose the rest of the list.
 bool readList(Stream& list, ListReader& reader) {
+    constexpr std::size_t kReadChunk = 64 * 1024;
     DosTextLines lines(kMaxLineChars);
-    return readInChunks(list, 1, [&lines, &reader](const std::uint8_t* bytes, std::size_t size) {
-        lines.feed(bytes, size, [&reader](std::string_view line) { reader.takeLine(line); });
-    });
+    return readInChunks(
+        list, kReadChunk, [&lines, &reader](const std::uint8_t* bytes, std::size_t size) {
+            lines.feed(bytes, size, [&reader](std::string_view line) { reader.takeLine(line); });
+        });
 }
 
 // Writes a record for each listed file that the index holds, in list order

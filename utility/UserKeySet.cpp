@@ -7,6 +7,7 @@ namespace qv {
 
 namespace {
 
+constexpr std::size_t kReadChunk = UserKeySet::kRecordSize * 8192;
 constexpr std::size_t kInitialSlots = 1024;
 // How many records ahead of the one being added its slot is fetched.
 constexpr std::size_t kPrefetchRecords = 16;
@@ -91,7 +92,7 @@ void UserKeySet::addRecords(const std::uint8_t* bytes, std::size_t size) {
 
 bool UserKeySet::readFrom(Stream& stream) {
     reserve(recordsLeftIn(stream));
-    return readInChunks(stream, kRecordSize, [this](const std::uint8_t* bytes, std::size_t size) {
+    return readInChunks(stream, kReadChunk, [this](const std::uint8_t* bytes, std::size_t size) {
         addRecords(bytes, size);
     });
 }

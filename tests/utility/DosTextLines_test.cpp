@@ -68,22 +68,26 @@ const std::string kLong(kMaxChars, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DosTextLinesCase,
-    ::testing::Values(
-        TextCase{"CR LF and LF ends", "one\r\ntwo\nthree\r\n"},
-        TextCase{"a last line without an end is not read", "one\r\ntwo"},
-        TextCase{"a lone CR is a character", "a\rb\r\r\nc\n"},
-        TextCase{"a CR last in the file", "a\r\nb\r"},
-        TextCase{"the end-of-text mark", "a\r\nb\x1A" "c\r\n"},
-        TextCase{"a mark right after a line", "a\r\n\x1A" "b\r\n"},
-        TextCase{"a line of the limit and one more", kLong + "y\r\n"},
-        TextCase{"a line of the limit at the end of the file", "a\n" + kLong},
-        TextCase{"a line of the limit before a mark", kLong + "\x1A"},
-        TextCase{"a CR as the last character of the limit", kLong.substr(1) + "\r" + "z\n"},
-        TextCase{"a CR LF just past the limit", kLong + "\r\n" + "b\n"},
-        TextCase{"a CR LF across the limit", kLong.substr(1) + "\r\n" + "b\n"},
-        TextCase{"a CR closing the limit last in the file", kLong.substr(1) + "\r"},
-        TextCase{"NUL bytes are characters", std::string("a\0b\r\n", 5)},
-        TextCase{"empty", ""}),
+    ::testing::Values(TextCase{"CR LF and LF ends", "one\r\ntwo\nthree\r\n"},
+                      TextCase{"a last line without an end is not read", "one\r\ntwo"},
+                      TextCase{"a lone CR is a character", "a\rb\r\r\nc\n"},
+                      TextCase{"a CR last in the file", "a\r\nb\r"},
+                      TextCase{"the end-of-text mark",
+                               "a\r\nb\x1A"
+                               "c\r\n"},
+                      TextCase{"a mark right after a line",
+                               "a\r\n\x1A"
+                               "b\r\n"},
+                      TextCase{"a line of the limit and one more", kLong + "y\r\n"},
+                      TextCase{"a line of the limit at the end of the file", "a\n" + kLong},
+                      TextCase{"a line of the limit before a mark", kLong + "\x1A"},
+                      TextCase{"a CR as the last character of the limit",
+                               kLong.substr(1) + "\r" + "z\n"},
+                      TextCase{"a CR LF just past the limit", kLong + "\r\n" + "b\n"},
+                      TextCase{"a CR LF across the limit", kLong.substr(1) + "\r\n" + "b\n"},
+                      TextCase{"a CR closing the limit last in the file", kLong.substr(1) + "\r"},
+                      TextCase{"NUL bytes are characters", std::string("a\0b\r\n", 5)},
+                      TextCase{"empty", ""}),
     NamedBy<&TextCase::comment>());
 
 // Random texts of line ends, marks and long lines, cut into random pieces.
