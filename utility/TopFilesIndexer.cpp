@@ -63,8 +63,11 @@ class ListReader {
     void takeLine(std::string_view line) {
         lineNumber_ += lineBegins_ ? 1 : 0;
         lineBegins_ = !line.empty() && line.back() == '\n';
-        std::optional<std::string> converted = cp437OfUtf8Text(line);
-        if (converted) {
+        // A line that begins with a byte that only continues a UTF-8
+        // character, as a data line's bar does, is no UTF-8 text.
+        const bool maybeUtf8 = line.empty() || (static_cast<unsigned char>(line[0]) & 0xC0) != 0x80;
+        std::optional<std::string> converted;
+        if (maybeUtf8 && (converted = cp437OfUtf8Text(line))) {
             line = *converted;
         }
         if (!isTopFileDataLine(line)) {
