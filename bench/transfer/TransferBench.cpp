@@ -62,6 +62,9 @@ constexpr int kDoorHandle = 10;
 // replaced by file.
 bool makeBoard(const fs::path& dir, const std::string& file) {
     std::string board = (dir / "bbs").string();
+    // The board's CONFIG.PRO names its directories on drive C:, which is
+    // the board's own directory; qelutil and bbshost inherit the mapping.
+    setenv("DOSDRIVE_C", board.c_str(), 1);
     int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     auto run = [&](const std::vector<std::string>& argv, const std::vector<std::string>& env) {
         pid_t pid = qv::spawnProgram(argv, null, null, null, {}, env);
