@@ -1,10 +1,13 @@
 // utility_bench_run BIN_DIR WORK_DIR [RUNS]: qelutil TF and SM -P on boards
 // of 1, 2 and 4 times the sizes of utility_bench_board, each beside its floor
 // (utility_bench_floor: a plain read(2) of the same files; for the pack also
-// the write of the kept bytes and the rename over the base). Program and
-// floor run in turns, RUNS times each (11 by default), and the medians of
-// their wall times are compared; the peak resident size is the largest
-// ru_maxrss of a run. The programs' output goes to /dev/null.
+// the write of the kept bytes and the rename over the base). TF also runs
+// beside utility_bench_bound, a bound below any indexer: the floor's reads,
+// the cheapest test of every record of the file index and the write of the
+// index. Program, floor and bound run in turns, RUNS times each (11 by
+// default), and the medians of their wall times are compared with the
+// floor's; the peak resident size is the largest ru_maxrss of a run. The
+// programs' output goes to /dev/null.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -93,6 +96,7 @@ struct Case {
     Args floor;
     fs::path restoreFrom;  // copied over restoreTo before each run, when set
     fs::path restoreTo;
+    Args bound;  // a bound below any program that does the job, when there is one
 };
 
 void restore(const Case& c) {
@@ -102,25 +106,33 @@ void restore(const Case& c) {
 }
 
 bool measure(const Case& c, int runs, int scale) {
-    std::vector<Sample> program;
-    std::vector<Sample> floor;
+    std::vector<const Args*> commands = {&c.program, &c.floor};
+    if (!c.bound.empty()) {
+        commands.push_back(&c.bound);
+    }
+    std::vector<std::vector<Sample>> samples(commands.size());
     for (int run = 0; run < runs; ++run) {
-        // Turns alternate which of the two goes first, so that a change in
-        // the machine's load falls on both alike.
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool programTurn = (turn == 0) == (run % 2 == 0);
+        // Each run starts with another of the commands, so that a change in
+        // the machine's load falls on all of them alike.
+        for (std::size_t turn = 0; turn < commands.size(); ++turn) {
+            const std::size_t which = (turn + std::size_t(run)) % commands.size();
             restore(c);
-            Sample s = runTimed(programTurn ? c.program : c.floor);
+            Sample s = runTimed(*commands[which]);
             if (!s.ok) {
                 return false;
             }
-            (programTurn ? program : floor).push_back(s);
+            samples[which].push_back(s);
         }
     }
-    const Summary p = summarise(program);
-    const Summary f = summarise(floor);
-    std::printf("%-6s %dx %10.2f %10.2f %7.2f %12ld %10ld\n", c.label.c_str(), scale, p.medianMs,
+    const Summary p = summarise(samples[0]);
+    const Summary f = summarise(samples[1]);
+    std::printf("%-6s %dx %10.2f %10.2f %7.2f %12ld %10ld", c.label.c_str(), scale, p.medianMs,
                 f.medianMs, p.medianMs / f.medianMs, p.peakKb, f.peakKb);
+    if (samples.size() > 2) {
+        const Summary b = summarise(samples[2]);
+        std::printf(" %10.2f %7.2f", b.medianMs, b.medianMs / f.medianMs);
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return true;
 }
@@ -147,18 +159,27 @@ bool benchScale(const fs::path& bin, const fs::path& work, int scale, int runs) 
     const std::string kept = std::to_string(fs::file_size(base));
     fs::copy_file(original, base, fs::copy_options::overwrite_existing);
 
-    const Case topFiles{
-        "TF",
-        {qelutil, "TF"},
-        {floor, (board / "c/txt/TOPFILES.ASC").string(), (board / "pb/FILESIDX.PB").string()},
-        {},
-        {}};
+    // One index first: the bound writes as many bytes as the index holds.
+    if (!runTimed({qelutil, "TF"}).ok) {
+        return false;
+    }
+    const std::string list = (board / "c/txt/TOPFILES.ASC").string();
+    const std::string fileIndex = (board / "pb/FILESIDX.PB").string();
+    const fs::path topIndex = board / "pb/TOPFILES.IDX";
+    const Case topFiles{"TF",
+                        {qelutil, "TF"},
+                        {floor, list, fileIndex},
+                        {},
+                        {},
+                        {(bin / "utility_bench_bound").string(), list, fileIndex, topIndex.string(),
+                         std::to_string(fs::file_size(topIndex))}};
     const Case pack{
         "SM -P",
         packArgs,
         {floor, "--pack", base.string(), kept, (board / "c/users/USERSIDX.BBS").string()},
         original,
-        base};
+        base,
+        {}};
     const bool ok = measure(topFiles, runs, scale) && measure(pack, runs, scale);
     fs::remove_all(board);
     return ok;
@@ -188,8 +209,8 @@ int main(int argc, char** argv) {
     std::printf("median wall time of %d runs each, in turns; peak RSS the largest of the runs\n",
                 runs);
     printLoad("before");
-    std::printf("%-9s %10s %10s %7s %12s %10s\n", "mode", "qelutil ms", "floor ms", "ratio",
-                "qelutil KB", "floor KB");
+    std::printf("%-9s %10s %10s %7s %12s %10s %10s %7s\n", "mode", "qelutil ms", "floor ms",
+                "ratio", "qelutil KB", "floor KB", "bound ms", "ratio");
     for (int scale : {1, 2, 4}) {
         if (!benchScale(argv[1], argv[2], scale, runs)) {
             return 1;
