@@ -79,6 +79,16 @@ unsigned slotBitsFor(std::size_t count) {
 
 // How many bits index a filter bit: the smallest filter of at least
 // kFilterBitsPerName bits a name.
+unsigned filterBitsFor(std::size_t count) {
+    unsigned bits = kMinFilterBits;
+    while (bits < kMaxFilterBits && (std::size_t{1} << bits) < kFilterBitsPerName * count) {
+        ++bits;
+    }
+    return bits;
+}
+
+// Meets the records with a filter of 2 to the kBits bits; its size a
+// constant, the shifts are immediate.
 template <unsigned kBits>
 std::size_t passFilter(const std::uint8_t* block, std::size_t count, const std::uint64_t* filter,
                        std::uint64_t prefixMask, std::uint32_t* passed) {
@@ -102,18 +112,6 @@ constexpr std::array<FileAreaTable::FilterPass, sizeof...(kOffsets)> filterPasse
 // The pass for each size of filter, from kMinFilterBits up.
 constexpr auto kFilterPasses =
     filterPasses(std::make_integer_sequence<unsigned, kMaxFilterBits - kMinFilterBits + 1>());
-
-unsigned filterBitsFor(std::size_t count) {
-    unsigned bits = kMinFilterBits;
-    while (bits < kMaxFilterBits && (std::size_t{1} << bits) < kFilterBitsPerName * count) {
-        ++bits;
-    }
-    return bits;
-}
-
-}  // namespace
-
-namespace {
 
 // The names as name fields of the file index, one after the other; a name
 // longer than a field can hold becomes a field without a NUL, which holds no
