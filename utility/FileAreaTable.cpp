@@ -139,6 +139,7 @@ FileAreaTable::FileAreaTable(const std::uint8_t* fields, std::size_t stride, std
     : slots_(std::size_t{1} << slotBitsFor(count)),
       mask_(slots_.size() - 1),
       slotShift_(64 - slotBitsFor(count)) {
+    tags_.assign(slots_.size(), 0);
     const unsigned filterBits = filterBitsFor(count);
     filter_.assign(std::size_t{1} << (filterBits - 6), 0);
     filterShift_ = 64 - filterBits;
@@ -158,7 +159,7 @@ FileAreaTable::FileAreaTable(const std::uint8_t* fields, std::size_t stride, std
             keys[i] = keyOfField(field);
             bits[i] = filterBitOf(field, prefixMask_, filterShift_);
             if (keys[i]) {
-                __builtin_prefetch(&slots_[homeOf(*keys[i])]);
+                __builtin_prefetch(&slots_[homeOf(hashOf(*keys[i]))]);
                 __builtin_prefetch(&filter_[bits[i] >> 6]);
             }
         }
@@ -172,7 +173,7 @@ FileAreaTable::FileAreaTable(const std::uint8_t* fields, std::size_t stride, std
             Slot& slot = slots_[at];
             slot.low = keys[i]->low;
             slot.high = keys[i]->high;
-            slot.used = true;
+            tags_[at] = tagOf(hashOf(*keys[i]));
             filter_[bits[i] >> 6] |= std::uint64_t{1} << (bits[i] & 63);
         }
     }
@@ -248,17 +249,23 @@ std::optional<FileAreaTable::Key> FileAreaTable::keyOf(std::string_view name) {
     return key;
 }
 
-// Every byte of the key reaches the top bits, which pick the slot.
-std::size_t FileAreaTable::homeOf(const Key& key) const {
-    std::uint64_t hash = key.low * 0x9E3779B97F4A7C15ull + key.high;
-    hash = (hash ^ hash >> 32) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::size_t>(hash >> slotShift_);
+std::uint64_t FileAreaTable::hashOf(const Key& key) {
+    const std::uint64_t hash = key.low * 0x9E3779B97F4A7C15ull + key.high;
+    return (hash ^ hash >> 32) * 0xC2B2AE3D27D4EB4Full;
 }
 
-// The slot that holds key, or the free slot where it belongs.
+std::uint8_t FileAreaTable::tagOf(std::uint64_t hash) const {
+    const auto tag = static_cast<std::uint8_t>(hash >> (slotShift_ - 8));
+    return tag == 0 ? 1 : tag;
+}
+
+// The slot that holds key, or the free slot where it belongs. The slots
+// themselves are looked at only where the tag matches.
 std::size_t FileAreaTable::slotOf(const Key& key) const {
-    std::size_t index = homeOf(key);
-    while (slots_[index].used && !slots_[index].holds(key)) {
+    const std::uint64_t hash = hashOf(key);
+    const std::uint8_t tag = tagOf(hash);
+    std::size_t index = homeOf(hash);
+    while (tags_[index] != 0 && (tags_[index] != tag || !slots_[index].holds(key))) {
         index = (index + 1) & mask_;
     }
     return index;
@@ -266,9 +273,10 @@ std::size_t FileAreaTable::slotOf(const Key& key) const {
 
 void FileAreaTable::take(const Candidate* candidates, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[slotOf(candidates[i].key)];
+        const std::size_t at = slotOf(candidates[i].key);
+        Slot& slot = slots_[at];
         // The first record of a name decides, whatever its area.
-        if (slot.used && !slot.found) {
+        if (tags_[at] != 0 && !slot.found) {
             slot.area = candidates[i].area;
             slot.found = true;
         }
@@ -306,7 +314,7 @@ void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t*
         if (!key) {
             continue;
         }
-        __builtin_prefetch(&slots_[homeOf(*key)]);
+        __builtin_prefetch(&tags_[homeOf(hashOf(*key))]);
         batch[waiting++] = {*key, readU16(record + kNameSize)};
         if (waiting == kBatchSize) {
             take(batch, waiting);
@@ -327,8 +335,8 @@ std::uint16_t FileAreaTable::areaOf(std::string_view name) const {
     if (!key) {
         return 0;
     }
-    const Slot& slot = slots_[slotOf(*key)];
-    return slot.used && slot.found ? slot.area : 0;
+    const std::size_t at = slotOf(*key);
+    return tags_[at] != 0 && slots_[at].found ? slots_[at].area : 0;
 }
 
 std::uint16_t FileAreaTable::areaOfWanted(std::size_t index) const {

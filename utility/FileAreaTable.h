@@ -60,7 +60,6 @@ class FileAreaTable {
         std::uint64_t low = 0;
         std::uint32_t high = 0;
         std::uint16_t area = 0;
-        bool used = false;
         bool found = false;
 
         bool holds(const Key& key) const { return low == key.low && high == key.high; }
@@ -71,7 +70,11 @@ class FileAreaTable {
     static std::optional<Key> keyOfField(const std::uint8_t* field);
     // None for a name longer than 12 characters.
     static std::optional<Key> keyOf(std::string_view name);
-    std::size_t homeOf(const Key& key) const;
+    // Every byte of the key reaches its top bits.
+    static std::uint64_t hashOf(const Key& key);
+    std::size_t homeOf(std::uint64_t hash) const { return std::size_t(hash >> slotShift_); }
+    // The eight bits of the hash below those of the slot, never 0.
+    std::uint8_t tagOf(std::uint64_t hash) const;
     std::size_t slotOf(const Key& key) const;
 
     // Where the filter keeps the name field: one bit, which names equal as
@@ -97,6 +100,10 @@ class FileAreaTable {
     void take(const Candidate* candidates, std::size_t count);
 
     std::vector<Slot> slots_;
+    // Beside each slot a byte of its key's hash, 0 while the slot is free: a
+    // record that passed the filter but is no wanted name is told so by
+    // these bytes, which stay in the cache, without a look at the slots.
+    std::vector<std::uint8_t> tags_;
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;  // a name that cannot be wanted
     std::vector<std::uint32_t> wantedSlots_;              // the slot of each wanted name, in order
     std::size_t mask_ = 0;
