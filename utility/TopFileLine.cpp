@@ -1,6 +1,7 @@
 #include "utility/TopFileLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +11,14 @@ namespace {
 
 constexpr unsigned char kBar = 0xB3;
 constexpr std::size_t kNameWidth = 12;
+
+constexpr std::array<bool, 256> kWhiteSpace = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        table[c] = true;
+    }
+    return table;
+}();
 
 // A reading position over the line, with one operation per kind of
 // directive in the pattern; each returns false where the pattern stops. It
@@ -88,8 +97,9 @@ class PatternScanner {
 
   private:
     static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-    // White space as isspace takes it in the C locale.
-    static bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    // White space as isspace takes it in the C locale, from a table: one
+    // look for every character that the pattern's blanks pass over.
+    static bool isWhiteSpace(unsigned char c) { return kWhiteSpace[c]; }
     unsigned char peek() const { return static_cast<unsigned char>(*at_); }
     // The characters from start to here; none when there are none.
     std::optional<std::string_view> viewFrom(const char* start) const {
