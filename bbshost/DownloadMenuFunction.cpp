@@ -1,8 +1,5 @@
 #include "bbshost/DownloadMenuFunction.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "bbshost/HangUp.h"
@@ -57,21 +54,10 @@ std::optional<TransferDescriptors> DownloadMenuFunction::handOver() {
     if (session_.lost()) {
         return std::nullopt;
     }
-    // The program may set the terminal's modes (sz does); they are put back
-    // afterwards.
-    termios modes{};
-    savedModes_.reset();
-    if (::isatty(connection_.inputFd()) && ::tcgetattr(connection_.inputFd(), &modes) == 0) {
-        savedModes_ = modes;
-    }
     return TransferDescriptors{connection_.inputFd(), connection_.outputFd(), telnet_};
 }
 
 void DownloadMenuFunction::takeBack(TransferResult result) {
-    if (savedModes_) {
-        ::tcsetattr(connection_.inputFd(), TCSANOW, &*savedModes_);
-        savedModes_.reset();
-    }
     if (result == TransferResult::kCarrierLost) {
         session_.noteHangUp();
         return;

@@ -3,8 +3,6 @@
 // (performDownload) over the session's connection.
 #pragma once
 
-#include <termios.h>
-
 #include <optional>
 #include <string>
 
@@ -43,7 +41,6 @@ class DownloadMenuFunction : public MenuFunction, private DownloadLine {
     LineLog& systemLog_;
     MenuFunction* record_;
     DownloadSetup setup_;
-    std::optional<termios> savedModes_;  // the input terminal's, while a program has it
 };
 
 }  // namespace qv

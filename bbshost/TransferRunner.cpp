@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,31 @@ class ScopedBlockingMode {
   private:
     int fd_;
     int old_;
+};
+
+// A terminal in raw mode (8 bits, no processing either way) for a while,
+// then in its modes of before. Nothing for a descriptor that is no terminal.
+class ScopedRawTerminal {
+  public:
+    explicit ScopedRawTerminal(int fd) : fd_(fd) {
+        saved_ = ::tcgetattr(fd, &modes_) == 0;
+        if (!saved_)
+            return;
+        termios raw = modes_;
+        ::cfmakeraw(&raw);
+        ::tcsetattr(fd, TCSANOW, &raw);
+    }
+    ~ScopedRawTerminal() {
+        if (saved_)
+            ::tcsetattr(fd_, TCSANOW, &modes_);
+    }
+    ScopedRawTerminal(const ScopedRawTerminal&) = delete;
+    ScopedRawTerminal& operator=(const ScopedRawTerminal&) = delete;
+
+  private:
+    int fd_;
+    termios modes_{};
+    bool saved_ = false;
 };
 
 // The program's standard error, read through a pipe; its end is kept.
@@ -183,8 +209,9 @@ class DirectTransfer {
     const TransferWatch& watch_;
 };
 
-// Moves bytes between the caller's telnet connection and the program's
-// socket until the program has ended and its last bytes are out.
+// Moves bytes between the caller (a telnet connection, or a terminal as it
+// is) and the program's socket until the program has ended and its last
+// bytes are out.
 class RelayedTransfer {
   public:
     RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
@@ -240,7 +267,7 @@ class RelayedTransfer {
         ssize_t got = ::read(caller_.in, block, sizeof block);
         if (got > 0) {
             std::size_t before = toProgram_.size();
-            relay_.fromCaller(block, static_cast<std::size_t>(got), toProgram_, toCaller_);
+            fromCaller(block, static_cast<std::size_t>(got));
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
             if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
                 troubleSince_ = SteadyTime::now();
@@ -253,7 +280,7 @@ class RelayedTransfer {
         std::uint8_t block[kChunk];
         ssize_t got = ::read(program_.get(), block, sizeof block);
         if (got > 0)
-            relay_.fromProgram(block, static_cast<std::size_t>(got), toCaller_);
+            fromProgram(block, static_cast<std::size_t>(got));
         else if (got == 0 || (errno != EAGAIN && errno != EINTR))
             program_.reset();
     }
@@ -265,10 +292,24 @@ class RelayedTransfer {
             ssize_t got = ::read(program_.get(), block, sizeof block);
             if (got <= 0)
                 break;
-            relay_.fromProgram(block, static_cast<std::size_t>(got), toCaller_);
+            fromProgram(block, static_cast<std::size_t>(got));
         }
         program_.reset();
         toProgram_.clear();
+    }
+
+    // The bytes as they go on: through the telnet layer, or as they are.
+    void fromCaller(const std::uint8_t* bytes, std::size_t size) {
+        if (caller_.telnet)
+            relay_.fromCaller(bytes, size, toProgram_, toCaller_);
+        else
+            toProgram_.append(reinterpret_cast<const char*>(bytes), size);
+    }
+    void fromProgram(const std::uint8_t* bytes, std::size_t size) {
+        if (caller_.telnet)
+            relay_.fromProgram(bytes, size, toCaller_);
+        else
+            toCaller_.append(reinterpret_cast<const char*>(bytes), size);
     }
 
     void writeSome(int fd, std::string& pending, bool toCaller) {
@@ -317,7 +358,10 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     if (!errors.open())
         return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
     std::string error;
-    if (!caller.telnet) {
+    // sz flushes a terminal it holds as it ends; on a pseudo-terminal that
+    // throws away what the other side has not read yet (Zmodem's closing
+    // "OO"). So no program is given the terminal: it is relayed.
+    if (!caller.telnet && !::isatty(caller.in)) {
         ScopedBlockingMode in(caller.in, false);
         ScopedBlockingMode out(caller.out, false);
         std::optional<TransferChild> child =
@@ -327,6 +371,7 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
             return notStarted(error);
         return DirectTransfer(caller, watch).run(*child, errors);
     }
+    ScopedRawTerminal raw(caller.in);
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));

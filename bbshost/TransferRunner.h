@@ -1,10 +1,14 @@
 // Runs one transfer program for the caller and takes the connection back
 // afterwards.
-//   Plain stream (terminal, pipe, socket): the caller's descriptors become
-//   the program's standard input and output, in blocking mode; the host only
+//   Plain stream (pipe, socket): the caller's descriptors become the
+//   program's standard input and output, in blocking mode; the host only
 //   watches the input for a hang-up.
 //   Telnet: the program gets a socket of its own and the host relays between
 //   it and the caller through TelnetTransferRelay.
+//   Terminal: relayed as well, byte for byte, with the terminal in raw mode
+//   while the program runs and in its own modes again afterwards. (A
+//   program that had the terminal could flush it as it ends, as sz does, and
+//   lose its last bytes on a pseudo-terminal.)
 // Either way the program's standard error is collected (its last line goes
 // into the outcome), not shown to the caller, and the program is reaped
 // before the call returns.
@@ -39,8 +43,8 @@ struct TransferOutcome {
 };
 
 // Runs argv (looked up in PATH) for the caller. kCompleted when it exited
-// with 0; kAborted when the caller sent five Ctrl-X (telnet only: on a plain
-// stream the program sees them itself and fails); kCarrierLost when the
+// with 0; kAborted when the caller sent five Ctrl-X (relayed only: on a pipe
+// or socket the program sees them itself and fails); kCarrierLost when the
 // caller's input ended or hung up, or watch.hangup became true, and the
 // program did not finish; else kFailed, also when it could not be started.
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,

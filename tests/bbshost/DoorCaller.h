@@ -105,21 +105,27 @@ class DoorCaller {
         autoPid_ = 0;
     }
     // The wait status of the receiver that receiveOnZmodemStart started;
-    // -1 when none started within the limit.
+    // -1 when none started within the limit. Its last bytes have gone to
+    // the host by then, and the line's reader has let go of its socket.
     int waitForReceiver(int milliseconds = 60000) {
         if (!eventually([&] { return autoPid_ != 0; }, milliseconds))
             return -1;
         int status = waitProgram(autoPid_, milliseconds);
-        detachReceiver();
+        eventually([&] { return receiver_ < 0; }, milliseconds);
         return status;
     }
+
+  private:
+    // Only the line's reader closes the receiver's socket (at its end), or
+    // stop() once the reader is gone: closed under the reader, its number
+    // could come to name a file the test reads, and the reader would take
+    // that file's bytes.
     void detachReceiver() {
         int fd = receiver_.exchange(-1);
         if (fd >= 0)
             close(fd);
     }
 
-  private:
     void run() {
         TelnetTransferRelay telnet;
         char block[16384];

@@ -1,11 +1,15 @@
 // Transfers by the real lrzsz programs over a socket pair, plain and
-// telnet, and the ways a transfer goes wrong.
+// telnet, a program on a terminal, and the ways a transfer goes wrong.
 #include "bbshost/TransferRunner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +108,49 @@ TEST_F(TransferRunnerTest, TheProgramGetsNoOtherDescriptorOfTheHost) {
     close(60);
     close(pipes[0]);
     close(pipes[1]);
+}
+
+// What comes out of fd within a few seconds, up to size bytes.
+std::string readUpTo(int fd, std::size_t size) {
+    std::string bytes;
+    char block[256];
+    pollfd ready{fd, POLLIN, 0};
+    while (bytes.size() < size && poll(&ready, 1, 3000) > 0) {
+        ssize_t got = read(fd, block, std::min(sizeof block, size - bytes.size()));
+        if (got <= 0)
+            break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// sz flushes its terminal as it ends; on a pseudo-terminal that throws away
+// what the other side has not read yet (Zmodem's closing "OO"). Here the
+// caller reads only once the program is over, each time; the bytes arrive
+// as they were sent (no line ends added), and the terminal keeps its modes.
+TEST_F(TransferRunnerTest, ATerminalGetsEveryByteOfAProgramThatFlushesItAsItEnds) {
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    termios modes{};
+    ASSERT_EQ(tcgetattr(terminal, &modes), 0);
+    modes.c_lflag &= ~(ICANON | ECHO);  // as the host has it: output still processed
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modes), 0);
+    const std::string bytes = "O\nO\r\xff";
+    for (int run = 0; run < 20 && !HasFailure(); ++run) {
+        TransferOutcome outcome = runTransfer({QV_FLUSH_ON_EXIT, bytes},
+                                              TransferDescriptors{terminal, terminal, false}, {});
+        EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+        EXPECT_EQ(readUpTo(master, bytes.size()), bytes) << "run " << run;
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_EQ(after.c_iflag, modes.c_iflag);
+    EXPECT_EQ(after.c_oflag, modes.c_oflag);
+    EXPECT_EQ(after.c_lflag, modes.c_lflag);
+    close(master);
+    close(terminal);
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 // Under valgrind's memcheck (the valgrind run of the tests) posix_spawn runs
