@@ -19,6 +19,15 @@ constexpr char kLf = '\n';
 
 }  // namespace
 
+void appendNvtLineEnds(std::string_view data, std::string& out) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        out += data[i];
+        if (data[i] == kCr && (i + 1 == data.size() || data[i + 1] != kLf)) {
+            out += '\0';
+        }
+    }
+}
+
 TelnetWire::TelnetWire() : telnet_(telnet_init(kOptions, &TelnetWire::onEvent, 0, this)) {}
 
 TelnetWire::~TelnetWire() {
@@ -36,6 +45,12 @@ void TelnetWire::onEvent(telnet_t*, telnet_event_t* event, void* self) {
         case TELNET_EV_SEND:
             if (wire->send_ != nullptr) {
                 wire->send_->append(event->data.buffer, event->data.size);
+            }
+            break;
+        case TELNET_EV_DO:
+        case TELNET_EV_DONT:
+            if (event->neg.telopt == TELNET_TELOPT_BINARY) {
+                wire->binaryToPeer_ = event->type == TELNET_EV_DO;
             }
             break;
         default:
@@ -67,6 +82,10 @@ void TelnetWire::start(std::string& wire) {
     send_ = &wire;
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
+    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
+    // Until the peer agrees, this side sends as a network virtual terminal.
+    binaryToPeer_ = false;
     send_ = nullptr;
 }
 
@@ -86,6 +105,11 @@ void TelnetWire::decode(std::string_view wire, std::string& data, std::string& r
 void TelnetWire::encode(std::string_view data, std::string& wire) {
     if (telnet_ == nullptr) {
         return;
+    }
+    std::string nvt;
+    if (!binaryToPeer_) {
+        appendNvtLineEnds(data, nvt);
+        data = nvt;
     }
     send_ = &wire;
     telnet_send(telnet_, data.data(), data.size());

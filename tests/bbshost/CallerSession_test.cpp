@@ -198,16 +198,17 @@ TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
 TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--telnet"});
-    // WILL ECHO and WILL SUPPRESS-GO-AHEAD come first.
+    // WILL ECHO, WILL SUPPRESS-GO-AHEAD, WILL BINARY and DO BINARY come first.
     ASSERT_TRUE(host->receiveUntil(screenDrawn));
-    EXPECT_EQ(host->received().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");
-    // DO ECHO, then a Down cut by a window-size subnegotiation.
+    EXPECT_EQ(host->received().substr(0, 12),
+              std::string("\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x00", 12));
+    // DO ECHO and BINARY, then a Down cut by a window-size subnegotiation.
     const char cut[] =
-        "\xff\xfd\x01\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
+        "\xff\xfd\x01\xff\xfd\x00\xff\xfb\x00\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
         "B";
     host->send(std::string(cut, sizeof cut - 1));
     EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
-        return rowWithAttribute(callerScreen(received.substr(6)), kHighColour) == 4;
+        return rowWithAttribute(callerScreen(received.substr(12)), kHighColour) == 4;
     }));
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
