@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/SauceBytes.h"
 
 namespace qv {
 namespace {
@@ -137,6 +138,26 @@ TEST_F(CallerSessionTest, AStatusPromptsDisplayFileIsSentToTheCaller) {
         EXPECT_EQ(host->wait(), 0);
     }
     EXPECT_EQ(board.lines("menu.log").front(), "5 NEWS");
+}
+
+TEST_F(CallerSessionTest, ADisplayFilesSauceRecordStaysWithTheHost) {
+    writeStatusPromptBoard(board);
+    // Art with a 1Ah of its own, then the 1Ah before a comment block and the
+    // record.
+    const std::string art = "<ans>\x1b[1;31m\x1a</ans>";
+    board.dir.write("TXT/NEWS.ANS", art + "\x1a" + "COMNT" + std::string(64, 'c') +
+                                        sauceRecord("Record title", 1, 80, 25, 1, ""));
+    auto host = board.start();
+    ASSERT_TRUE(host->receiveUntil([&](const std::string& received) {
+        return contains(received, art) && contains(received, " more");
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+    const std::string received = host->received();
+    const std::size_t sent = received.find(art) + art.size();
+    EXPECT_NE(received[sent], '\x1a');
+    EXPECT_FALSE(contains(received, "COMNT"));
+    EXPECT_FALSE(contains(received, "Record title"));
 }
 
 TEST_F(CallerSessionTest, TheEndOfTheCallersInputIsALostCarrier) {
