@@ -72,7 +72,7 @@ TEST_P(CallerKeysTest, TodaysKeysMoveTheModuleAndOnlyALoneEscEndsIt) {
     for (const Step& step : kSteps) {
         const std::size_t half = step.sent.size() / 2;
         host->send(step.sent.substr(0, half));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         host->send(step.sent.substr(half));
         EXPECT_TRUE(host->receiveUntil(
             [&](const std::string& received) {
