@@ -19,15 +19,6 @@ constexpr char kLf = '\n';
 
 }  // namespace
 
-void appendNvtLineEnds(std::string_view data, std::string& out) {
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        out += data[i];
-        if (data[i] == kCr && (i + 1 == data.size() || data[i + 1] != kLf)) {
-            out += '\0';
-        }
-    }
-}
-
 TelnetWire::TelnetWire() : telnet_(telnet_init(kOptions, &TelnetWire::onEvent, 0, this)) {}
 
 TelnetWire::~TelnetWire() {
@@ -50,7 +41,13 @@ void TelnetWire::onEvent(telnet_t*, telnet_event_t* event, void* self) {
         case TELNET_EV_DO:
         case TELNET_EV_DONT:
             if (event->neg.telopt == TELNET_TELOPT_BINARY) {
-                wire->binaryToPeer_ = event->type == TELNET_EV_DO;
+                wire->lineEnds_.nvtToCaller = event->type == TELNET_EV_DONT;
+            }
+            break;
+        case TELNET_EV_WILL:
+        case TELNET_EV_WONT:
+            if (event->neg.telopt == TELNET_TELOPT_BINARY) {
+                wire->lineEnds_.nvtFromCaller = event->type == TELNET_EV_WONT;
             }
             break;
         default:
@@ -84,8 +81,8 @@ void TelnetWire::start(std::string& wire) {
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
     telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
-    // Until the peer agrees, this side sends as a network virtual terminal.
-    binaryToPeer_ = false;
+    // Until the peer agrees, both sides are network virtual terminals.
+    lineEnds_ = TelnetLineEnds{true, true};
     send_ = nullptr;
 }
 
@@ -107,7 +104,7 @@ void TelnetWire::encode(std::string_view data, std::string& wire) {
         return;
     }
     std::string nvt;
-    if (!binaryToPeer_) {
+    if (lineEnds_.nvtToCaller) {
         appendNvtLineEnds(data, nvt);
         data = nvt;
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbshost/TelnetLineEnds.h"
 #include "bbshost/TelnetSubnegotiations.h"
 #include "bbshost/WireCodec.h"
 
@@ -34,8 +35,8 @@ class TelnetWire : public WireCodec {
     void decode(std::string_view wire, std::string& data, std::string& reply) override;
     void encode(std::string_view data, std::string& wire) override;
 
-    // Whether the peer takes this side's bytes as binary.
-    bool binaryToPeer() const { return binaryToPeer_; }
+    // Which ways the connection is a network virtual terminal so far.
+    TelnetLineEnds lineEnds() const { return lineEnds_; }
 
   private:
     static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
@@ -47,12 +48,7 @@ class TelnetWire : public WireCodec {
     std::string* data_ = nullptr;
     std::string* send_ = nullptr;
     bool afterCr_ = false;
-    bool binaryToPeer_ = true;
+    TelnetLineEnds lineEnds_;
 };
-
-// Appends data to out with every CR that is not followed by LF in data as
-// CR NUL (a CR at the end of data included): a network virtual terminal's
-// line ends.
-void appendNvtLineEnds(std::string_view data, std::string& out);
 
 }  // namespace qv

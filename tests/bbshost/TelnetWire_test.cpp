@@ -37,7 +37,8 @@ TEST(TelnetWire, OffersEchoSuppressGoAheadAndBinaryBothWays) {
 
 // A CR that no LF follows goes as CR NUL while the peer is a network
 // virtual terminal: from the offer until it agrees to BINARY, and for good
-// when it refuses. A connection negotiated by someone else is binary.
+// when it refuses; each way on its own. A connection negotiated by someone
+// else is binary.
 TEST(TelnetWire, CrNulUntilThePeerTakesBinary) {
     const std::string screen = "a\rb\r\nc\r";
     const std::string nvt = "a\r\0b\r\nc\r\0"s;
@@ -46,13 +47,15 @@ TEST(TelnetWire, CrNulUntilThePeerTakesBinary) {
         bool started;
         std::string answer;
         std::string sent;
+        bool nvtFromPeer;  // what a transfer takes the peer's line ends to be
     };
     const Case cases[] = {
-        {"before the answer", true, "", nvt},
-        {"agreed", true, command(DO, BINARY) + command(WILL, BINARY), screen},
-        {"refused", true, command(DONT, BINARY) + command(WONT, BINARY), nvt},
-        {"agreed, then refused", true, command(DO, BINARY) + command(DONT, BINARY), nvt},
-        {"negotiated elsewhere", false, "", screen},
+        {"before the answer", true, "", nvt, true},
+        {"agreed", true, command(DO, BINARY) + command(WILL, BINARY), screen, false},
+        {"refused", true, command(DONT, BINARY) + command(WONT, BINARY), nvt, true},
+        {"agreed, then refused", true, command(DO, BINARY) + command(DONT, BINARY), nvt, true},
+        {"sends binary only", true, command(WILL, BINARY) + command(DONT, BINARY), nvt, false},
+        {"negotiated elsewhere", false, "", screen, false},
     };
     for (const Case& c : cases) {
         TelnetWire wire;
@@ -66,6 +69,8 @@ TEST(TelnetWire, CrNulUntilThePeerTakesBinary) {
         std::string sent;
         wire.encode(screen, sent);
         EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtToCaller, sent != screen) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtFromCaller, c.nvtFromPeer) << c.what;
         EXPECT_EQ(data, "") << c.what;
     }
 }
