@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/ControlSequenceBytes.h"
+
 namespace qv {
 
 namespace {
@@ -80,17 +82,6 @@ constexpr KeyForm kKeyForms[] = {
     {"\x1bOM", "\r", false},
 };
 
-// ECMA-48's parameter (30h..3Fh), intermediate (20h..2Fh) and final
-// (40h..7Eh) bytes of a control sequence.
-bool isParameterByte(std::uint8_t byte) {
-    return byte >= 0x30 && byte <= 0x3F;
-}
-bool isIntermediateByte(std::uint8_t byte) {
-    return byte >= 0x20 && byte <= 0x2F;
-}
-bool isFinalByte(std::uint8_t byte) {
-    return byte >= 0x40 && byte <= 0x7E;
-}
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -138,7 +129,8 @@ void KeySequenceTranslator::feed(std::uint8_t byte, std::string& keys) {
             controlSequence(byte, keys);
             break;
         case State::kSs3:
-            singleShift(byte, keys);
+            // Old xterms put a modifier between SS3 and the final byte.
+            sequenceByte(byte, false, keys);
             break;
         case State::kLinuxFunctionKey:
             // F1..F5 of the Linux console are CSI [ A..E: the letter ends them.
@@ -204,20 +196,11 @@ void KeySequenceTranslator::controlSequence(std::uint8_t byte, std::string& keys
         finish(byte, keys);
         return;
     }
-    if (isParameterByte(byte) || isIntermediateByte(byte)) {
-        keepParameter(byte);
-        return;
-    }
-    if (isFinalByte(byte)) {
-        finish(byte, keys);
-        return;
-    }
-    abandon(byte, keys);
+    sequenceByte(byte, isIntermediateByte(byte), keys);
 }
 
-void KeySequenceTranslator::singleShift(std::uint8_t byte, std::string& keys) {
-    // Old xterms put a modifier between SS3 and the final byte.
-    if (isParameterByte(byte)) {
+void KeySequenceTranslator::sequenceByte(std::uint8_t byte, bool intermediate, std::string& keys) {
+    if (isParameterByte(byte) || intermediate) {
         keepParameter(byte);
         return;
     }

@@ -61,7 +61,10 @@ class KeySequenceTranslator {
     void ground(std::uint8_t byte, std::string& keys);
     void escape(std::uint8_t byte, std::string& keys);
     void controlSequence(std::uint8_t byte, std::string& keys);
-    void singleShift(std::uint8_t byte, std::string& keys);
+    // A byte after the sequence's introducer: kept as a parameter byte (or
+    // an intermediate one, where the sequence takes them), the final byte
+    // that ends the sequence, or one that breaks it off.
+    void sequenceByte(std::uint8_t byte, bool intermediate, std::string& keys);
     void finish(std::uint8_t final, std::string& keys);
     void abandon(std::uint8_t byte, std::string& keys);
     // Keeps a byte of the held sequence as it came; keepParameter also as a

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,23 @@
 #include "tests/support/TestNames.h"
 
 namespace qv {
+
+// The bytes with the control bytes and those from 7Fh up in hex, for a
+// failing case.
+inline std::string printable(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", byte);
+            text += hex;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 struct KeySequenceCase {
     std::string what;
@@ -85,21 +103,9 @@ inline const std::vector<KeySequenceCase> kKeySequenceCases = {
     {"device attributes", "\x1b[?1;2c", "", {}},
 };
 
-// The bytes with the control bytes and those from 7Fh up in hex, for a
-// failing case.
-inline std::string printable(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", byte);
-            text += hex;
-        } else {
-            text += c;
-        }
-    }
-    return text;
+// How a case prints in a test's output.
+inline void PrintTo(const KeySequenceCase& c, std::ostream* out) {
+    *out << c.what << " (" << printable(c.sent) << ")";
 }
 
 }  // namespace qv

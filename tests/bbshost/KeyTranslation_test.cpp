@@ -119,6 +119,11 @@ struct WireCase {
     bool telnet;
 };
 
+void PrintTo(const WireCase& c, std::ostream* out) {
+    PrintTo(c.key, out);
+    *out << (c.telnet ? " over telnet" : " plain");
+}
+
 class CutSequence : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(CutSequence, ReachesTheModuleAsItsKeyWhereverItIsCut) {
