@@ -38,7 +38,8 @@ enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer relay): bytes pass through the wire codec (telnet), nothing
-// through the screen, whose idea of the terminal is forgotten.
+// through the screen, whose idea of the terminal is forgotten, nor through
+// the key translator; keys that the module has not read yet are given up.
 class CallerStream {
   public:
     virtual ~CallerStream() = default;
