@@ -114,8 +114,8 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::FileHandles handles(files);
     qv::MenuFunctions menus(menuLog);
     qv::FileRequestLog fileRequests(menuLog, files);
-    qv::DownloadMenuFunction download(session, connection, options.telnet, systemLog, &fileRequests,
-                                      downloads.setup());
+    qv::DownloadMenuFunction download(session, connection, options.telnet ? &telnet : nullptr,
+                                      systemLog, &fileRequests, downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
     qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());

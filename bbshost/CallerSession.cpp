@@ -86,13 +86,16 @@ void CallerSession::sendBytes(std::string_view bytes) {
 }
 
 bool CallerSession::receiveBytes(int timeoutMilliseconds, int otherFd, std::string& bytes) {
+    // Keys the module has not read yet are given up with the stream.
+    input_.clear();
+    translator_.reset();
     bool otherReadable = false;
-    if (input_.empty() && !lost()) {
+    if (received_.empty() && !lost()) {
         otherReadable = receive(timeoutMilliseconds, otherFd);
         noteInputEnd();
     }
-    bytes.append(input_.begin(), input_.end());
-    input_.clear();
+    bytes.append(received_);
+    received_.clear();
     return otherReadable;
 }
 
@@ -111,6 +114,7 @@ std::int16_t CallerSession::readKey() {
         offerLocalKeys();
         const bool quiet = clock_.milliseconds() - lastKeyAt_ >= kQuietAfterMilliseconds;
         receive(quiet ? kQuietPollWaitMilliseconds : kPollWaitMilliseconds);
+        translateKeys();
     }
     while (!input_.empty()) {
         const std::uint8_t byte = input_.front();
@@ -140,7 +144,7 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
             checkConnection();
         }
         if (!data.empty()) {
-            input_.insert(input_.end(), data.begin(), data.end());
+            received_.append(data);
             lastKeyAt_ = clock_.milliseconds();
             warned_ = false;
         }
@@ -149,6 +153,21 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
         offerLocalKeys();
     }
     return otherReadable;
+}
+
+void CallerSession::translateKeys() {
+    std::string keys;
+    for (char c : received_) {
+        translator_.feed(static_cast<std::uint8_t>(c), keys);
+    }
+    received_.clear();
+    // Nothing more of a held sequence has come in time, or can come.
+    if (translator_.holding() &&
+        (connection_.inputEnded() ||
+         clock_.milliseconds() - lastKeyAt_ >= KeySequenceTranslator::kHoldMilliseconds)) {
+        translator_.release(keys);
+    }
+    input_.insert(input_.end(), keys.begin(), keys.end());
 }
 
 void CallerSession::offerLocalKeys() {

@@ -1,8 +1,9 @@
 // One caller's session: what the slots of the service table do to the
 // caller. Output goes through the screen encoder into a buffer that is sent
 // (through the wire codec) before every wait; keys come from the caller's
-// input, and the sysop's from the local key file, offered to the registered
-// key handler.
+// input, their terminal's key sequences translated for the module's decoder
+// (KeySequenceTranslator), and the sysop's from the local key file, offered
+// to the registered key handler.
 //
 // The session ends, and from then on every key poll gives Esc, all output is
 // dropped and pauses and menu functions return at once, when:
@@ -24,6 +25,7 @@
 #include <string_view>
 
 #include "bbshost/CallerConnection.h"
+#include "bbshost/KeySequenceTranslator.h"
 #include "bbshost/LocalKeyFile.h"
 #include "bbshost/ScreenEncoder.h"
 #include "bbshost/WireCodec.h"
@@ -36,7 +38,8 @@ enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer relay): bytes pass through the wire codec (telnet), nothing
-// through the screen, whose idea of the terminal is forgotten.
+// through the screen, whose idea of the terminal is forgotten, nor through
+// the key translator; keys that the module has not read yet are given up.
 class CallerStream {
   public:
     virtual ~CallerStream() = default;
@@ -111,6 +114,10 @@ class CallerSession : public CallerStream {
     // Waits for and takes in the caller's bytes (and the sysop's keys unless
     // otherFd is given); true when otherFd is readable.
     bool receive(int timeoutMilliseconds, int otherFd = -1);
+    // The caller's bytes received so far through the key translator into
+    // the keys; a held sequence released once nothing more of it can come
+    // in time.
+    void translateKeys();
     void offerLocalKeys();
     void noteInputEnd();
     void checkIdle();
@@ -124,7 +131,9 @@ class CallerSession : public CallerStream {
     std::uint64_t idleMilliseconds_;
     LocalKeyFile* localKeys_;
     std::string output_;
-    std::deque<std::uint8_t> input_;
+    std::string received_;  // the caller's data, not yet translated
+    KeySequenceTranslator translator_;
+    std::deque<std::uint8_t> input_;  // keys for the module
     QvKeyHandler handler_ = nullptr;
     bool lastFromCaller_ = true;
     SessionEnd end_ = SessionEnd::kNone;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/SauceRecord.h"
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -72,7 +73,10 @@ void DisplayFileFunction::run(const std::string& data) {
     if (!content) {
         return;
     }
-    session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(*content) : *content);
+    const std::string text = content->substr(
+        0,
+        textBeforeSauce(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()));
+    session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(text) : text);
     session_.flush();
 }
 

@@ -3,8 +3,10 @@
 // CONFIG.PRO, with the extension .AVT first for an AVATAR caller, then .ANS,
 // then .ASC; its bytes go out as they are, or with --utf8 with the bytes
 // from 80h up turned into the UTF-8 forms of their code page 437 glyphs
-// (the control bytes below 80h stay as they are). A name holding a path
-// separator or a drive, or one that finds no file, sends nothing.
+// (the control bytes below 80h stay as they are). A SAUCE record at the
+// end of the file, its comment block and the 1Ah before them are not sent
+// (a 1Ah anywhere else is). A name holding a path separator or a drive, or
+// one that finds no file, sends nothing.
 #pragma once
 
 #include <optional>

@@ -18,8 +18,8 @@ constexpr auto kDiscardLimit = std::chrono::milliseconds(2000);
 }  // namespace
 
 DownloadMenuFunction::DownloadMenuFunction(CallerSession& session, CallerConnection& connection,
-                                           bool telnet, LineLog& systemLog, MenuFunction* record,
-                                           DownloadSetup setup)
+                                           const TelnetWire* telnet, LineLog& systemLog,
+                                           MenuFunction* record, DownloadSetup setup)
     : session_(session),
       connection_(connection),
       telnet_(telnet),
@@ -54,7 +54,8 @@ std::optional<TransferDescriptors> DownloadMenuFunction::handOver() {
     if (session_.lost()) {
         return std::nullopt;
     }
-    return TransferDescriptors{connection_.inputFd(), connection_.outputFd(), telnet_};
+    return TransferDescriptors{connection_.inputFd(), connection_.outputFd(), telnet_ != nullptr,
+                               telnet_ != nullptr ? telnet_->lineEnds() : TelnetLineEnds{}};
 }
 
 void DownloadMenuFunction::takeBack(TransferResult result) {

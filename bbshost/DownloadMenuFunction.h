@@ -11,15 +11,18 @@
 #include "bbshost/DownloadFunction.h"
 #include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
+#include "bbshost/TelnetWire.h"
 
 namespace qv {
 
 class DownloadMenuFunction : public MenuFunction, private DownloadLine {
   public:
     // None of the references is owned; record may be null. telnet: the
-    // connection is a telnet stream, relayed during a transfer.
-    DownloadMenuFunction(CallerSession& session, CallerConnection& connection, bool telnet,
-                         LineLog& systemLog, MenuFunction* record, DownloadSetup setup);
+    // telnet layer when the connection is a telnet stream (relayed during a
+    // transfer, with the line ends it has negotiated), else null.
+    DownloadMenuFunction(CallerSession& session, CallerConnection& connection,
+                         const TelnetWire* telnet, LineLog& systemLog, MenuFunction* record,
+                         DownloadSetup setup);
 
     void run(const std::string& data) override;
 
@@ -37,7 +40,7 @@ class DownloadMenuFunction : public MenuFunction, private DownloadLine {
 
     CallerSession& session_;
     CallerConnection& connection_;
-    bool telnet_;
+    const TelnetWire* telnet_;
     LineLog& systemLog_;
     MenuFunction* record_;
     DownloadSetup setup_;

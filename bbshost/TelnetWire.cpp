@@ -38,6 +38,18 @@ void TelnetWire::onEvent(telnet_t*, telnet_event_t* event, void* self) {
                 wire->send_->append(event->data.buffer, event->data.size);
             }
             break;
+        case TELNET_EV_DO:
+        case TELNET_EV_DONT:
+            if (event->neg.telopt == TELNET_TELOPT_BINARY) {
+                wire->lineEnds_.nvtToCaller = event->type == TELNET_EV_DONT;
+            }
+            break;
+        case TELNET_EV_WILL:
+        case TELNET_EV_WONT:
+            if (event->neg.telopt == TELNET_TELOPT_BINARY) {
+                wire->lineEnds_.nvtFromCaller = event->type == TELNET_EV_WONT;
+            }
+            break;
         default:
             // Negotiations are answered by libtelnet from the option table;
             // commands, subnegotiations, warnings and errors carry nothing
@@ -67,6 +79,10 @@ void TelnetWire::start(std::string& wire) {
     send_ = &wire;
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
+    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
+    // Until the peer agrees, both sides are network virtual terminals.
+    lineEnds_ = TelnetLineEnds{true, true};
     send_ = nullptr;
 }
 
@@ -86,6 +102,11 @@ void TelnetWire::decode(std::string_view wire, std::string& data, std::string& r
 void TelnetWire::encode(std::string_view data, std::string& wire) {
     if (telnet_ == nullptr) {
         return;
+    }
+    std::string nvt;
+    if (lineEnds_.nvtToCaller) {
+        appendNvtLineEnds(data, nvt);
+        data = nvt;
     }
     send_ = &wire;
     telnet_send(telnet_, data.data(), data.size());

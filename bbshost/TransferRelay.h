@@ -1,10 +1,12 @@
 // The byte streams of a transfer over a telnet connection, between the
 // transfer program and the caller. Nothing here touches a descriptor: the
 // runner's loop moves the bytes; this only changes them.
-//   to the caller:    every 0xFF (IAC) doubled
+//   to the caller:    every 0xFF (IAC) doubled; to a caller that has not
+//                     taken BINARY, a CR not followed by LF as CR NUL
 //   from the caller:  IAC IAC undone to one 0xFF, every other telnet command
 //                     and subnegotiation taken out, wherever the input is cut
-//                     (subnegotiations before libtelnet sees them)
+//                     (subnegotiations before libtelnet sees them); from a
+//                     caller that does not send BINARY, CR NUL as CR
 // The telnet layer is libtelnet's, with no options of its own: the
 // connection was negotiated before the transfer, and a request the caller
 // makes now is refused as telnet demands (the answer goes to the caller).
@@ -15,11 +17,13 @@
 #include <memory>
 #include <string>
 
+#include "bbshost/TelnetLineEnds.h"
+
 namespace qv {
 
 class TelnetTransferRelay {
   public:
-    TelnetTransferRelay();
+    explicit TelnetTransferRelay(TelnetLineEnds lineEnds = {});
     ~TelnetTransferRelay();
     TelnetTransferRelay(const TelnetTransferRelay&) = delete;
     TelnetTransferRelay& operator=(const TelnetTransferRelay&) = delete;
@@ -33,6 +37,7 @@ class TelnetTransferRelay {
   private:
     struct Telnet;
     std::unique_ptr<Telnet> telnet_;
+    TelnetLineEnds lineEnds_;
 };
 
 // A caller's abort: five Ctrl-X (CAN) in a row, as the X-, Y- and Zmodem

@@ -215,7 +215,7 @@ class DirectTransfer {
 class RelayedTransfer {
   public:
     RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
-        : caller_(caller), watch_(watch), program_(program) {}
+        : caller_(caller), watch_(watch), program_(program), relay_(caller.lineEnds) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         std::optional<SteadyTime::time_point> endedAt;

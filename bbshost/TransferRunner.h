@@ -18,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "bbshost/TelnetLineEnds.h"
+
 namespace qv {
 
 struct TransferDescriptors {
     int in = 0;
     int out = 1;
     bool telnet = false;
+    TelnetLineEnds lineEnds;  // telnet only
 };
 
 struct TransferWatch {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "console/DisplayFileViewer.h"
-#include "console/SauceRecord.h"
+#include "config/SauceRecord.h"
 #include "host/local/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "platform/PcScreen.h"

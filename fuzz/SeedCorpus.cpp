@@ -76,6 +76,10 @@ void addKeySeeds(Corpus& corpus) {
         timed += byte;
     }
     corpus.add("queued_key_source", timed);
+    const std::string sequences =
+        std::string("\x1b[F\x1bOF\x1b[4~\x1b[8^\x1b[7$\x1b[1;5H\x1bOx\x1b[[A\x1b[<0;1;2M") +
+        "\x1b[24;80R\x1b[?1;2c\x1b\xff\x1b[\xff\x1bx\x1b\x1b[A\x1b[1\r";
+    corpus.add("key_sequence_translator", "\xff" + sequences);
 }
 
 void addPromptSeeds(Corpus& corpus, const std::string& language, const std::string& index) {

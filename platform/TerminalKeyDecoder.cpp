@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/ControlSequenceBytes.h"
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -75,16 +76,6 @@ constexpr std::array<KeypadKey, 18> kKeypadFinals = {{
     {'o', '/'},
     {'X', '='},
 }};
-
-bool isParameterByte(std::uint8_t byte) {
-    return byte >= 0x30 && byte <= 0x3F;
-}
-bool isIntermediateByte(std::uint8_t byte) {
-    return byte >= 0x20 && byte <= 0x2F;
-}
-bool isFinalByte(std::uint8_t byte) {
-    return byte >= 0x40 && byte <= 0x7E;
-}
 
 int cursorScanCode(std::uint8_t final) {
     for (const FinalKey& key : kCursorFinals) {

@@ -4,8 +4,9 @@
 # benchmarks need, "deps.sh fuzz" what the fuzz targets need.
 set -e
 need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
-# The transfer programs of downloads.
-need="$need lrzsz"
+# The transfer programs of downloads, and a telnet caller that receives
+# with them (zssh's ztelnet).
+need="$need lrzsz zssh"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""

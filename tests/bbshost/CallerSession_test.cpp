@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/SauceBytes.h"
 
 namespace qv {
 namespace {
@@ -139,6 +140,26 @@ TEST_F(CallerSessionTest, AStatusPromptsDisplayFileIsSentToTheCaller) {
     EXPECT_EQ(board.lines("menu.log").front(), "5 NEWS");
 }
 
+TEST_F(CallerSessionTest, ADisplayFilesSauceRecordStaysWithTheHost) {
+    writeStatusPromptBoard(board);
+    // Art with a 1Ah of its own, then the 1Ah before a comment block and the
+    // record.
+    const std::string art = "<ans>\x1b[1;31m\x1a</ans>";
+    board.dir.write("TXT/NEWS.ANS", art + "\x1a" + "COMNT" + std::string(64, 'c') +
+                                        sauceRecord("Record title", 1, 80, 25, 1, ""));
+    auto host = board.start();
+    ASSERT_TRUE(host->receiveUntil([&](const std::string& received) {
+        return contains(received, art) && contains(received, " more");
+    }));
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+    const std::string received = host->received();
+    const std::size_t sent = received.find(art) + art.size();
+    EXPECT_NE(received[sent], '\x1a');
+    EXPECT_FALSE(contains(received, "COMNT"));
+    EXPECT_FALSE(contains(received, "Record title"));
+}
+
 TEST_F(CallerSessionTest, TheEndOfTheCallersInputIsALostCarrier) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--node", "3"});
@@ -198,16 +219,17 @@ TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
 TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--telnet"});
-    // WILL ECHO and WILL SUPPRESS-GO-AHEAD come first.
+    // WILL ECHO, WILL SUPPRESS-GO-AHEAD, WILL BINARY and DO BINARY come first.
     ASSERT_TRUE(host->receiveUntil(screenDrawn));
-    EXPECT_EQ(host->received().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");
-    // DO ECHO, then a Down cut by a window-size subnegotiation.
+    EXPECT_EQ(host->received().substr(0, 12),
+              std::string("\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x00", 12));
+    // DO ECHO and BINARY, then a Down cut by a window-size subnegotiation.
     const char cut[] =
-        "\xff\xfd\x01\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
+        "\xff\xfd\x01\xff\xfd\x00\xff\xfb\x00\x1b[\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
         "B";
     host->send(std::string(cut, sizeof cut - 1));
     EXPECT_TRUE(host->receiveUntil([](const std::string& received) {
-        return rowWithAttribute(callerScreen(received.substr(6)), kHighColour) == 4;
+        return rowWithAttribute(callerScreen(received.substr(12)), kHighColour) == 4;
     }));
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);

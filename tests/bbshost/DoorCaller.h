@@ -2,7 +2,8 @@
 // sends down the line (telnet undone when the line is telnet) and, while a
 // receiver is attached, passes it on to that receiver and the receiver's
 // answers back up the line (0xFF doubled on telnet), as a caller's terminal
-// program does.
+// program does; on telnet, a network virtual terminal's line ends where
+// they are asked for.
 #pragma once
 
 #include <fcntl.h>
@@ -59,8 +60,10 @@ inline bool eventually(const std::function<bool()>& condition, int milliseconds 
 class DoorCaller {
   public:
     // lineIn: where the host's bytes arrive; lineOut: where the caller's go.
-    DoorCaller(int lineIn, int lineOut, bool telnet)
-        : lineIn_(lineIn), lineOut_(lineOut), telnet_(telnet) {
+    // lineEnds: which ways the caller is a network virtual terminal (from
+    // the host: the NUL after CR dropped; to it: CR sent as CR NUL).
+    DoorCaller(int lineIn, int lineOut, bool telnet, TelnetLineEnds lineEnds = {})
+        : lineIn_(lineIn), lineOut_(lineOut), telnet_(telnet), lineEnds_(lineEnds) {
         thread_ = std::thread([this] { run(); });
     }
     ~DoorCaller() { stop(); }
@@ -127,7 +130,7 @@ class DoorCaller {
     }
 
     void run() {
-        TelnetTransferRelay telnet;
+        TelnetTransferRelay telnet(lineEnds_);
         char block[16384];
         while (!stop_) {
             int receiver = receiver_;
@@ -188,6 +191,7 @@ class DoorCaller {
     int lineIn_;
     int lineOut_;
     bool telnet_;
+    TelnetLineEnds lineEnds_;
     std::atomic<int> receiver_{-1};
     std::string autoDir_;  // where to start rz once the sender starts; empty: not armed
     std::size_t autoFrom_ = 0;

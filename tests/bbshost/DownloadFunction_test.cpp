@@ -22,7 +22,7 @@ class FakeLine : public DownloadLine {
         ++handOvers;
         if (carrierLost)
             return std::nullopt;
-        return TransferDescriptors{hostEnd_, hostEnd_, false};
+        return TransferDescriptors{hostEnd_, hostEnd_, false, {}};
     }
     void takeBack(TransferResult result) override {
         results.push_back(result);

@@ -16,6 +16,7 @@ constexpr char DO = '\xfd';
 constexpr char DONT = '\xfe';
 constexpr char SB = '\xfa';
 constexpr char SE = '\xf0';
+constexpr char BINARY = 0;
 constexpr char ECHO = 1;
 constexpr char SGA = 3;
 constexpr char TTYPE = 24;
@@ -26,11 +27,52 @@ std::string command(char verb, char option) {
     return std::string{IAC, verb, option};
 }
 
-TEST(TelnetWire, OffersEchoAndSuppressGoAhead) {
+TEST(TelnetWire, OffersEchoSuppressGoAheadAndBinaryBothWays) {
     TelnetWire wire;
     std::string sent;
     wire.start(sent);
-    EXPECT_EQ(sent, command(WILL, ECHO) + command(WILL, SGA));
+    EXPECT_EQ(sent, command(WILL, ECHO) + command(WILL, SGA) + command(WILL, BINARY) +
+                        command(DO, BINARY));
+}
+
+// A CR that no LF follows goes as CR NUL while the peer is a network
+// virtual terminal: from the offer until it agrees to BINARY, and for good
+// when it refuses; each way on its own. A connection negotiated by someone
+// else is binary.
+TEST(TelnetWire, CrNulUntilThePeerTakesBinary) {
+    const std::string screen = "a\rb\r\nc\r";
+    const std::string nvt = "a\r\0b\r\nc\r\0"s;
+    struct Case {
+        const char* what;
+        bool started;
+        std::string answer;
+        std::string sent;
+        bool nvtFromPeer;  // what a transfer takes the peer's line ends to be
+    };
+    const Case cases[] = {
+        {"before the answer", true, "", nvt, true},
+        {"agreed", true, command(DO, BINARY) + command(WILL, BINARY), screen, false},
+        {"refused", true, command(DONT, BINARY) + command(WONT, BINARY), nvt, true},
+        {"agreed, then refused", true, command(DO, BINARY) + command(DONT, BINARY), nvt, true},
+        {"sends binary only", true, command(WILL, BINARY) + command(DONT, BINARY), nvt, false},
+        {"negotiated elsewhere", false, "", screen, false},
+    };
+    for (const Case& c : cases) {
+        TelnetWire wire;
+        std::string start;
+        if (c.started) {
+            wire.start(start);
+        }
+        std::string data;
+        std::string reply;
+        wire.decode(c.answer, data, reply);
+        std::string sent;
+        wire.encode(screen, sent);
+        EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtToCaller, sent != screen) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtFromCaller, c.nvtFromPeer) << c.what;
+        EXPECT_EQ(data, "") << c.what;
+    }
 }
 
 // A caller's input with a bit of everything: keys, option answers, a

@@ -1,5 +1,6 @@
 // A caller on a real terminal: bbshost in a tmux pane, and the real telnet
-// client in a pane connected over the loopback to bbshost --telnet behind
+// client (alone, and under zssh's ztelnet, which receives a download with
+// rz) in a pane connected over the loopback to bbshost --telnet behind
 // socat.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,6 +19,8 @@
 
 namespace qv {
 namespace {
+
+using std::string_literals::operator""s;
 
 std::string run(const std::string& command) {
     return shellOutput(command);
@@ -126,25 +129,71 @@ TEST_F(TerminalCallerTest, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(board.dir.read("after"), board.dir.read("before"));
 }
 
+// bbshost --telnet behind socat on a loopback port, for one connection; the
+// exit codes of both land in the board's host.rc and socat.rc.
+class TelnetListener {
+  public:
+    TelnetListener(const CallerBoard& board, const std::string& options)
+        : board_(board), port_(freePort()) {
+        const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet --utf8 --sysdir " +
+                                 board.dir.path() + " " + options + " " + QV_BIN_DIR +
+                                 "/quorvik.so";
+        const std::string listener = "timeout 60 socat TCP-LISTEN:" + std::to_string(port_) +
+                                     ",bind=127.0.0.1,reuseaddr SYSTEM:'" + host + "; echo $? > " +
+                                     board.dir.file("host.rc") + "' 2> " +
+                                     board.dir.file("socat.err") + "; echo $? > " +
+                                     board.dir.file("socat.rc");
+        server_ = std::thread([listener] { run(listener); });
+    }
+    ~TelnetListener() {
+        if (server_.joinable()) {
+            server_.join();
+        }
+    }
+    int port() const { return port_; }
+    // Waits for both to end; true when both ended with 0.
+    bool endedWell() {
+        eventually([&] { return !board_.dir.read("socat.rc").empty(); });
+        server_.join();
+        EXPECT_EQ(board_.dir.read("socat.rc"), "0\n") << board_.dir.read("socat.err");
+        EXPECT_EQ(board_.dir.read("host.rc"), "0\n");
+        return board_.dir.read("socat.rc") == "0\n" && board_.dir.read("host.rc") == "0\n";
+    }
+
+  private:
+    const CallerBoard& board_;
+    int port_;
+    std::thread server_;
+};
+
+// True while something listens on the loopback port.
+bool listening(int port) {
+    char local[32];
+    std::snprintf(local, sizeof local, "0100007F:%04X", port);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, address, remote, state;
+        fields >> slot >> address >> remote >> state;
+        if (address == local && state == "0A") {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(TerminalCallerTest, TheModuleRunsForACallerOverTelnet) {
     for (const char* program : {"tmux", "telnet", "socat"}) {
         if (!installed(program)) {
             GTEST_SKIP() << program << " is not installed";
         }
     }
-    const int port = freePort();
-    ASSERT_NE(port, 0);
-    const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet --utf8 --sysdir " +
-                             board.dir.path() + " --menu-log " + board.menuLog() + " " +
-                             QV_BIN_DIR + "/quorvik.so";
-    const std::string listener = "timeout 60 socat TCP-LISTEN:" + std::to_string(port) +
-                                 ",bind=127.0.0.1,reuseaddr SYSTEM:'" + host + "; echo $? > " +
-                                 board.dir.file("host.rc") + "' 2> " + board.dir.file("socat.err") +
-                                 "; echo $? > " + board.dir.file("socat.rc");
-    std::thread server([&] { run(listener); });
+    TelnetListener listener(board, "--menu-log " + board.menuLog());
+    ASSERT_NE(listener.port(), 0);
     // The client tries until the listener is up.
-    pane.start("for i in 1 2 3 4 5 6 7 8 9 10; do telnet 127.0.0.1 " + std::to_string(port) +
-               " && break; sleep 0.5; done");
+    pane.start("for i in 1 2 3 4 5 6 7 8 9 10; do telnet 127.0.0.1 " +
+               std::to_string(listener.port()) + " && break; sleep 0.5; done");
 
     EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
     EXPECT_TRUE(pane.shows(2, "(download top files)"));
@@ -153,14 +202,56 @@ TEST_F(TerminalCallerTest, TheModuleRunsForACallerOverTelnet) {
     pane.keys("g");
     EXPECT_TRUE(eventually([&] { return board.lines("menu.log").size() == 2; }));
     pane.keys("Escape");
-    EXPECT_TRUE(eventually([&] { return !board.dir.read("socat.rc").empty(); }));
-    server.join();
-    EXPECT_EQ(board.dir.read("socat.rc"), "0\n") << board.dir.read("socat.err");
-    EXPECT_EQ(board.dir.read("host.rc"), "0\n");
+    EXPECT_TRUE(listener.endedWell());
     const std::vector<std::string> log = board.lines("menu.log");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "  [2]FILE02.ZIP");
     EXPECT_TRUE(board.listFiles().empty());
+}
+
+// The real telnet client in its 8-bit mode (`telnet -8`, as ztelnet runs
+// it) takes the BINARY that the host offers, so that a Zmodem download of
+// a file full of CR NUL, 0xFF and Ctrl-X arrives byte for byte; ztelnet's
+// own rz receives it, as its user starts it with Ctrl-@ and "rz".
+TEST_F(TerminalCallerTest, AZmodemDownloadThroughTheRealTelnetClientIsByteIdentical) {
+    for (const char* program : {"tmux", "ztelnet", "socat", "sz", "rz"}) {
+        if (!installed(program)) {
+            GTEST_SKIP() << program << " is not installed";
+        }
+    }
+    std::string bytes = "\r"s + '\0' + "\xff\x18\r\n\r";
+    for (int i = 0; i < 2000; ++i) {
+        bytes += "\r"s + '\0' + "\xff\xff\x18" + static_cast<char>(i) + "\r\r\n";
+    }
+    board.dir.makeDirectory("area1");
+    board.dir.makeDirectory("received");
+    board.dir.write("area1/file01.zip", bytes);
+    board.dir.write("file-areas", "1 area1\n");
+    TelnetListener listener(board, "--file-areas " + board.dir.file("file-areas") +
+                                       " --system-log " + board.systemLog());
+    ASSERT_NE(listener.port(), 0);
+    ASSERT_TRUE(eventually([&] { return listening(listener.port()); }));
+    pane.start("cd " + board.dir.file("received") + " && ztelnet 127.0.0.1 " +
+               std::to_string(listener.port()));
+    ASSERT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
+
+    pane.keys("Enter");  // the first file, by Zmodem
+    ASSERT_TRUE(eventually([&] {
+        return pane.tmux("capture-pane -p").find("B0000") != std::string::npos;
+    })) << pane.tmux("capture-pane -p");
+    pane.keys("C-@");
+    ASSERT_TRUE(eventually([&] {
+        return pane.tmux("capture-pane -p").find("zssh >") != std::string::npos;
+    })) << pane.tmux("capture-pane -p");
+    pane.keys("rz Enter");
+    EXPECT_TRUE(eventually([&] {
+        return board.dir.read("system.log").find("completed") != std::string::npos;
+    })) << board.dir.read("system.log");
+    EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
+    pane.keys("Escape");
+    EXPECT_TRUE(listener.endedWell());
+    EXPECT_TRUE(board.dir.read("received/file01.zip") == bytes)
+        << board.dir.read("received/file01.zip").size() << " bytes of " << bytes.size();
 }
 
 }  // namespace

@@ -66,6 +66,27 @@ TEST(TransferRelayTest, UndoesIacIacAndDropsCommandsWhereverTheInputIsCut) {
     }
 }
 
+// To and from a caller that is a network virtual terminal: a CR not
+// followed by LF goes as CR NUL (also at the end of a piece), and the NUL
+// after the caller's CR is the line's, wherever the input is cut.
+TEST(TransferRelayTest, ANetworkVirtualTerminalsLineEnds) {
+    TelnetTransferRelay relay(TelnetLineEnds{true, false});
+    std::string line;
+    const std::string out = "a\rb\r\n\xff\r";
+    relay.fromProgram(reinterpret_cast<const std::uint8_t*>(out.data()), out.size(), line);
+    EXPECT_EQ(line, std::string("a\r\0b\r\n\xff\xff\r\0", 10));
+
+    const std::string in = std::string("x\r\0y\r\nz\r\0\0", 11);
+    for (std::size_t cut = 0; cut <= in.size(); ++cut) {
+        TelnetTransferRelay nvt(TelnetLineEnds{false, true});
+        std::string program, answer;
+        auto data = reinterpret_cast<const std::uint8_t*>(in.data());
+        nvt.fromCaller(data, cut, program, answer);
+        nvt.fromCaller(data + cut, in.size() - cut, program, answer);
+        EXPECT_EQ(program, std::string("x\ry\r\nz\r\0", 9)) << "cut at " << cut;
+    }
+}
+
 TEST(CancelWatchTest, FiveCtrlXInARowAbort) {
     const std::string cans(5, '\x18');
     for (std::size_t cut = 0; cut <= 5; ++cut) {

@@ -41,7 +41,7 @@ class TransferRunnerTest : public ::testing::Test {
     }
 
     TransferDescriptors host(bool telnet) const {
-        return TransferDescriptors{line_[0], line_[0], telnet};
+        return TransferDescriptors{line_[0], line_[0], telnet, {}};
     }
     int callerEnd() const { return line_[1]; }
     Argv send(const char* key, const Argv& names) const {
@@ -78,6 +78,26 @@ TEST_F(TransferRunnerTest, ZmodemOverTelnetDeliversFilesFullOfIac) {
     client.stop();
     expectReceived("ONE.ZIP");
     expectReceived("TWO.ZIP");
+}
+
+// A caller that has refused BINARY both ways gets a CR alone as CR NUL (and
+// drops the NUL) and sends its CR as CR NUL: the file still arrives byte for
+// byte.
+TEST_F(TransferRunnerTest, ZmodemOverTelnetToANetworkVirtualTerminalKeepsItsLineEnds) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        bytes += std::string("\r\0\r\n\r\xff", 6) + static_cast<char>(i);
+    }
+    tmp_.write("area/CRNUL.ZIP", bytes);
+    const TelnetLineEnds nvt{true, true};
+    DoorCaller client(callerEnd(), callerEnd(), true, nvt);
+    pid_t rz = client.attachReceiver(tmp_.file("caller"));
+    TransferOutcome outcome = runTransfer(send("Z", {"CRNUL.ZIP"}),
+                                          TransferDescriptors{line_[0], line_[0], true, nvt}, {});
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+    EXPECT_EQ(waitReceiver(rz), 0);
+    client.stop();
+    expectReceived("CRNUL.ZIP");
 }
 
 TEST_F(TransferRunnerTest, YmodemAndXmodemToo) {
@@ -138,8 +158,8 @@ TEST_F(TransferRunnerTest, ATerminalGetsEveryByteOfAProgramThatFlushesItAsItEnds
     ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modes), 0);
     const std::string bytes = "O\nO\r\xff";
     for (int run = 0; run < 20 && !HasFailure(); ++run) {
-        TransferOutcome outcome = runTransfer({QV_FLUSH_ON_EXIT, bytes},
-                                              TransferDescriptors{terminal, terminal, false}, {});
+        TransferOutcome outcome = runTransfer(
+            {QV_FLUSH_ON_EXIT, bytes}, TransferDescriptors{terminal, terminal, false, {}}, {});
         EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
         EXPECT_EQ(readUpTo(master, bytes.size()), bytes) << "run " << run;
     }
@@ -192,8 +212,8 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
             EXPECT_GT(read(pair[1], block, sizeof block), 0);
             close(pair[1]);
         });
-        TransferOutcome outcome =
-            runTransfer(send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet}, {});
+        TransferOutcome outcome = runTransfer(
+            send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet, {}}, {});
         caller.join();
         close(pair[0]);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;

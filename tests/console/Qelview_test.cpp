@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/SauceBytes.h"
+#include "tests/support/SauceBytes.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/ShellCommand.h"
 

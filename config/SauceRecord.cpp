@@ -1,4 +1,4 @@
-#include "console/SauceRecord.h"
+#include "config/SauceRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +8,9 @@
 namespace qv {
 
 namespace {
+
+// Where the record keeps its number of comment lines.
+constexpr std::size_t kCommentLinesAt = 104;
 
 // The text field of width bytes at bytes, trailing spaces and NULs cut.
 std::string textField(const std::uint8_t* bytes, std::size_t width) {
@@ -36,12 +39,21 @@ void parseRecord(const std::uint8_t* r, SauceRecord& record) {
     record.font = textField(r + 106, 22);
 }
 
+// The size of the comment block that ends where the record begins; 0 when
+// the block is not there as the record's count of lines says.
+std::size_t commentBlockSize(const std::uint8_t* tail, std::size_t recordAt, std::size_t lines) {
+    const std::size_t blockSize = 5 + lines * kSauceCommentSize;
+    if (lines == 0 || blockSize > recordAt || !startsWith(tail + recordAt - blockSize, "COMNT"))
+        return 0;
+    return blockSize;
+}
+
 // The comment lines of the block that ends where the record begins; none
 // when the block is not there as the record's count says.
 std::vector<std::string> parseComments(const std::uint8_t* tail, std::size_t recordAt,
                                        std::size_t lines) {
-    const std::size_t blockSize = 5 + lines * kSauceCommentSize;
-    if (lines == 0 || blockSize > recordAt || !startsWith(tail + recordAt - blockSize, "COMNT"))
+    const std::size_t blockSize = commentBlockSize(tail, recordAt, lines);
+    if (blockSize == 0)
         return {};
     std::vector<std::string> comments;
     for (std::size_t line = 0; line < lines; ++line) {
@@ -49,6 +61,10 @@ std::vector<std::string> parseComments(const std::uint8_t* tail, std::size_t rec
                                      kSauceCommentSize));
     }
     return comments;
+}
+
+bool endsInSauce(const std::uint8_t* bytes, std::size_t size) {
+    return size >= kSauceRecordSize && startsWith(bytes + size - kSauceRecordSize, "SAUCE00");
 }
 
 }  // namespace
@@ -65,15 +81,24 @@ int SauceRecord::height() const {
     return dataType == 1 || dataType == 6 ? typeInfo[1] : 0;
 }
 
+std::size_t textBeforeSauce(const std::uint8_t* bytes, std::size_t size) {
+    if (!endsInSauce(bytes, size))
+        return size;
+    const std::size_t recordAt = size - kSauceRecordSize;
+    std::size_t end =
+        recordAt - commentBlockSize(bytes, recordAt, bytes[recordAt + kCommentLinesAt]);
+    if (end > 0 && bytes[end - 1] == kSauceEndOfText)
+        --end;
+    return end;
+}
+
 bool parseSauce(const std::uint8_t* tail, std::size_t size, SauceRecord& record) {
-    if (size < kSauceRecordSize)
+    if (!endsInSauce(tail, size))
         return false;
     const std::size_t recordAt = size - kSauceRecordSize;
-    if (!startsWith(tail + recordAt, "SAUCE00"))
-        return false;
     record = SauceRecord{};
     parseRecord(tail + recordAt, record);
-    record.comments = parseComments(tail, recordAt, tail[recordAt + 104]);
+    record.comments = parseComments(tail, recordAt, tail[recordAt + kCommentLinesAt]);
     return true;
 }
 

@@ -43,6 +43,15 @@ constexpr std::size_t kSauceCommentSize = 64;
 // The most a file's end can hold of SAUCE: record, comment id, 255 lines.
 constexpr std::size_t kSauceMaxTail = kSauceRecordSize + 5 + 255 * kSauceCommentSize;
 
+// The 1Ah that ends the text before the SAUCE block.
+constexpr std::uint8_t kSauceEndOfText = 0x1A;
+
+// How many of the bytes (a whole file) come before its SAUCE block: up to
+// the comment block when the record has one standing complete before it,
+// else up to the record, and without the 1Ah that stands before either;
+// size when the bytes end in no record. A 1Ah anywhere else is text.
+std::size_t textBeforeSauce(const std::uint8_t* bytes, std::size_t size);
+
 // The record at the end of tail (the last bytes of a file, up to
 // kSauceMaxTail of them); false when the bytes end in no record. Comments
 // are taken only when their block stands complete before the record.

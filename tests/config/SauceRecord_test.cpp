@@ -1,12 +1,13 @@
 // The SAUCE record at the end of an art file: fields byte by byte, the
-// comment block only when it is there, the picture's size by data type.
-#include "console/SauceRecord.h"
+// comment block only when it is there, the picture's size by data type, and
+// where the text before it ends.
+#include "config/SauceRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/console/SauceBytes.h"
+#include "tests/support/SauceBytes.h"
 
 namespace qv {
 namespace {
@@ -71,6 +72,33 @@ TEST(SauceRecord, CommentsOnlyWhenTheirBlockStandsBeforeTheRecord) {
     // More lines than the file holds.
     ASSERT_TRUE(parse(sauceRecord("", 1, 80, 25, 255, ""), sauce));
     EXPECT_TRUE(sauce.comments.empty());
+}
+
+TEST(SauceRecord, TheTextEndsAtTheEndOfTextByteBeforeTheSauceBlock) {
+    const std::string comment = "COMNT" + std::string(64, 'c');
+    const std::string record = sauceRecord("", 1, 80, 25, 0, "");
+    const std::string withComment = sauceRecord("", 1, 80, 25, 1, "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"art", "art"},
+        // A 1Ah that begins no SAUCE block is text.
+        {"art\x1amore\x1a", "art\x1amore\x1a"},
+        {"art\x1a" + record, "art"},
+        {"a\x1art\x1a" + record, "a\x1art"},
+        {"art\x1a" + comment + withComment, "art"},
+        // No 1Ah before the block: the text still ends where it begins.
+        {"art" + record, "art"},
+        {"art" + comment + withComment, "art"},
+        // A comment block that the record does not count is text.
+        {"art\x1a" + comment + record, "art\x1a" + comment},
+        {record, ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(
+            bytes.substr(0, textBeforeSauce(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size())),
+            text)
+            << bytes.substr(0, 12);
+    }
 }
 
 }  // namespace
