@@ -7,7 +7,6 @@ namespace qv {
 
 namespace {
 constexpr char kBell = 7;
-constexpr std::uint64_t kWarningLead = 60'000;
 constexpr std::size_t kFlushSize = 4096;
 }  // namespace
 
@@ -17,9 +16,8 @@ CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, Scre
       wire_(wire),
       screen_(screen),
       clock_(clock),
-      idleMilliseconds_(std::uint64_t{idleSeconds} * 1000),
-      localKeys_(localKeys),
-      lastKeyAt_(clock.milliseconds()) {}
+      limits_(std::uint64_t{idleSeconds} * 1000, clock.milliseconds()),
+      localKeys_(localKeys) {}
 
 void CallerSession::start() {
     std::string wire;
@@ -108,9 +106,10 @@ std::int16_t CallerSession::readKey() {
     }
     if (input_.empty()) {
         flush();
-        offerLocalKeys();
-        const bool quiet = clock_.milliseconds() - lastKeyAt_ >= kQuietAfterMilliseconds;
-        receive(quiet ? kQuietPollWaitMilliseconds : kPollWaitMilliseconds);
+        // Sysop's keys given to the handler wait in the module's queue: the
+        // module must come back for them at once.
+        const bool localKeysGiven = offerLocalKeys();
+        receive(localKeysGiven ? 0 : keyPollWait());
     }
     while (!input_.empty()) {
         const std::uint8_t byte = input_.front();
@@ -118,12 +117,26 @@ std::int16_t CallerSession::readKey() {
         // The poll cannot deliver a NUL: 0 means that nothing came.
         if (byte != 0) {
             lastFromCaller_ = true;
+            pace_.notePoll(true);
             return static_cast<std::int16_t>(byte);
         }
     }
     noteInputEnd();
     checkIdle();
+    pace_.notePoll(false);
     return lost() ? static_cast<std::int16_t>(kEsc) : 0;
+}
+
+int CallerSession::keyPollWait() {
+    const std::uint64_t now = clock_.milliseconds();
+    std::optional<std::uint64_t> wakeAt = limits_.nextDue();
+    if (inputEndedAt_) {
+        wakeAt = earlier(wakeAt, *inputEndedAt_ + kEndGraceMilliseconds);
+    }
+    if (localKeys_ != nullptr && localKeys_->waitFd() < 0) {
+        wakeAt = earlier(wakeAt, now + LocalKeyFile::kLookEveryMilliseconds);
+    }
+    return pace_.waitMilliseconds(now, limits_.lastInputAt(), wakeAt);
 }
 
 bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
@@ -141,8 +154,7 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
         }
         if (!data.empty()) {
             input_.insert(input_.end(), data.begin(), data.end());
-            lastKeyAt_ = clock_.milliseconds();
-            warned_ = false;
+            limits_.noteInput(clock_.milliseconds());
         }
     }
     if (otherFd < 0) {
@@ -151,19 +163,22 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
     return otherReadable;
 }
 
-void CallerSession::offerLocalKeys() {
+bool CallerSession::offerLocalKeys() {
     if (localKeys_ == nullptr) {
-        return;
+        return false;
     }
     std::vector<std::uint16_t> codes;
     localKeys_->take(codes);
+    bool given = false;
     for (std::uint16_t code : codes) {
         // A key the handler does not take is the host's; this host has no
         // use for it.
         if (handler_ != nullptr) {
             handler_(code);
+            given = true;
         }
     }
+    return given;
 }
 
 void CallerSession::removeHandler(QvKeyHandler handler) {
@@ -186,37 +201,25 @@ void CallerSession::noteInputEnd() {
 }
 
 void CallerSession::checkIdle() {
-    if (idleMilliseconds_ == 0 || lost()) {
-        return;
-    }
-    const std::uint64_t quiet = clock_.milliseconds() - lastKeyAt_;
-    if (quiet >= idleMilliseconds_) {
-        endSession(SessionEnd::kIdleLimit);
-        return;
-    }
-    const std::uint64_t lead =
-        idleMilliseconds_ > kWarningLead ? kWarningLead : idleMilliseconds_ / 2;
-    if (!warned_ && quiet >= idleMilliseconds_ - lead) {
-        warned_ = true;
-        output_ += kBell;
-        flush();
+    if (!lost()) {
+        act(limits_.checkIdle(clock_.milliseconds()), SessionEnd::kIdleLimit);
     }
 }
 
 void CallerSession::setTimeLimit(std::uint64_t milliseconds) {
-    timeLimitAt_ = clock_.milliseconds() + milliseconds;
-    timeWarned_ = false;
+    limits_.setTimeLimit(clock_.milliseconds() + milliseconds);
 }
 
 void CallerSession::checkTimeLimit() {
-    if (!timeLimitAt_ || lost()) {
-        return;
+    if (!lost()) {
+        act(limits_.checkTime(clock_.milliseconds()), SessionEnd::kTimeLimit);
     }
-    const std::uint64_t now = clock_.milliseconds();
-    if (now >= *timeLimitAt_) {
-        endSession(SessionEnd::kTimeLimit);
-    } else if (!timeWarned_ && *timeLimitAt_ - now <= kWarningLead) {
-        timeWarned_ = true;
+}
+
+void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
+    if (due == SessionLimits::Due::kEnd) {
+        endSession(end);
+    } else if (due == SessionLimits::Due::kBell) {
         output_ += kBell;
         flush();
     }

@@ -213,13 +213,22 @@ TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyS
     EXPECT_EQ(host->wait(), 0);
 }
 
-TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
+// Whatever the idle limit says (none on a pipe, five minutes over telnet).
+TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheWriteLimit) {
     board.writeNumberedIndex(20);
-    auto host = board.start({"--idle", "2"});
-    // Each d redraws the whole screen; nothing of it is read.
-    host->sendOnly(std::string(200, 'd'));
-    EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
-    EXPECT_TRUE(board.listFiles().empty());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--write-timeout", "2"},
+          std::vector<std::string>{"--telnet", "--write-timeout", "2"}}) {
+        SCOPED_TRACE(options.front());
+        auto host = board.start(options);
+        const auto start = std::chrono::steady_clock::now();
+        // Each d redraws the whole screen; nothing of it is read.
+        host->sendOnly(std::string(200, 'd'));
+        EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
+        EXPECT_TRUE(board.listFiles().empty());
+    }
 }
 
 // Bytes of a fixed random sequence, Esc left out when asked.
