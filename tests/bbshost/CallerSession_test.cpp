@@ -304,6 +304,15 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         {{"--language", "..\\SECRET", extension}, "--language"},
         {{"--idle", "-1", extension}, "--idle"},
         {{"--idle", extension}, "--idle"},
+        {{"--write-timeout", "1.5", extension}, "--write-timeout"},
+        {{"--node", "automatic", extension}, "--node"},
+        {{"--nodes", "9-3", extension}, "--nodes"},
+        {{"--nodes", "0-3", extension}, "--nodes"},
+        {{"--nodes", "7", extension}, "--nodes"},
+        {{"--run-dir"}, "--run-dir"},
+        // A run directory where no lock file can be made: its path and why.
+        {{"--sysdir", board.dir.path(), "--run-dir", board.dir.file("no/such"), extension},
+         board.dir.file("no/such") + "/bbshost-node-1.lock: No such file"},
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
@@ -335,9 +344,9 @@ TEST_F(CallerSessionTest, WithoutSysdirTheSystemDirectoryIsProboard) {
 TEST_F(CallerSessionTest, HelpListsEveryOption) {
     HostProcess host({"--help"}, board.errors());
     EXPECT_EQ(host.wait(), 0);
-    for (const char* option :
-         {"--sysdir", "--node", "--language", "--protocol", "--terminal", "--menu-log",
-          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--help"}) {
+    for (const char* option : {"--sysdir", "--node", "--language", "--protocol", "--terminal",
+                               "--menu-log", "--system-log", "--local", "--telnet", "--utf8",
+                               "--idle", "--help", "--nodes", "--run-dir", "--write-timeout"}) {
         EXPECT_TRUE(contains(host.received(), option)) << option;
     }
 }
