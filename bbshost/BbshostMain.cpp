@@ -119,7 +119,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::LocalFileServices files;
     qv::FileHandles handles(files);
     qv::MenuFunctions menus(menuLog);
-    qv::FileRequestLog fileRequests(menuLog, files);
+    qv::FileRequestLog fileRequests(files);
     qv::DownloadMenuFunction download(session, connection, options.telnet, systemLog, &fileRequests,
                                       downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
