@@ -6,6 +6,8 @@ set -e
 need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
 # The transfer programs of downloads.
 need="$need lrzsz"
+# systemd-socket-activate and systemd-analyze, for the tests of the units.
+need="$need systemd"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""
