@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -43,6 +44,10 @@ struct IdleCase {
     int perSecond;
 };
 
+void PrintTo(const IdleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class IdleWakeUpTest : public ::testing::TestWithParam<IdleCase> {
   protected:
     CallerBoard board;
@@ -61,7 +66,7 @@ TEST_P(IdleWakeUpTest, AnIdleSessionSleeps) {
     auto host = board.start(options);
     ASSERT_TRUE(host->receiveUntil(screenDrawn));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    constexpr int kSeconds = 3;
+    constexpr int kSeconds = 2;
     const long before = contextSwitches(host->pid());
     std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
     const long woken = contextSwitches(host->pid()) - before;
@@ -79,9 +84,7 @@ const IdleCase kIdleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Callers, IdleWakeUpTest, ::testing::ValuesIn(kIdleCases),
-                         [](const ::testing::TestParamInfo<IdleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedBy<&IdleCase::name>());
 
 // Sends the parts with a pause between them, shorter than the decoder's
 // wait of two ticks.

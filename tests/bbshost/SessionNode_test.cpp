@@ -9,6 +9,7 @@
 
 #include "bbshost/NodeLock.h"
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/TestNames.h"
 
 namespace qv {
 namespace {
@@ -52,6 +53,10 @@ struct NodeCase {
     const char* refusal = "";
     const char* callerLine = "";
 };
+
+void PrintTo(const NodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SessionNodeTest : public ::testing::TestWithParam<NodeCase> {
   protected:
@@ -101,9 +106,7 @@ const NodeCase kNodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Nodes, SessionNodeTest, ::testing::ValuesIn(kNodeCases),
-                         [](const ::testing::TestParamInfo<NodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedBy<&NodeCase::name>());
 
 // A telnet caller reads the refusal as a line of its own.
 TEST(SessionNodeRefusalTest, ATelnetCallerReadsItOnALineOfItsOwn) {

@@ -46,8 +46,8 @@ class SocketUnitTest : public ::testing::Test {
         prefix.makeDirectory("lib");
         prefix.makeDirectory("lib/quorvik");
         ASSERT_EQ(::symlink(QV_BIN_DIR "/bbshost", prefix.file("bin/bbshost").c_str()), 0);
-        ASSERT_EQ(::symlink(QV_BIN_DIR "/quorvik.so", prefix.file("lib/quorvik/quorvik.so").c_str()),
-                  0);
+        ASSERT_EQ(
+            ::symlink(QV_BIN_DIR "/quorvik.so", prefix.file("lib/quorvik/quorvik.so").c_str()), 0);
     }
 
     // A value of the unit with the installed prefix and the example board
@@ -148,7 +148,8 @@ TEST_F(SocketUnitTest, TwentyCallersTagAndRequestAtTheSameMoment) {
         ASSERT_TRUE(callers[i]->receiveUntil([i](const std::string& received) {
             const RecordedScreen screen = screenOf(received);
             return screen.at(16, 3 + i).ch == kTagChar && screen.at(17, 3 + i).ch == kTagChar;
-        })) << "caller " << i;
+        })) << "caller "
+            << i;
     }
     std::vector<std::size_t> before;
     for (auto& caller : callers) {
@@ -161,7 +162,8 @@ TEST_F(SocketUnitTest, TwentyCallersTagAndRequestAtTheSameMoment) {
         // The screen is drawn again once the request has returned.
         ASSERT_TRUE(callers[i]->receiveUntil([&before, i](const std::string& received) {
             return screenDrawn(received.substr(before[i]));
-        })) << "caller " << i;
+        })) << "caller "
+            << i;
         callers[i]->send("\x1b");
     }
     for (auto& caller : callers) {

@@ -44,7 +44,8 @@ class TelnetCaller {
     // Keys without 0xFF.
     void send(const std::string& keys) {
         if (fd_ >= 0) {
-            [[maybe_unused]] const ssize_t put = ::send(fd_, keys.data(), keys.size(), MSG_NOSIGNAL);
+            [[maybe_unused]] const ssize_t put =
+                ::send(fd_, keys.data(), keys.size(), MSG_NOSIGNAL);
         }
     }
 
