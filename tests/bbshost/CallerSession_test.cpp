@@ -185,14 +185,21 @@ TEST_F(CallerSessionTest, AHangUpEndsAWriteThatTheCallerKeepsWaiting) {
     EXPECT_TRUE(board.listFiles().empty());
 }
 
+// On a pipe, and over telnet, where the limit is on by default.
 TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     board.writeNumberedIndex(5);
-    auto host = board.start({"--idle", "2"});
-    ASSERT_TRUE(host->receiveUntil(screenDrawn));
-    const std::size_t drawn = host->received().size();
-    EXPECT_EQ(host->wait(), 4);
-    EXPECT_NE(host->received().find('\a', drawn), std::string::npos);
-    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "idle"));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--idle", "2"},
+          std::vector<std::string>{"--telnet", "--idle", "2"}}) {
+        SCOPED_TRACE(options.front());
+        auto host = board.start(options);
+        ASSERT_TRUE(host->receiveUntil(screenDrawn));
+        const std::size_t drawn = host->received().size();
+        EXPECT_EQ(host->wait(), 4);
+        EXPECT_NE(host->received().find('\a', drawn), std::string::npos);
+        EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: idle limit reached"));
+        EXPECT_TRUE(contains(board.dir.read("system.log"), "idle limit"));
+    }
 }
 
 TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
