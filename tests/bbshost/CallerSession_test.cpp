@@ -15,15 +15,6 @@ namespace {
 
 constexpr std::uint8_t kHighColour = 30;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The first screen is complete once its key help line has come.
-bool screenDrawn(const std::string& received) {
-    return contains(received, ")raw");
-}
-
 std::vector<TopFile> threeFiles() {
     return {{900, 12, "FOO.ZIP", "The foo"},
             {800, 3, "BAR.ARJ", "The bar"},

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::uint8_t kHighColour = 30;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-bool screenDrawn(const std::string& received) {
-    return contains(received, ")raw");
-}
-
 // The context switches of a process so far: each is a wake-up or a
 // preemption.
 long contextSwitches(pid_t pid) {

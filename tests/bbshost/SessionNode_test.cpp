@@ -14,14 +14,6 @@
 namespace qv {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-bool screenDrawn(const std::string& received) {
-    return contains(received, ")raw");
-}
-
 bool logHas(const CallerBoard& board, const std::string& line) {
     for (const std::string& logged : board.lines("system.log")) {
         if (logged == line) {

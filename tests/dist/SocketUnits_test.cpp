@@ -22,14 +22,6 @@ namespace {
 constexpr std::uint8_t kTagChar = 16;  // TagChar's default
 const std::string kServiceUnit = QV_SOURCE_DIR "/dist/systemd/quorvik@.service";
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-bool screenDrawn(const std::string& received) {
-    return contains(received, ")raw");
-}
-
 // The caller's screen: the unit sends UTF-8, taken back to the code page's
 // bytes for the interpreter.
 RecordedScreen screenOf(const std::string& received) {
