@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bbshost/HangUp.h"
+
 namespace qv {
 
 namespace {
@@ -159,6 +161,11 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
     }
     if (otherFd < 0) {
         offerLocalKeys();
+    }
+    // A hang-up ends the wait at once, and the session with it, so that no
+    // loop of polls goes on without waiting.
+    if (hangUpArrived()) {
+        noteHangUp();
     }
     return otherReadable;
 }

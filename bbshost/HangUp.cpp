@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <signal.h>
 
-#include <initializer_list>
-
 namespace qv {
 
 namespace {

@@ -307,6 +307,20 @@ TEST_F(DoorTest, AnUnknownProtocolKeySendsNothingAndTheSessionGoesOn) {
     EXPECT_TRUE(logHas("menu.log", "32 /F=[1]PKZ204G.EXE /K=Q /Q"));
 }
 
+// A BBS that ends the door while the host waits for a key of its own.
+TEST_F(DoorTest, ATerminatingSignalEndsTheWaitForAKeyToGoOn) {
+    start(false, 1, {"--protocol", "Q"});
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(host_, SIGTERM);
+    const int status = waitProgram(host_, 10000);
+    host_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_TRUE(logHas("system.log", "session end: node 1, user ann, terminal ANSI, carrier lost"));
+}
+
 // Over telnet the host sees the Ctrl-X and stops the program; on a plain
 // stream the program sees them itself and gives up.
 TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
