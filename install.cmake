@@ -1,6 +1,7 @@
 # What "make install" puts in place, for the targets that this tree builds:
-# the programs, the extension in lib/quorvik/, the man pages of man/ and the
-# sources of the sample board. Included last, so that every target is known.
+# the programs, the extension in lib/quorvik/, the man pages of man/, the
+# sources of the sample board and the systemd units of dist/systemd/.
+# Included last, so that every target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -18,3 +19,14 @@ install(FILES ${qv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/board/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/sample-board)
+
+# The systemd units of a listener, with the paths of the prefix given at
+# install time (cmake --install --prefix), under lib/systemd/system.
+install(CODE "
+  foreach(unit quorvik.socket quorvik@.service)
+    configure_file(\"${PROJECT_SOURCE_DIR}/dist/systemd/\${unit}\"
+                   \"${PROJECT_BINARY_DIR}/systemd-units/\${unit}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\" TYPE FILE
+         FILES \"${PROJECT_BINARY_DIR}/systemd-units/\${unit}\")
+  endforeach()
+")

@@ -2,7 +2,8 @@
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
 // that cannot be opened, a bad drop file or file-areas file, or an extension
-// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit.
+// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit; 5 the
+// node is in use or all nodes are busy.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
 #include "bbshost/ScreenEncoder.h"
+#include "bbshost/SessionNode.h"
 #include "bbshost/TelnetWire.h"
 #include "bbshost/WireCodec.h"
 #include "config/BbsPaths.h"
@@ -81,6 +83,11 @@ int exitCodeOf(qv::SessionEnd end) {
     }
 }
 
+// A caller who takes no output for that long is gone.
+int writeLimitOf(const qv::HostOptions& options) {
+    return static_cast<int>(options.writeTimeoutSeconds * 1000);
+}
+
 // Where the caller is: a door's inherited telnet socket, which the BBS has
 // negotiated already, or standard input and output.
 struct CallerLine {
@@ -102,8 +109,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
     qv::CallerConnection connection(line.in, line.out);
-    // A caller who takes no output for as long as the idle limit is gone.
-    connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
+    connection.setWriteLimit(writeLimitOf(options));
     qv::PlainWire plain;
     qv::TelnetWire telnet;
     qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
@@ -113,7 +119,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::LocalFileServices files;
     qv::FileHandles handles(files);
     qv::MenuFunctions menus(menuLog);
-    qv::FileRequestLog fileRequests(menuLog, files);
+    qv::FileRequestLog fileRequests(files);
     qv::DownloadMenuFunction download(session, connection, options.telnet ? &telnet : nullptr,
                                       systemLog, &fileRequests, downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
@@ -190,6 +196,13 @@ int main(int argc, char** argv) {
             return fail("--local: cannot open " + options.localKeys + ": " + error);
         }
     }
+    qv::CallerConnection refusalLine(line.in, line.out);
+    refusalLine.setWriteLimit(writeLimitOf(options));
+    const qv::SessionNode node = qv::holdSessionNode(options, refusalLine, *systemLog);
+    if (!node.lock) {
+        return node.exitCode;
+    }
+    options.node = node.lock->node();
 
     return serveCaller(options, *extension, *menuLog, *systemLog, localKeys.get(), line, door,
                        *downloads);

@@ -29,7 +29,7 @@ bool CallerConnection::receive(int timeoutMilliseconds, int extraFd, std::string
     }
     // With nothing to watch the poll still waits: the caller of an idle
     // loop relies on it.
-    if (::poll(fds.data(), count, timeoutMilliseconds) <= 0) {
+    if (pollUnlessHungUp(fds.data(), count, timeoutMilliseconds) <= 0) {
         return false;
     }
     if (watchInput && fds[0].revents != 0) {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "bbshost/HangUp.h"
+
 namespace qv {
 
 namespace {
 constexpr char kBell = 7;
-constexpr std::uint64_t kWarningLead = 60'000;
 constexpr std::size_t kFlushSize = 4096;
 }  // namespace
 
@@ -17,9 +18,8 @@ CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, Scre
       wire_(wire),
       screen_(screen),
       clock_(clock),
-      idleMilliseconds_(std::uint64_t{idleSeconds} * 1000),
-      localKeys_(localKeys),
-      lastKeyAt_(clock.milliseconds()) {}
+      limits_(std::uint64_t{idleSeconds} * 1000, clock.milliseconds()),
+      localKeys_(localKeys) {}
 
 void CallerSession::start() {
     std::string wire;
@@ -111,9 +111,10 @@ std::int16_t CallerSession::readKey() {
     }
     if (input_.empty()) {
         flush();
-        offerLocalKeys();
-        const bool quiet = clock_.milliseconds() - lastKeyAt_ >= kQuietAfterMilliseconds;
-        receive(quiet ? kQuietPollWaitMilliseconds : kPollWaitMilliseconds);
+        // Sysop's keys given to the handler wait in the module's queue: the
+        // module must come back for them at once.
+        const bool localKeysGiven = offerLocalKeys();
+        receive(localKeysGiven ? 0 : keyPollWait());
         translateKeys();
     }
     while (!input_.empty()) {
@@ -122,12 +123,31 @@ std::int16_t CallerSession::readKey() {
         // The poll cannot deliver a NUL: 0 means that nothing came.
         if (byte != 0) {
             lastFromCaller_ = true;
+            pace_.notePoll(true);
             return static_cast<std::int16_t>(byte);
         }
     }
     noteInputEnd();
     checkIdle();
+    pace_.notePoll(false);
     return lost() ? static_cast<std::int16_t>(kEsc) : 0;
+}
+
+int CallerSession::keyPollWait() {
+    const std::uint64_t now = clock_.milliseconds();
+    std::optional<std::uint64_t> wakeAt = limits_.nextDue();
+    if (inputEndedAt_) {
+        wakeAt = earlier(wakeAt, *inputEndedAt_ + kEndGraceMilliseconds);
+    }
+    // A sequence held by the translator is let go when its hold runs out,
+    // so that a lone Esc still reaches the module.
+    if (translator_.holding()) {
+        wakeAt = earlier(wakeAt, limits_.lastInputAt() + KeySequenceTranslator::kHoldMilliseconds);
+    }
+    if (localKeys_ != nullptr && localKeys_->waitFd() < 0) {
+        wakeAt = earlier(wakeAt, now + LocalKeyFile::kLookEveryMilliseconds);
+    }
+    return pace_.waitMilliseconds(now, limits_.lastInputAt(), wakeAt);
 }
 
 bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
@@ -145,12 +165,16 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
         }
         if (!data.empty()) {
             received_.append(data);
-            lastKeyAt_ = clock_.milliseconds();
-            warned_ = false;
+            limits_.noteInput(clock_.milliseconds());
         }
     }
     if (otherFd < 0) {
         offerLocalKeys();
+    }
+    // A hang-up ends the wait at once, and the session with it, so that no
+    // loop of polls goes on without waiting.
+    if (hangUpArrived()) {
+        noteHangUp();
     }
     return otherReadable;
 }
@@ -163,26 +187,29 @@ void CallerSession::translateKeys() {
     received_.clear();
     // Nothing more of a held sequence has come in time, or can come.
     if (translator_.holding() &&
-        (connection_.inputEnded() ||
-         clock_.milliseconds() - lastKeyAt_ >= KeySequenceTranslator::kHoldMilliseconds)) {
+        (connection_.inputEnded() || clock_.milliseconds() - limits_.lastInputAt() >=
+                                         KeySequenceTranslator::kHoldMilliseconds)) {
         translator_.release(keys);
     }
     input_.insert(input_.end(), keys.begin(), keys.end());
 }
 
-void CallerSession::offerLocalKeys() {
+bool CallerSession::offerLocalKeys() {
     if (localKeys_ == nullptr) {
-        return;
+        return false;
     }
     std::vector<std::uint16_t> codes;
     localKeys_->take(codes);
+    bool given = false;
     for (std::uint16_t code : codes) {
         // A key the handler does not take is the host's; this host has no
         // use for it.
         if (handler_ != nullptr) {
             handler_(code);
+            given = true;
         }
     }
+    return given;
 }
 
 void CallerSession::removeHandler(QvKeyHandler handler) {
@@ -205,37 +232,25 @@ void CallerSession::noteInputEnd() {
 }
 
 void CallerSession::checkIdle() {
-    if (idleMilliseconds_ == 0 || lost()) {
-        return;
-    }
-    const std::uint64_t quiet = clock_.milliseconds() - lastKeyAt_;
-    if (quiet >= idleMilliseconds_) {
-        endSession(SessionEnd::kIdleLimit);
-        return;
-    }
-    const std::uint64_t lead =
-        idleMilliseconds_ > kWarningLead ? kWarningLead : idleMilliseconds_ / 2;
-    if (!warned_ && quiet >= idleMilliseconds_ - lead) {
-        warned_ = true;
-        output_ += kBell;
-        flush();
+    if (!lost()) {
+        act(limits_.checkIdle(clock_.milliseconds()), SessionEnd::kIdleLimit);
     }
 }
 
 void CallerSession::setTimeLimit(std::uint64_t milliseconds) {
-    timeLimitAt_ = clock_.milliseconds() + milliseconds;
-    timeWarned_ = false;
+    limits_.setTimeLimit(clock_.milliseconds() + milliseconds);
 }
 
 void CallerSession::checkTimeLimit() {
-    if (!timeLimitAt_ || lost()) {
-        return;
+    if (!lost()) {
+        act(limits_.checkTime(clock_.milliseconds()), SessionEnd::kTimeLimit);
     }
-    const std::uint64_t now = clock_.milliseconds();
-    if (now >= *timeLimitAt_) {
-        endSession(SessionEnd::kTimeLimit);
-    } else if (!timeWarned_ && *timeLimitAt_ - now <= kWarningLead) {
-        timeWarned_ = true;
+}
+
+void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
+    if (due == SessionLimits::Due::kEnd) {
+        endSession(end);
+    } else if (due == SessionLimits::Due::kBell) {
         output_ += kBell;
         flush();
     }

@@ -12,9 +12,9 @@
 //   grace, so that the escape decoder's waits after a last Esc time out as
 //   they would on a line that went quiet), a write to the caller failed, or
 //   SIGHUP arrived (noteHangUp);
-// - the idle limit ran out: that long without a byte from the caller. A bell
-//   goes to the caller one minute before (half the limit before, for a limit
-//   of a minute or less).
+// - the idle limit ran out: that long without a byte from the caller, or the
+//   time limit (setTimeLimit). A bell goes to the caller before either
+//   (SessionLimits).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,11 @@
 #include <string_view>
 
 #include "bbshost/CallerConnection.h"
+#include "bbshost/KeyPollPace.h"
 #include "bbshost/KeySequenceTranslator.h"
 #include "bbshost/LocalKeyFile.h"
 #include "bbshost/ScreenEncoder.h"
+#include "bbshost/SessionLimits.h"
 #include "bbshost/WireCodec.h"
 #include "host/proboard/ServiceSlots.h"
 #include "platform/TickClock.h"
@@ -54,13 +56,6 @@ class CallerStream {
 class CallerSession : public CallerStream {
   public:
     static constexpr std::uint16_t kEsc = 27;
-    // How long a poll that finds nothing waits for input: about a
-    // millisecond while the caller is typing, a few once the line has been
-    // quiet for a while (a wake-up costs the processor more than an idle
-    // caller is worth). Input ends the wait at once either way.
-    static constexpr int kPollWaitMilliseconds = 1;
-    static constexpr int kQuietPollWaitMilliseconds = 5;
-    static constexpr std::uint64_t kQuietAfterMilliseconds = 1000;
     // How long polls find nothing after the input has ended, before the
     // carrier counts as lost: longer than the decoder's waits of two ticks.
     static constexpr std::uint64_t kEndGraceMilliseconds = 300;
@@ -88,9 +83,11 @@ class CallerSession : public CallerStream {
     void flush();
 
     // --- Keys ---
-    // Slot 179: the next key, 0 when none came (after waiting about a
-    // millisecond), Esc once the session has ended.
+    // Slot 179: the next key, 0 when none came, Esc once the session has
+    // ended. A poll that finds nothing waits as KeyPollPace says.
     std::int16_t readKey();
+    // The module read the tick count (it times an escape sequence).
+    void noteTickRead() { pace_.noteTickRead(); }
     // Slot 187: nonzero when the last key came from the caller.
     std::int16_t lastKeyFromCaller() const { return lastFromCaller_ ? 1 : 0; }
     void registerHandler(QvKeyHandler handler) { handler_ = handler; }
@@ -118,17 +115,23 @@ class CallerSession : public CallerStream {
     // the keys; a held sequence released once nothing more of it can come
     // in time.
     void translateKeys();
-    void offerLocalKeys();
+    // The wait of a key poll that finds no input.
+    int keyPollWait();
+    // true when the handler was given keys.
+    bool offerLocalKeys();
     void noteInputEnd();
     void checkIdle();
     void checkTimeLimit();
+    // Rings the bell or ends the session as a limit asks.
+    void act(SessionLimits::Due due, SessionEnd end);
     void checkConnection();
 
     CallerConnection& connection_;
     WireCodec& wire_;
     ScreenEncoder& screen_;
     Clock& clock_;
-    std::uint64_t idleMilliseconds_;
+    SessionLimits limits_;
+    KeyPollPace pace_;
     LocalKeyFile* localKeys_;
     std::string output_;
     std::string received_;  // the caller's data, not yet translated
@@ -137,11 +140,7 @@ class CallerSession : public CallerStream {
     QvKeyHandler handler_ = nullptr;
     bool lastFromCaller_ = true;
     SessionEnd end_ = SessionEnd::kNone;
-    std::uint64_t lastKeyAt_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
-    bool warned_ = false;
-    std::optional<std::uint64_t> timeLimitAt_;
-    bool timeWarned_ = false;
 };
 
 }  // namespace qv

@@ -27,6 +27,10 @@ DownloadMenuFunction::DownloadMenuFunction(CallerSession& session, CallerConnect
       record_(record),
       setup_(setup) {}
 
+std::string DownloadMenuFunction::recordedDetail(const std::string& data) {
+    return record_ != nullptr ? record_->recordedDetail(data) : std::string();
+}
+
 void DownloadMenuFunction::run(const std::string& data) {
     if (record_ != nullptr) {
         record_->run(data);

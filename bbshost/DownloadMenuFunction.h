@@ -1,6 +1,6 @@
 // Host menu function 32 served for real: the request is recorded as before
-// (the menu log's list-file lines), then its files are sent to the caller
-// (performDownload) over the session's connection.
+// (the menu log's list-file lines, from record), then its files are sent to
+// the caller (performDownload) over the session's connection.
 #pragma once
 
 #include <optional>
@@ -25,6 +25,7 @@ class DownloadMenuFunction : public MenuFunction, private DownloadLine {
                          DownloadSetup setup);
 
     void run(const std::string& data) override;
+    std::string recordedDetail(const std::string& data) override;
 
   private:
     void tellCaller(const std::string& line) override;

@@ -19,22 +19,24 @@ std::optional<std::string> listFileOf(const std::string& data) {
     return data.substr(kListPrefix.size(), end - kListPrefix.size());
 }
 
-void FileRequestLog::run(const std::string& data) {
+std::string FileRequestLog::recordedDetail(const std::string& data) {
     const std::optional<std::string> path = listFileOf(data);
     if (!path) {
-        return;
+        return std::string();
     }
     std::unique_ptr<Stream> list = files_.open(*path, "rt");
     if (!list) {
-        return;
+        return std::string();
     }
+    std::string detail;
     std::string line;
     while (list->gets(line, kMaxLine)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.pop_back();
         }
-        menuLog_.write("  " + line);
+        detail += "  " + line + "\n";
     }
+    return detail;
 }
 
 }  // namespace qv

@@ -1,13 +1,13 @@
-// Menu function 32, the file request, as this host serves it until it sends
-// files: for a request naming a list file ("/F=@path /K=x /Q") the list
-// file's lines follow the request's line in the menu log, each indented by
-// two spaces, as they stand at that moment.
+// Menu function 32, the file request, as the menu log records it: for a
+// request naming a list file ("/F=@path /K=x /Q") the list file's lines
+// follow the request's line, each indented by two spaces, as they stand at
+// that moment. Running it does nothing more; the download function sends
+// the files.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
 #include "host/FileServices.h"
 
@@ -15,13 +15,13 @@ namespace qv {
 
 class FileRequestLog : public MenuFunction {
   public:
-    // Neither is owned.
-    FileRequestLog(LineLog& menuLog, FileServices& files) : menuLog_(menuLog), files_(files) {}
+    // Not owned.
+    explicit FileRequestLog(FileServices& files) : files_(files) {}
 
-    void run(const std::string& data) override;
+    void run(const std::string&) override {}
+    std::string recordedDetail(const std::string& data) override;
 
   private:
-    LineLog& menuLog_;
     FileServices& files_;
 };
 

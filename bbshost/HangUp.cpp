@@ -1,8 +1,7 @@
 #include "bbshost/HangUp.h"
 
+#include <errno.h>
 #include <signal.h>
-
-#include <initializer_list>
 
 namespace qv {
 
@@ -14,6 +13,8 @@ void onHangUp(int) {
     arrived = 1;
 }
 
+constexpr int kHangUpSignals[] = {SIGHUP, SIGTERM, SIGINT};
+
 }  // namespace
 
 void noteHangUps() {
@@ -23,7 +24,7 @@ void noteHangUps() {
     // SIGTERM and SIGINT, a BBS or a sysop ending the door, end the session
     // the same way: the extension leaves by its own exit path and removes a
     // list file of a request in progress before the host exits.
-    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    for (int signal : kHangUpSignals) {
         sigaction(signal, &action, nullptr);
     }
     signal(SIGPIPE, SIG_IGN);
@@ -31,6 +32,26 @@ void noteHangUps() {
 
 bool hangUpArrived() {
     return arrived != 0;
+}
+
+int pollUnlessHungUp(pollfd* fds, nfds_t count, int timeoutMilliseconds) {
+    // The signals stay blocked from the look at the flag until ppoll has
+    // begun to wait, so that one that comes in between ends the wait instead
+    // of being noted while it goes on.
+    sigset_t hangUps;
+    sigset_t previous;
+    sigemptyset(&hangUps);
+    for (int signal : kHangUpSignals) {
+        sigaddset(&hangUps, signal);
+    }
+    sigprocmask(SIG_BLOCK, &hangUps, &previous);
+    int ready = 0;
+    if (!hangUpArrived()) {
+        timespec limit{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1'000'000L};
+        ready = ::ppoll(fds, count, timeoutMilliseconds < 0 ? nullptr : &limit, &previous);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return ready < 0 && errno == EINTR ? 0 : ready;
 }
 
 }  // namespace qv

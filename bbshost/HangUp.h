@@ -3,11 +3,17 @@
 // lost carrier and the extension leave by its own way.
 #pragma once
 
+#include <poll.h>
+
 namespace qv {
 
 // Installs the handler (after anything else that installed one for it).
 void noteHangUps();
 // true once one of those signals has arrived.
 bool hangUpArrived();
+// poll(2) on fds (timeoutMilliseconds -1: no limit), but one of those
+// signals that arrived already or arrives during the wait ends it at once,
+// with 0 as for a timeout.
+int pollUnlessHungUp(pollfd* fds, nfds_t count, int timeoutMilliseconds);
 
 }  // namespace qv

@@ -26,12 +26,39 @@ std::optional<unsigned long> number(const std::string& text, unsigned long max) 
     return value;
 }
 
-bool setNode(HostOptions& options, const std::string& value) {
-    const std::optional<unsigned long> node = number(value, 65535);
+std::optional<std::uint16_t> nodeNumber(const std::string& text) {
+    const std::optional<unsigned long> node = number(text, 65535);
     if (!node || *node == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(*node);
+}
+
+bool setNode(HostOptions& options, const std::string& value) {
+    options.autoNode = value == "auto";
+    if (options.autoNode) {
+        return true;
+    }
+    const std::optional<std::uint16_t> node = nodeNumber(value);
+    if (!node) {
         return false;
     }
-    options.node = static_cast<std::uint16_t>(*node);
+    options.node = *node;
+    return true;
+}
+
+// FIRST-LAST, FIRST not above LAST.
+bool setNodes(HostOptions& options, const std::string& value) {
+    const std::size_t dash = value.find('-');
+    if (dash == std::string::npos) {
+        return false;
+    }
+    const std::optional<std::uint16_t> first = nodeNumber(value.substr(0, dash));
+    const std::optional<std::uint16_t> last = nodeNumber(value.substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return false;
+    }
+    options.nodes = NodeRange{*first, *last};
     return true;
 }
 
@@ -66,13 +93,15 @@ bool setTerminal(HostOptions& options, const std::string& value) {
     return true;
 }
 
-bool setIdle(HostOptions& options, const std::string& value) {
-    const std::optional<unsigned long> seconds = number(value, 24UL * 60 * 60);
-    if (!seconds) {
-        return false;
-    }
-    options.idleSeconds = static_cast<std::uint32_t>(*seconds);
-    return true;
+Setter seconds(std::uint32_t HostOptions::*field) {
+    return [field](HostOptions& options, const std::string& value) {
+        const std::optional<unsigned long> count = number(value, 24UL * 60 * 60);
+        if (!count) {
+            return false;
+        }
+        options.*field = static_cast<std::uint32_t>(*count);
+        return true;
+    };
 }
 
 bool addProtocolCommand(HostOptions& options, const std::string& value) {
@@ -103,14 +132,18 @@ struct ValueOption {
 const std::map<std::string, ValueOption>& valueOptions() {
     static const std::map<std::string, ValueOption> options = {
         {"--sysdir", {text(&HostOptions::systemDirectory), "a directory"}},
-        {"--node", {setNode, "a number from 1 to 65535"}},
+        {"--node", {setNode, "a number from 1 to 65535 or auto"}},
+        {"--nodes", {setNodes, "FIRST-LAST, node numbers from 1 to 65535"}},
+        {"--run-dir", {text(&HostOptions::runDirectory), "a directory"}},
         {"--language", {setLanguage, "a language name without a path, under 57 characters"}},
         {"--protocol", {setProtocol, "one character"}},
         {"--terminal", {setTerminal, "ansi, avatar or tty"}},
         {"--menu-log", {text(&HostOptions::menuLog), "a file"}},
         {"--system-log", {text(&HostOptions::systemLog), "a file"}},
         {"--local", {text(&HostOptions::localKeys), "a file or FIFO"}},
-        {"--idle", {setIdle, "a number of seconds up to 86400"}},
+        {"--idle", {seconds(&HostOptions::idleSeconds), "a number of seconds up to 86400"}},
+        {"--write-timeout",
+         {seconds(&HostOptions::writeTimeoutSeconds), "a number of seconds up to 86400"}},
         {"--dropfile", {text(&HostOptions::dropFile), "a DOOR32.SYS file"}},
         {"--file-areas", {text(&HostOptions::fileAreas), "a file"}},
         {"--protocol-command", {addProtocolCommand, "K=COMMAND"}},
@@ -186,6 +219,14 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         }
         options.systemDirectory = *proboard;
     }
+    if (options.runDirectory.empty()) {
+        options.runDirectory = options.systemDirectory;
+    }
+    // A caller from the network or a BBS's door who walks away does not hold
+    // a node for ever.
+    if (options.given.count("--idle") == 0 && (options.telnet || !options.dropFile.empty())) {
+        options.idleSeconds = kDefaultIdleSeconds;
+    }
     return options;
 }
 
@@ -195,7 +236,12 @@ std::string hostUsage() {
            "serves one caller on standard input and output.\n"
            "\n"
            "  --sysdir DIR        the BBS system directory (default: $PROBOARD)\n"
-           "  --node N            the node number, 1 to 65535 (default 1)\n"
+           "  --node N            the node number, 1 to 65535 (default 1), held for the\n"
+           "                      session: a node that another session holds is refused\n"
+           "  --node auto         the lowest node of --nodes that no session holds\n"
+           "  --nodes FIRST-LAST  the nodes of --node auto (default 1-255)\n"
+           "  --run-dir DIR       where the nodes' lock files are (default: the system\n"
+           "                      directory)\n"
            "  --language NAME     the caller's language (default ENGLISH)\n"
            "  --protocol C        the caller's protocol key (default none)\n"
            "  --terminal KIND     ansi, avatar or tty (default ansi)\n"
@@ -204,8 +250,12 @@ std::string hostUsage() {
            "  --local FILE        a file or FIFO of sysop keys, one hex key code a line\n"
            "  --telnet            the caller's stream is a telnet connection\n"
            "  --utf8              text to the caller in UTF-8 instead of code page 437\n"
-           "  --idle SECONDS      end the session after that long without a key\n"
-           "                      (default 0, never; a bell one minute before)\n"
+           "  --idle SECONDS      end the session after that long without a key, a bell\n"
+           "                      one minute before (default 300 with --telnet or\n"
+           "                      --dropfile, else 0; 0 is never)\n"
+           "  --write-timeout SECONDS\n"
+           "                      a caller who takes no output that long is a lost\n"
+           "                      carrier (default 60; 0 is never)\n"
            "  --dropfile FILE     a DOOR32.SYS: the caller's socket (comm type 2) or the\n"
            "                      local terminal (0), node, terminal kind, time left;\n"
            "                      options given here win over it\n"
@@ -218,7 +268,8 @@ std::string hostUsage() {
            "  --version           the release of the host\n"
            "\n"
            "Exit codes: 0 the extension returned; 2 wrong options or extension;\n"
-           "3 carrier lost; 4 idle limit or time limit.\n";
+           "3 carrier lost; 4 idle limit or time limit; 5 the node is in use or all\n"
+           "nodes are busy.\n";
 }
 
 }  // namespace qv

@@ -7,15 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "bbshost/NodeLock.h"
 #include "bbshost/ScreenEncoder.h"
 
 namespace qv {
+
+constexpr std::uint32_t kDefaultIdleSeconds = 300;
 
 struct HostOptions {
     std::string extension;
     // Empty: not given (the PROBOARD environment variable then names it).
     std::string systemDirectory;
     std::uint16_t node = 1;
+    // --node auto: the lowest node of nodes that no other session holds.
+    bool autoNode = false;
+    NodeRange nodes;
+    // Where the nodes' lock files are (without --run-dir: the system
+    // directory).
+    std::string runDirectory;
     std::string language = "ENGLISH";
     std::uint8_t protocol = 0;
     TerminalKind terminal = TerminalKind::kAnsi;
@@ -24,7 +33,12 @@ struct HostOptions {
     std::string localKeys;
     bool telnet = false;
     bool utf8 = false;
+    // 0: no limit. Without --idle: kDefaultIdleSeconds for a telnet caller
+    // or a door (--telnet, --dropfile), else 0.
     std::uint32_t idleSeconds = 0;
+    // A write to the caller that makes no progress that long ends the
+    // session as a lost carrier; 0: no limit.
+    std::uint32_t writeTimeoutSeconds = 60;
     bool help = false;
     bool version = false;
     // Doors and downloads.

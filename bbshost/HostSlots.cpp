@@ -117,6 +117,9 @@ std::int16_t interruptSlot(std::int16_t number, const QvRegisters* in, QvRegiste
     *out = *in;
     out->cflag = 0;
     if (number == slot::kTimerInterrupt && (in->ax >> 8) == 0) {
+        // A module that reads the clock between its key polls is timing
+        // them: its polls must not wait long.
+        session().noteTickRead();
         const std::uint32_t ticks = context->ticks.ticks();
         out->cx = static_cast<std::uint16_t>(ticks >> 16);
         out->dx = static_cast<std::uint16_t>(ticks);

@@ -14,6 +14,10 @@ namespace qv {
 
 class LocalKeyFile {
   public:
+    // How often a session waiting for a key looks at a regular file, which
+    // cannot be waited on.
+    static constexpr int kLookEveryMilliseconds = 200;
+
     // Null, with the system's reason in error, when the file cannot be opened.
     static std::unique_ptr<LocalKeyFile> open(const std::string& path, std::string& error);
     ~LocalKeyFile();

@@ -11,10 +11,19 @@ void MenuFunctions::set(std::uint16_t number, MenuFunction* function) {
 }
 
 void MenuFunctions::run(std::uint16_t number, const std::string& data) {
-    menuLog_.write(std::to_string(number) + " " + data);
     auto found = functions_.find(number);
-    if (found != functions_.end()) {
-        found->second->run(data);
+    MenuFunction* function = found != functions_.end() ? found->second : nullptr;
+    std::string record = std::to_string(number) + " " + data;
+    if (function != nullptr) {
+        std::string detail = function->recordedDetail(data);
+        if (!detail.empty()) {
+            detail.pop_back();  // the log ends the record's last line
+            record += "\n" + detail;
+        }
+    }
+    menuLog_.write(record);
+    if (function != nullptr) {
+        function->run(data);
     }
 }
 

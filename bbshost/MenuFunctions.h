@@ -1,6 +1,8 @@
 // The host menu functions that the extension runs (slot 131). Each run is
 // one line "NN DATA" in the menu log (the number in decimal, a space, the
-// data); then the part set for the number, if any, does its work. 32 (file
+// data), followed by the part's detail lines, all in one write, so that the
+// records of sessions that share the log never mix; then the part set for
+// the number, if any, does its work. 32 (file
 // requests) and 5 (display files) are parts of their own; 60 (run a
 // program) is recorded only.
 #pragma once
@@ -18,6 +20,9 @@ class MenuFunction {
   public:
     virtual ~MenuFunction() = default;
     virtual void run(const std::string& data) = 0;
+    // What the menu log records of a run of data besides its own line:
+    // further lines, each ended by a LF; none by default.
+    virtual std::string recordedDetail(const std::string&) { return std::string(); }
 };
 
 class MenuFunctions {

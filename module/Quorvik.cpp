@@ -1,6 +1,7 @@
 #include "module/Quorvik.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "config/BbsPaths.h"
@@ -24,6 +25,12 @@ void reportMissingIndex(HostServices& host) {
     host.writeLog("Quorvik: run 'QELUTIL TF' to create");
 }
 
+void reportCap(HostServices& host, const BbsPaths& paths) {
+    host.writeLog("Quorvik: " + paths.systemPath("TOPFILES.IDX") + " holds more than " +
+                  std::to_string(kMaxTopFiles) + " entries; only the first " +
+                  std::to_string(kMaxTopFiles) + " are shown");
+}
+
 void showClosingLine(HostServices& host) {
     host.moveCursor(1, kCreditRow);
     host.setColour(0);
@@ -44,7 +51,11 @@ std::int16_t runQuorvik(HostServices& host, KeySourceFactory makeKeySource) {
     }
     const BbsPaths paths(host.files(), host.systemDirectory());
     ModuleSettings settings;
-    std::unique_ptr<ItemList> list = loadTopFiles(paths, settings);
+    bool stoppedAtCap = false;
+    std::unique_ptr<ItemList> list = loadTopFiles(paths, settings, &stoppedAtCap);
+    if (stoppedAtCap) {
+        reportCap(host, paths);
+    }
     // An index without entries leaves nothing to show or request: it is
     // treated like a missing one.
     if (!list || list->count() == 0) {

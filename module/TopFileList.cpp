@@ -17,7 +17,11 @@ void TopFileList::destroyItem(void* item) {
     delete static_cast<ListItem*>(item);
 }
 
-std::unique_ptr<ItemList> loadTopFiles(const BbsPaths& paths, const ModuleSettings& settings) {
+std::unique_ptr<ItemList> loadTopFiles(const BbsPaths& paths, const ModuleSettings& settings,
+                                       bool* stoppedAtCap) {
+    if (stoppedAtCap != nullptr) {
+        *stoppedAtCap = false;
+    }
     std::unique_ptr<ItemList> list(new (std::nothrow) TopFileList());
     if (!list) {
         return nullptr;
@@ -28,6 +32,12 @@ std::unique_ptr<ItemList> loadTopFiles(const BbsPaths& paths, const ModuleSettin
     }
     TopFileEntry::Record record{};
     while (index->read(record.data(), record.size()) == record.size()) {
+        if (list->count() >= kMaxTopFiles) {
+            if (stoppedAtCap != nullptr) {
+                *stoppedAtCap = true;
+            }
+            break;
+        }
         auto* entry = new (std::nothrow) TopFileEntry(record, settings);
         if (entry == nullptr) {
             break;

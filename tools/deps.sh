@@ -7,6 +7,8 @@ need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux 
 # The transfer programs of downloads, and a telnet caller that receives
 # with them (zssh's ztelnet).
 need="$need lrzsz zssh"
+# systemd-socket-activate and systemd-analyze, for the tests of the units.
+need="$need systemd"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""

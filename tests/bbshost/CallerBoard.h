@@ -13,6 +13,16 @@
 
 namespace qv {
 
+inline bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The first screen of a board without settings is complete once its key
+// help line has come.
+inline bool screenDrawn(const std::string& received) {
+    return contains(received, ")raw");
+}
+
 struct CallerBoard : Board {
     std::string menuLog() const { return dir.file("menu.log"); }
     std::string systemLog() const { return dir.file("system.log"); }

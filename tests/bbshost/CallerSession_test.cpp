@@ -16,15 +16,6 @@ namespace {
 
 constexpr std::uint8_t kHighColour = 30;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The first screen is complete once its key help line has come.
-bool screenDrawn(const std::string& received) {
-    return contains(received, ")raw");
-}
-
 std::vector<TopFile> threeFiles() {
     return {{900, 12, "FOO.ZIP", "The foo"},
             {800, 3, "BAR.ARJ", "The bar"},
@@ -206,14 +197,21 @@ TEST_F(CallerSessionTest, AHangUpEndsAWriteThatTheCallerKeepsWaiting) {
     EXPECT_TRUE(board.listFiles().empty());
 }
 
+// On a pipe, and over telnet, where the limit is on by default.
 TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     board.writeNumberedIndex(5);
-    auto host = board.start({"--idle", "2"});
-    ASSERT_TRUE(host->receiveUntil(screenDrawn));
-    const std::size_t drawn = host->received().size();
-    EXPECT_EQ(host->wait(), 4);
-    EXPECT_NE(host->received().find('\a', drawn), std::string::npos);
-    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "idle"));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--idle", "2"},
+          std::vector<std::string>{"--telnet", "--idle", "2"}}) {
+        SCOPED_TRACE(options.front());
+        auto host = board.start(options);
+        ASSERT_TRUE(host->receiveUntil(screenDrawn));
+        const std::size_t drawn = host->received().size();
+        EXPECT_EQ(host->wait(), 4);
+        EXPECT_NE(host->received().find('\a', drawn), std::string::npos);
+        EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: idle limit reached"));
+        EXPECT_TRUE(contains(board.dir.read("system.log"), "idle limit"));
+    }
 }
 
 TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
@@ -235,13 +233,22 @@ TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyS
     EXPECT_EQ(host->wait(), 0);
 }
 
-TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
+// Whatever the idle limit says (none on a pipe, five minutes over telnet).
+TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheWriteLimit) {
     board.writeNumberedIndex(20);
-    auto host = board.start({"--idle", "2"});
-    // Each d redraws the whole screen; nothing of it is read.
-    host->sendOnly(std::string(200, 'd'));
-    EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
-    EXPECT_TRUE(board.listFiles().empty());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--write-timeout", "2"},
+          std::vector<std::string>{"--telnet", "--write-timeout", "2"}}) {
+        SCOPED_TRACE(options.front());
+        auto host = board.start(options);
+        const auto start = std::chrono::steady_clock::now();
+        // Each d redraws the whole screen; nothing of it is read.
+        host->sendOnly(std::string(200, 'd'));
+        EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
+        EXPECT_TRUE(board.listFiles().empty());
+    }
 }
 
 // Bytes of a fixed random sequence, Esc left out when asked.
@@ -317,6 +324,15 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         {{"--language", "..\\SECRET", extension}, "--language"},
         {{"--idle", "-1", extension}, "--idle"},
         {{"--idle", extension}, "--idle"},
+        {{"--write-timeout", "1.5", extension}, "--write-timeout"},
+        {{"--node", "automatic", extension}, "--node"},
+        {{"--nodes", "9-3", extension}, "--nodes"},
+        {{"--nodes", "0-3", extension}, "--nodes"},
+        {{"--nodes", "7", extension}, "--nodes"},
+        {{"--run-dir"}, "--run-dir"},
+        // A run directory where no lock file can be made: its path and why.
+        {{"--sysdir", board.dir.path(), "--run-dir", board.dir.file("no/such"), extension},
+         board.dir.file("no/such") + "/bbshost-node-1.lock: No such file"},
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
@@ -348,9 +364,9 @@ TEST_F(CallerSessionTest, WithoutSysdirTheSystemDirectoryIsProboard) {
 TEST_F(CallerSessionTest, HelpListsEveryOption) {
     HostProcess host({"--help"}, board.errors());
     EXPECT_EQ(host.wait(), 0);
-    for (const char* option :
-         {"--sysdir", "--node", "--language", "--protocol", "--terminal", "--menu-log",
-          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--help"}) {
+    for (const char* option : {"--sysdir", "--node", "--language", "--protocol", "--terminal",
+                               "--menu-log", "--system-log", "--local", "--telnet", "--utf8",
+                               "--idle", "--help", "--nodes", "--run-dir", "--write-timeout"}) {
         EXPECT_TRUE(contains(host.received(), option)) << option;
     }
 }

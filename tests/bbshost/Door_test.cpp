@@ -7,6 +7,9 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <fstream>
+
+#include "bbshost/NodeLock.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
@@ -304,6 +307,20 @@ TEST_F(DoorTest, AnUnknownProtocolKeySendsNothingAndTheSessionGoesOn) {
     EXPECT_TRUE(logHas("menu.log", "32 /F=[1]PKZ204G.EXE /K=Q /Q"));
 }
 
+// A BBS that ends the door while the host waits for a key of its own.
+TEST_F(DoorTest, ATerminatingSignalEndsTheWaitForAKeyToGoOn) {
+    start(false, 1, {"--protocol", "Q"});
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(host_, SIGTERM);
+    const int status = waitProgram(host_, 10000);
+    host_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_TRUE(logHas("system.log", "session end: node 1, user ann, terminal ANSI, carrier lost"));
+}
+
 // Over telnet the host sees the Ctrl-X and stops the program; on a plain
 // stream the program sees them itself and gives up.
 TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
@@ -365,6 +382,48 @@ TEST_F(DoorTest, TheDropFileSetsTerminalNodeAndTimeAndTheCommandLineWins) {
     EXPECT_EQ(exitCode(), 4);
     EXPECT_EQ(tmp_.read("stderr"), "bbshost: time limit reached\n");
     EXPECT_TRUE(logHas("system.log", "session end: node 3, user ann, terminal ANSI, time limit"));
+}
+
+// The drop file's node is as fixed as --node N.
+TEST_F(DoorTest, TheDropFilesNodeHeldByAnotherSessionIsRefused) {
+    NodeClaim other = claimNode(board_.path(), 3);
+    ASSERT_NE(other.lock, nullptr) << other.error;
+    launch(false, door32(0, 3));
+    EXPECT_EQ(exitCode(), 5);
+    EXPECT_EQ(tmp_.read("stderr"), "bbshost: node 3 is in use\n");
+    EXPECT_TRUE(caller_->waitForText("Node 3 is in use. Please call again later."));
+    EXPECT_TRUE(logHas("system.log", "session refused: node 3 is in use"));
+}
+
+// The children of a process, from /proc.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    for (pid_t child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// A transfer program that lives on after its host was killed holds none of
+// the host's node: the next session gets that node at once.
+TEST_F(DoorTest, AProgramThatOutlivesItsHostHoldsNoNode) {
+    start(false, 3, {"--protocol-command", "Z=tail -f"});
+    caller_->send("\r");  // tail -f on the file, for ever
+    std::vector<pid_t> programs;
+    ASSERT_TRUE(eventually([&] { return !(programs = childrenOf(host_)).empty(); }));
+    ::kill(host_, SIGKILL);
+    waitProgram(host_);
+    host_ = -1;
+    ASSERT_EQ(::kill(programs.front(), 0), 0);  // still there
+    NodeClaim next = claimNode(board_.path(), 3);
+    EXPECT_NE(next.lock, nullptr) << next.error;
+    for (pid_t program : programs) {
+        ::kill(program, SIGKILL);
+        waitProgram(program);
+    }
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(DoorTest, ABadDropFileIsAMessageNamingTheFileAndTheLine) {

@@ -29,19 +29,25 @@ TEST(SessionTimeLimitTest, BellsOneMinuteBeforeAndThenEnds) {
     FakeClock clock;
     CallerSession session(connection, wire, screen, clock, 0, nullptr);
     session.setTimeLimit(5 * 60'000);
+    // Polls of a module that reads the clock between them never wait long;
+    // the fake clock moves only when the test moves it.
+    auto poll = [&session] {
+        session.noteTickRead();
+        return session.readKey();
+    };
 
     clock.now = 3 * 60'000;
-    EXPECT_EQ(session.readKey(), 0);
+    EXPECT_EQ(poll(), 0);
     EXPECT_EQ(sent(out[0]), "");
     clock.now = 4 * 60'000;
-    EXPECT_EQ(session.readKey(), 0);
+    EXPECT_EQ(poll(), 0);
     EXPECT_EQ(sent(out[0]), "\a");
     clock.now = 4 * 60'000 + 30'000;
-    EXPECT_EQ(session.readKey(), 0);
+    EXPECT_EQ(poll(), 0);
     EXPECT_EQ(sent(out[0]), "");  // one bell only
     EXPECT_EQ(session.ended(), SessionEnd::kNone);
     clock.now = 5 * 60'000;
-    EXPECT_EQ(session.readKey(), CallerSession::kEsc);
+    EXPECT_EQ(poll(), CallerSession::kEsc);
     EXPECT_EQ(session.ended(), SessionEnd::kTimeLimit);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
 }

@@ -55,6 +55,33 @@ if [ "$has_extension" = 1 ] && [ ! -f "$root/lib/quorvik/quorvik.so" ]; then
   fail "lib/quorvik/quorvik.so is not installed"
 fi
 
+# The systemd units, naming the installed programs, and sound to systemd
+# itself where systemd-analyze can run here (checked with the staged tree in
+# place of the prefix).
+units="$root/lib/systemd/system"
+for unit in quorvik.socket quorvik@.service; do
+  [ -f "$units/$unit" ] || fail "$units/$unit is not installed"
+done
+grep -q "^ExecStart=/opt/quorvik/bin/bbshost .*--node auto.* /opt/quorvik/lib/quorvik/quorvik.so$" \
+  "$units/quorvik@.service" || fail "quorvik@.service does not start the installed bbshost"
+if systemd-analyze --version > /dev/null 2>&1; then
+  mkdir "$scratch/units"
+  for unit in quorvik.socket quorvik@.service; do
+    sed "s|/opt/quorvik|$root|g" "$units/$unit" > "$scratch/units/$unit"
+  done
+  # The manual page the units name is looked for where it was installed.
+  man_check=--man=yes
+  command -v man > /dev/null 2>&1 || man_check=--man=no
+  if ! MANPATH="$root/share/man" systemd-analyze verify "$man_check" \
+       "$scratch/units/quorvik.socket" "$scratch/units/quorvik@.service" \
+       > "$scratch/verify.log" 2>&1 || [ -s "$scratch/verify.log" ]; then
+    cat "$scratch/verify.log"
+    fail "systemd-analyze verify of the units"
+  fi
+else
+  echo "systemd-analyze cannot run here: the units are not verified"
+fi
+
 # The installed programs work together: a sample board built and indexed.
 if "$root/bin/make-sample-board" "$root/share/quorvik/sample-board" "$scratch/bbs" &&
    PROBOARD="$scratch/bbs" DOSDRIVE_C="$scratch/bbs" "$root/bin/qelutil" TF > /dev/null 2>&1; then

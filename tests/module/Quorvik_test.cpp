@@ -3,6 +3,7 @@
 #include "module/Quorvik.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -94,6 +95,20 @@ TEST_F(QuorvikTest, AMissingOrEmptyIndexStopsTheStart) {
         EXPECT_EQ(fresh.host.clearScreenCount(), 0);
         EXPECT_EQ(fresh.host.keysLeft(), 1u);  // no key was read
     }
+}
+
+// 2 GiB of index (sparse here): the module shows the first entries of the
+// cap at once and tells the log where it stopped.
+TEST_F(QuorvikTest, AnIndexBeyondTheCapIsShownUpToItAndLogged) {
+    board.writeNumberedIndex(1);
+    ASSERT_EQ(::truncate(board.dir.file("TOPFILES.IDX").c_str(), off_t{2} << 30), 0);
+    board.host.scriptKeys(std::string(1, kEsc));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(nameOnRow(3), "FILE01.ZIP");
+    EXPECT_EQ(board.host.logLines(),
+              (std::vector<std::string>{"Quorvik: " + board.systemPath("TOPFILES.IDX") +
+                                        " holds more than 100000 entries; only the first 100000 "
+                                        "are shown"}));
 }
 
 TEST_F(QuorvikTest, ATerminalWithoutAnsiGetsOnlyTheMessage) {

@@ -2,6 +2,7 @@
 #include "module/TopFileList.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "classlib/ListCursor.h"
 #include "tests/module/Board.h"
@@ -37,6 +38,35 @@ TEST(TopFileList, KeepsWholeRecordsInFileOrder) {
         const std::vector<std::string> expected = {"FILE01.ZIP", "FILE02.ZIP", "FILE03.ZIP"};
         EXPECT_EQ(namesOf(*list),
                   std::vector<std::string>(expected.begin(), expected.begin() + c.entries));
+    }
+}
+
+// A damaged index of any size, made sparse so that it costs no disk: the
+// reader stops at the cap and says so.
+TEST(TopFileList, StopsAtTheCap) {
+    constexpr std::uint64_t kRecord = TopFileEntry::Record().size();
+    const struct {
+        std::uint64_t bytes;
+        bool capped;
+    } cases[] = {
+        {kMaxTopFiles * kRecord, false},
+        {kMaxTopFiles * kRecord + kRecord - 1, false},  // and a partial record
+        {(kMaxTopFiles + 1) * kRecord, true},
+        {std::uint64_t{2} << 30, true},  // 2 GiB, 32 million records
+    };
+    Board board;
+    const BbsPaths paths(board.host.files(), board.host.systemDirectory());
+    ModuleSettings settings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        board.writeNumberedIndex(1);
+        ASSERT_EQ(::truncate(board.dir.file("TOPFILES.IDX").c_str(), static_cast<off_t>(c.bytes)),
+                  0);
+        bool capped = !c.capped;
+        std::unique_ptr<ItemList> list = loadTopFiles(paths, settings, &capped);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), kMaxTopFiles);
+        EXPECT_EQ(capped, c.capped);
     }
 }
 
