@@ -51,6 +51,9 @@ class CallerLine : public RecordingHost {
 
     bool pollKey(std::uint16_t& key, std::uint16_t& local) override {
         sendDuePieces();
+        // The line's bytes come only between polls, on the fake clock: no
+        // poll may wait for them as a waiting module's poll would.
+        session_->noteTickRead();
         const std::int16_t got = session_->readKey();
         if (got == 0) {
             clock_.now += kPollStep;

@@ -117,7 +117,7 @@ TEST_F(TerminalCallerTest, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
 class TelnetListener {
   public:
     TelnetListener(const CallerBoard& board, const std::string& options)
-        : board_(board), port_(freePort()) {
+        : board_(board), port_(freeLoopbackPort()) {
         const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet --utf8 --sysdir " +
                                  board.dir.path() + " " + options + " " + QV_BIN_DIR +
                                  "/quorvik.so";

@@ -1,6 +1,7 @@
 // A caller over telnet on a loopback TCP port, as a terminal program is: it
 // sends keys, and keeps what the host sends with the telnet commands taken
-// out (the host's offers are left unanswered, which a host must bear).
+// out (the host's offers are left unanswered, which a host must bear, so
+// the stream stays the network virtual terminal's: CR NUL is a CR alone).
 #pragma once
 
 #include <arpa/inet.h>
@@ -96,9 +97,10 @@ class TelnetCaller {
             case State::kData:
                 if (byte == kIac) {
                     state_ = State::kCommand;
-                } else {
+                } else if (byte != 0 || !afterCr_) {
                     data_ += static_cast<char>(byte);
                 }
+                afterCr_ = byte == '\r';
                 break;
             case State::kCommand:
                 if (byte == kIac) {
@@ -126,6 +128,7 @@ class TelnetCaller {
     int fd_ = -1;
     std::string data_;
     State state_ = State::kData;
+    bool afterCr_ = false;
     bool ended_ = false;
 };
 
