@@ -118,7 +118,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                                       downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal);
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
     qv::SlotContext context{session, handles, menus, systemLog, ticks};
     qv::fillServiceTable(extension.table(), context);
@@ -135,7 +135,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     const std::string user = door ? door->handle : std::string();
     systemLog.write(qv::sessionStartLine(options, user));
     extension.run();
-    session.flush();
+    session.finish();
     terminal.restore();
     systemLog.write(qv::sessionEndLine(options, user, session.ended()));
     return exitCodeOf(session.ended());

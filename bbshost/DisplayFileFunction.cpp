@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Cp437.h"
-
 namespace qv {
 
 namespace {
@@ -28,20 +26,6 @@ std::optional<std::string> readWhole(FileServices& files, const std::string& pat
 
 }  // namespace
 
-std::string highBytesAsUtf8(const std::string& bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += cp437ToUtf8(byte);
-        }
-    }
-    return text;
-}
-
 std::optional<std::string> DisplayFileFunction::find(const std::string& name) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
         return std::nullopt;
@@ -56,7 +40,7 @@ std::optional<std::string> DisplayFileFunction::find(const std::string& name) co
     }
     const std::string base = directory + name;
     std::vector<const char*> extensions = {".ANS", ".ASC"};
-    if (terminal_ == TerminalKind::kAvatar) {
+    if (terminal_ == TerminalKind::kAvatar || terminal_ == TerminalKind::kAvatarPlus) {
         extensions.insert(extensions.begin(), ".AVT");
     }
     for (const char* extension : extensions) {
@@ -72,8 +56,7 @@ void DisplayFileFunction::run(const std::string& data) {
     if (!content) {
         return;
     }
-    session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(*content) : *content);
-    session_.flush();
+    session_.sendDisplayFile(*content);
 }
 
 }  // namespace qv

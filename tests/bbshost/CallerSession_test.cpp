@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "tests/bbshost/CallerBoard.h"
 
@@ -216,8 +218,12 @@ TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyS
 TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
     board.writeNumberedIndex(20);
     auto host = board.start({"--idle", "2"});
-    // Each d redraws the whole screen; nothing of it is read.
-    host->sendOnly(std::string(200, 'd'));
+    // Each d, sent after the last one's screen, redraws the whole screen;
+    // nothing of it is read.
+    for (int i = 0; i < 100; ++i) {
+        host->sendOnly("d");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
     EXPECT_TRUE(board.listFiles().empty());
 }
