@@ -102,6 +102,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
     qv::CallerConnection connection(line.in, line.out);
+    connection.sendWithoutDelay();
     // A caller who takes no output for as long as the idle limit is gone.
     connection.setWriteLimit(static_cast<int>(options.idleSeconds * 1000));
     qv::PlainWire plain;

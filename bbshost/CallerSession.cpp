@@ -54,7 +54,12 @@ void CallerSession::clearToEndOfLine() {
 void CallerSession::sendDisplayFile(std::string_view content) {
     if (!lost()) {
         screen_.sendDisplayFile(content, output_);
-        flush();
+    }
+}
+
+void CallerSession::queueUpdate() {
+    if (!lost()) {
+        screen_.update(output_);
     }
 }
 

@@ -1,9 +1,11 @@
 // One caller's session: what the slots of the service table do to the
 // caller. The module's drawing goes into the screen encoder, whose update
-// (the difference from what the caller holds) is sent, in one write, when
-// the module polls for a key and none is waiting, and before a pause, a
-// menu function and the end; keys come from the caller's input, and the
-// sysop's from the local key file, offered to the registered key handler.
+// (the difference from what the caller holds) is written when the module
+// polls for a key and none is waiting, and before a pause, a transfer and
+// the end; before a menu function it joins the output that the next write
+// sends, so that a screen with a display file in it is one write too. Keys
+// come from the caller's input, and the sysop's from the local key file,
+// offered to the registered key handler.
 //
 // The session ends, and from then on every key poll gives Esc, all output is
 // dropped and pauses and menu functions return at once, when:
@@ -80,8 +82,10 @@ class CallerSession : public CallerStream {
     void setColour(std::uint8_t attribute) { screen_.setColour(attribute); }
     void clearToEndOfLine();
     // A display file (its bytes as stored) for the caller, after what the
-    // module has drawn; sent at once.
+    // module has drawn; sent with the next write.
     void sendDisplayFile(std::string_view content);
+    // Before a menu function: the screen's update joins the output.
+    void queueUpdate();
     // The caller's line goes to a transfer program: the screen is sent, and
     // what the caller's terminal holds afterwards is not known.
     void handOverLine();

@@ -108,7 +108,7 @@ void removeHandlerSlot(std::uint16_t kind, QvKeyHandler routine, void*) {
 }
 
 std::int16_t menuFunctionSlot(std::uint16_t function, const char* data) {
-    session().flush();
+    session().queueUpdate();
     if (!session().lost()) {
         context->menus.run(function, data != nullptr ? data : "");
     }

@@ -48,19 +48,21 @@ class RowWriter {
     }
 
     // Columns at which clearing the rest of the row may pay: where a run of
-    // blanks begins with a change at or after it.
+    // blanks begins that has, at or after it, a blank on its background to
+    // be drawn (a clear saves nothing else).
     std::vector<int> clearPoints() const {
         std::vector<int> points;
-        int lastNeed = 0;
+        // Backgrounds (bits 4 to 7) of the blanks to be drawn from a column on.
+        std::uint32_t wanted = 0;
         for (int column = kColumns; column >= 1; --column) {
-            if (lastNeed == 0 && needs(column)) {
-                lastNeed = column;
-            }
             const ScreenCell& cell = drawn(column);
+            if (cell.blank() && needs(column)) {
+                wanted |= 1u << (cell.background() >> 4);
+            }
             const bool startsBlanks =
                 cell.blank() && (column == 1 || !drawn(column - 1).blank() ||
                                  drawn(column - 1).background() != cell.background());
-            if (startsBlanks && lastNeed >= column) {
+            if (startsBlanks && (wanted & (1u << (cell.background() >> 4))) != 0) {
                 points.push_back(column);
             }
         }
