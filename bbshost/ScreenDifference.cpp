@@ -69,6 +69,12 @@ class RowWriter {
         return points;
     }
 
+    // Whether the row can be written so without a glyph in the last cell
+    // of the screen, which would scroll a terminal that wraps at once.
+    bool keepsTheLastCell(int clearFrom) const {
+        return row_ < kRows || clearFrom != 0 || !needs(kColumns);
+    }
+
     // Draws the row, clearing from column clearFrom on first (0: no clear).
     void write(int clearFrom, TerminalState& state, std::string& out) {
         if (clearFrom == 0) {
@@ -298,7 +304,9 @@ void ScreenDifference::sendRows(const ScreenImage& drawn, ScreenImage& shown, Te
         TerminalState bestState = state;
         bool first = true;
         std::vector<int> points = writer.clearPoints();
-        points.push_back(0);
+        if (points.empty() || writer.keepsTheLastCell(0)) {
+            points.push_back(0);
+        }
         for (int clearFrom : points) {
             RowWriter attempt = writer;
             TerminalState tried = state;

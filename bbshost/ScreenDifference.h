@@ -15,7 +15,8 @@
 //   terminal holds nothing known of.
 // After the last column of a row the terminal's cursor is not known (some
 // terminals wrap at once, others on the next glyph), so the next move is an
-// absolute one.
+// absolute one; a blank in the last cell of the screen is cleared rather than
+// drawn, as a glyph there scrolls a terminal that wraps at once.
 #pragma once
 
 #include <optional>

@@ -6,7 +6,9 @@
 // teletype. Everything else below 20h (Esc among them), a ^V command it does
 // not know, a ^Y of a control and a place off the screen is a fault, and is
 // recorded. Glyphs wrap after column 80 and the screen scrolls below row 25,
-// as on a PC.
+// as on a PC; or, with wrapLate, as xterm and many others do: after column
+// 80 the cursor stays there until the next glyph, which wraps first (a
+// move, CR, LF or BS in between ends the wrap).
 //
 // With plus, the one AVATAR/0+ command the host may send is known too:
 // ^V^L attr rows columns, clear an area from the cursor.
@@ -22,7 +24,10 @@ namespace qv {
 
 class AvatarTerminal {
   public:
-    explicit AvatarTerminal(bool plus = false) : plus_(plus) { screen_.fill(Cell{' ', 0x07}); }
+    explicit AvatarTerminal(bool plus = false, bool wrapLate = false)
+        : plus_(plus), wrapLate_(wrapLate) {
+        screen_.fill(Cell{' ', 0x07});
+    }
 
     void feed(const std::string& bytes) {
         for (char c : bytes) {
@@ -42,6 +47,12 @@ class AvatarTerminal {
     }
 
     void feed(std::uint8_t byte) {
+        // Everything but a glyph ends a late wrap (a glyph handles it).
+        const bool glyphByte = state_ == State::kText && byte >= 0x20;
+        const bool repeatByte = state_ == State::kRepeatCount;
+        if (!glyphByte && !repeatByte && byte != 7) {
+            wrapPending_ = false;
+        }
         switch (state_) {
             case State::kText:
                 text(byte);
@@ -183,9 +194,18 @@ class AvatarTerminal {
     }
 
     void glyph(std::uint8_t byte) {
+        if (wrapPending_) {
+            wrapPending_ = false;
+            column_ = 1;
+            lineFeed();
+        }
         screen_.at(column_, row_) = Cell{byte, attribute_};
         if (column_ < RecordedScreen::kColumns) {
             ++column_;
+            return;
+        }
+        if (wrapLate_) {
+            wrapPending_ = true;
             return;
         }
         column_ = 1;
@@ -201,6 +221,8 @@ class AvatarTerminal {
     }
 
     bool plus_;
+    bool wrapLate_;
+    bool wrapPending_ = false;
     RecordedScreen screen_;
     std::vector<std::string> faults_;
     State state_ = State::kText;

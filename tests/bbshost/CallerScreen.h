@@ -45,11 +45,13 @@ inline RecordedScreen looks(RecordedScreen screen) {
     return screen;
 }
 
-// What a terminal of AVATAR/0 (or with plus AVATAR/0+) shows of the bytes;
-// faults gets what such a terminal does not know.
+// What a terminal of AVATAR/0 (or with plus AVATAR/0+) shows of the bytes,
+// wrapping after column 80 at once or (wrapLate) on the next glyph; faults
+// gets what such a terminal does not know.
 inline RecordedScreen avatarScreen(const std::string& bytes, bool plus,
-                                   std::vector<std::string>* faults = nullptr) {
-    AvatarTerminal terminal(plus);
+                                   std::vector<std::string>* faults = nullptr,
+                                   bool wrapLate = false) {
+    AvatarTerminal terminal(plus, wrapLate);
     terminal.feed(bytes);
     if (faults != nullptr) {
         *faults = terminal.faults();
