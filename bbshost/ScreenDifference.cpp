@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/ControlBytes.h"
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -17,22 +18,16 @@ constexpr int kLongestRepeat = 255;
 // Past this many changed rows, clearing the screen first is tried as well.
 constexpr int kRowsWorthAClear = kRows / 2;
 
+// The bytes a terminal of any kind here acts on rather than draws.
 bool actsOnTerminal(std::uint8_t ch) {
-    switch (ch) {
-        case 0:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 22:
-        case 25:
-        case 27:
+    using namespace control;
+    for (std::uint8_t acting : {kNul, kBell, kBackspace, kTab, kLineFeed, kFormFeed,
+                                kCarriageReturn, kAvatarLead, kRepeat, kEscape}) {
+        if (ch == acting) {
             return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 // The changes of one row: the cells the terminal holds in it (`there`)

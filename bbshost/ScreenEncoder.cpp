@@ -1,19 +1,11 @@
 #include "bbshost/ScreenEncoder.h"
 
+#include "console/ControlBytes.h"
 #include "platform/Cp437.h"
 
 namespace qv {
 
-namespace {
-
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kFormFeed = 12;
-constexpr std::uint8_t kCarriageReturn = 13;
-
-}  // namespace
+using namespace control;
 
 ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs)
     : kind_(kind), glyphs_(glyphs), model_(glyphs), difference_(formsOf(kind), glyphs) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/ControlBytes.h"
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
 
@@ -9,17 +10,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint8_t kNul = 0;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kFormFeed = 12;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kAvatarLead = 22;
-constexpr std::uint8_t kAvatarRepeat = 25;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kDelete = 0x7F;
+using namespace control;
+
 constexpr int kTabWidth = 8;
 
 std::uint8_t standIn(std::uint8_t ch) {
@@ -29,7 +21,7 @@ std::uint8_t standIn(std::uint8_t ch) {
 }  // namespace
 
 std::uint8_t shownTextByte(std::uint8_t ch, GlyphEncoding glyphs) {
-    const bool acts = ch == kNul || ch == kAvatarLead || ch == kAvatarRepeat || ch == kEsc;
+    const bool acts = ch == kNul || ch == kAvatarLead || ch == kRepeat || ch == kEscape;
     return glyphs == GlyphEncoding::kCp437 && acts ? standIn(ch) : ch;
 }
 

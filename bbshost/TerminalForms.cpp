@@ -2,25 +2,13 @@
 
 #include <array>
 
+#include "console/ControlBytes.h"
+
 namespace qv {
 
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kLineFeed = 10;
-constexpr char kFormFeed = 12;
-constexpr char kCarriageReturn = 13;
-constexpr char kEsc = 27;
-constexpr char kAvatarLead = 22;    // ^V
-constexpr char kAvatarRepeat = 25;  // ^Y
-constexpr char kAvatarAttribute = 1;
-constexpr char kAvatarBlink = 2;
-constexpr char kAvatarUp = 3;
-constexpr char kAvatarDown = 4;
-constexpr char kAvatarRight = 6;
-constexpr char kAvatarClearToEnd = 7;
-constexpr char kAvatarGoto = 8;
-constexpr char kAvatarClearArea = 12;  // AVATAR/0+
+using namespace control;
 
 constexpr std::uint8_t kForeground = 0x07;
 constexpr std::uint8_t kBright = 0x08;
@@ -28,8 +16,6 @@ constexpr std::uint8_t kBackground = 0x70;
 constexpr std::uint8_t kBlink = 0x80;
 // What SGR 0 leaves in force.
 constexpr std::uint8_t kResetAttribute = 0x07;
-// What the AVATAR form feed leaves in force.
-constexpr std::uint8_t kAvatarClearAttribute = 0x03;
 
 // PC colour numbers (blue bit 0, red bit 2) to ANSI ones (red bit 0).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -71,7 +57,8 @@ class Motions {
             vertical = down(to.row - from->row);
         }
         const std::string across = horizontal(from->column, to.column);
-        const std::string fromStart = std::string(1, kCarriageReturn) + horizontal(1, to.column);
+        const std::string fromStart =
+            std::string(1, static_cast<char>(kCarriageReturn)) + horizontal(1, to.column);
         return shorter(direct, shorter(across, fromStart) + vertical);
     }
 
@@ -85,7 +72,7 @@ class Motions {
 };
 
 std::string csi(const std::string& parameters, char final) {
-    return std::string(1, kEsc) + "[" + parameters + final;
+    return std::string(1, static_cast<char>(kEscape)) + "[" + parameters + final;
 }
 
 // CUU, CUD, CUF, CUB with a count; the count 1 is left out.
@@ -103,30 +90,38 @@ class AnsiMotions : public Motions {
     }
     std::string up(int count) const override { return relative(count, 'A'); }
     std::string down(int count) const override {
-        return shorter(times(count, std::string(1, kLineFeed)), relative(count, 'B'));
+        return shorter(times(count, std::string(1, static_cast<char>(kLineFeed))),
+                       relative(count, 'B'));
     }
     std::string left(int count) const override {
-        return shorter(times(count, std::string(1, kBackspace)), relative(count, 'D'));
+        return shorter(times(count, std::string(1, static_cast<char>(kBackspace))),
+                       relative(count, 'D'));
     }
     std::string right(int count) const override { return relative(count, 'C'); }
 };
 
-std::string avatarCommand(char command) {
-    return std::string{kAvatarLead, command};
+std::string avatarCommand(std::uint8_t command) {
+    return std::string{static_cast<char>(kAvatarLead), static_cast<char>(command)};
 }
 
 class AvatarMotions : public Motions {
   public:
     std::string absolute(ScreenPosition to) const override {
-        return std::string{kAvatarLead, kAvatarGoto, static_cast<char>(to.row),
-                           static_cast<char>(to.column)};
+        return avatarCommand(avatar::kGoto) + static_cast<char>(to.row) +
+               static_cast<char>(to.column);
     }
-    std::string up(int count) const override { return times(count, avatarCommand(kAvatarUp)); }
+    std::string up(int count) const override {
+        return times(count, avatarCommand(avatar::kCursorUp));
+    }
     // LF is a byte shorter than ^V^D; BS than ^V^E.
-    std::string down(int count) const override { return times(count, std::string(1, kLineFeed)); }
-    std::string left(int count) const override { return times(count, std::string(1, kBackspace)); }
+    std::string down(int count) const override {
+        return times(count, std::string(1, static_cast<char>(kLineFeed)));
+    }
+    std::string left(int count) const override {
+        return times(count, std::string(1, static_cast<char>(kBackspace)));
+    }
     std::string right(int count) const override {
-        return times(count, avatarCommand(kAvatarRight));
+        return times(count, avatarCommand(avatar::kCursorRight));
     }
 };
 
@@ -225,32 +220,33 @@ class AvatarForms : public TerminalForms {
         }
         if (from && (*from & kBlink) == 0 && (to & kBlink) != 0 &&
             (*from & ~kBlink) == (to & ~kBlink)) {
-            return avatarCommand(kAvatarBlink);
+            return avatarCommand(avatar::kBlinkOn);
         }
-        std::string form{kAvatarLead, kAvatarAttribute, static_cast<char>(to & ~kBlink)};
+        std::string form = avatarCommand(avatar::kSetAttribute) + static_cast<char>(to & ~kBlink);
         if ((to & kBlink) != 0) {
-            form += avatarCommand(kAvatarBlink);
+            form += avatarCommand(avatar::kBlinkOn);
         }
         return form;
     }
-    std::string clearToEndOfLine() const override { return avatarCommand(kAvatarClearToEnd); }
+    std::string clearToEndOfLine() const override { return avatarCommand(avatar::kClearToEol); }
     // ^L: the screen blank in attribute 3, the cursor home.
     ScreenCell clearScreen(TerminalState& state, ScreenCell, std::string& out) const override {
-        out += kFormFeed;
-        state.colour = kAvatarClearAttribute;
+        out += static_cast<char>(kFormFeed);
+        state.colour = kClearAttribute;
         state.cursor = ScreenPosition{1, 1};
-        return ScreenCell{' ', kAvatarClearAttribute};
+        return ScreenCell{' ', kClearAttribute};
     }
     // ^Y glyph count: three bytes.
     int shortestRepeat() const override { return 4; }
     std::string repeat(std::uint8_t ch, int count) const override {
-        return std::string{kAvatarRepeat, static_cast<char>(ch), static_cast<char>(count)};
+        return std::string{static_cast<char>(kRepeat), static_cast<char>(ch),
+                           static_cast<char>(count)};
     }
     bool clearsAreas() const override { return plus_; }
     // ^V^L attribute rows columns.
     std::string clearArea(std::uint8_t attribute, int rows, int columns) const override {
-        return std::string{kAvatarLead, kAvatarClearArea, static_cast<char>(attribute & ~kBlink),
-                           static_cast<char>(rows), static_cast<char>(columns)};
+        return avatarCommand(avatar::kClearArea) + static_cast<char>(attribute & ~kBlink) +
+               static_cast<char>(rows) + static_cast<char>(columns);
     }
 
   private:

@@ -10,8 +10,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kNameOffset = 4;
-constexpr std::size_t kDescriptionOffset = 17;
 constexpr std::size_t kNameColumns = 12;
 constexpr std::size_t kDescriptionColumns = 52;
 constexpr std::size_t kScreenColumns = 80;
@@ -45,8 +43,8 @@ TopFileEntry::TopFileEntry(const Record& record, const ModuleSettings& settings)
       settings_(settings),
       downloads_(readU16(record.data())),
       area_(static_cast<std::int16_t>(readU16(record.data() + 2))) {
-    copyField(record, kNameOffset, name_);
-    copyField(record, kDescriptionOffset, description_);
+    copyField(record, TopFileEntry::kNameOffset, name_);
+    copyField(record, TopFileEntry::kDescriptionOffset, description_);
     trimRight(description_.data());
 }
 

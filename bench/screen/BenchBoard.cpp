@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "module/TopFileEntry.h"
+
 namespace qv {
 
 namespace {
 
-constexpr std::size_t kRecordSize = 67;
-constexpr std::size_t kNameOffset = 4;
-constexpr std::size_t kNameSize = 13;
-constexpr std::size_t kDescriptionOffset = 17;
-constexpr std::size_t kDescriptionSize = 50;
+using Record = TopFileEntry::Record;
 
 const char* const kStems[] = {"PKZ", "ARJ", "LHA", "TLX", "QMDM", "DSZ", "RAR", "TDRAW",
                               "PCB", "MSG", "TG",  "ZIP", "BNU",  "FD",  "SQZ", "HS"};
@@ -32,15 +30,14 @@ void fail(const std::string& what) {
     std::exit(1);
 }
 
-void put(std::array<std::uint8_t, kRecordSize>& record, std::size_t offset, std::size_t size,
-         const std::string& text) {
+void put(Record& record, std::size_t offset, std::size_t size, const std::string& text) {
     std::memcpy(record.data() + offset, text.data(), std::min(text.size(), size - 1));
 }
 
 // Entry n of the list: a name of 8.3, a description of 8 to 49 characters,
 // and a count that falls with n.
-std::array<std::uint8_t, kRecordSize> entry(int n, std::mt19937& random) {
-    std::array<std::uint8_t, kRecordSize> record{};
+Record entry(int n, std::mt19937& random) {
+    Record record{};
     const int downloads = 2400 / (n + 1) + 12;
     record[0] = static_cast<std::uint8_t>(downloads & 0xFF);
     record[1] = static_cast<std::uint8_t>(downloads >> 8);
@@ -48,7 +45,7 @@ std::array<std::uint8_t, kRecordSize> entry(int n, std::mt19937& random) {
     const std::string name = std::string(kStems[random() % std::size(kStems)]) +
                              std::to_string(100 + random() % 900) +
                              kExtensions[random() % std::size(kExtensions)];
-    put(record, kNameOffset, kNameSize, name);
+    put(record, TopFileEntry::kNameOffset, TopFileEntry::kNameSize, name);
     const std::size_t length = 8 + random() % 42;
     std::string description;
     while (description.size() < length) {
@@ -59,7 +56,7 @@ std::array<std::uint8_t, kRecordSize> entry(int n, std::mt19937& random) {
     while (!description.empty() && description.back() == ' ') {
         description.pop_back();
     }
-    put(record, kDescriptionOffset, kDescriptionSize, description);
+    put(record, TopFileEntry::kDescriptionOffset, TopFileEntry::kDescriptionSize, description);
     return record;
 }
 

@@ -26,7 +26,12 @@ class HostProcess {
 
     // Starts bin/bbshost with the arguments; standard error goes to
     // errorPath.
-    HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath) {
+    HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath)
+        : HostProcess(std::string(QV_BIN_DIR) + "/bbshost", arguments, errorPath) {}
+
+    // The same with the program named.
+    HostProcess(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& errorPath) {
         // A host that has ended makes a write fail instead of ending the test.
         ::signal(SIGPIPE, SIG_IGN);
         int toChild[2];
@@ -40,7 +45,7 @@ class HostProcess {
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all = {std::string(QV_BIN_DIR) + "/bbshost"};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& argument : all) {
