@@ -99,7 +99,8 @@ void CallerSession::pause(std::uint32_t milliseconds) {
 }
 
 void CallerSession::sendBytes(std::string_view bytes) {
-    handOverLine();
+    flush();
+    screen_.forgetCaller();
     if (!lost()) {
         std::string wire;
         wire_.encode(bytes, wire);

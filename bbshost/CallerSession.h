@@ -86,13 +86,14 @@ class CallerSession : public CallerStream {
     void sendDisplayFile(std::string_view content);
     // Before a menu function: the screen's update joins the output.
     void queueUpdate();
-    // The caller's line goes to a transfer program: the screen is sent, and
-    // what the caller's terminal holds afterwards is not known.
+    // The caller's line goes to a transfer program: the screen is sent with
+    // the caller's cursor where the module's is, and what the caller's
+    // terminal holds afterwards is not known.
     void handOverLine();
     void pause(std::uint32_t milliseconds);
     // Sends the screen's update and what else is buffered, in one write.
     void flush();
-    // flush, with the caller's cursor and colour where the module's are.
+    // flush, with the caller's cursor where the module's is.
     void finish();
 
     // --- Keys ---

@@ -68,7 +68,7 @@ void ScreenEncoder::clearScreen() {
 }
 
 bool ScreenEncoder::pending() const {
-    return kind_ == TerminalKind::kTty ? !stream_.empty() : model_.changed() || repaintDue_;
+    return kind_ == TerminalKind::kTty ? !stream_.empty() : model_.changed();
 }
 
 void ScreenEncoder::update(std::string& out) {
@@ -77,10 +77,9 @@ void ScreenEncoder::update(std::string& out) {
         stream_.clear();
         return;
     }
-    if (!model_.changed() && !repaintDue_) {
+    if (!model_.changed()) {
         return;
     }
-    repaintDue_ = false;
     const ScreenModel::Changes changes = model_.takeChanges();
     if (changes.cleared) {
         shown_.reset();
@@ -116,7 +115,6 @@ void ScreenEncoder::sendDisplayFile(std::string_view content, std::string& out) 
 
 void ScreenEncoder::forgetCaller() {
     shown_.reset();
-    repaintDue_ = kind_ != TerminalKind::kTty;
     terminal_ = TerminalState{};
 }
 

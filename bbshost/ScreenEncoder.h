@@ -62,8 +62,8 @@ class ScreenEncoder {
     // colour are taken as not known.
     void sendDisplayFile(std::string_view content, std::string& out);
     // Bytes went to the caller's terminal behind the screen's back (a
-    // transfer): nothing is known of what it holds, and the next update sends
-    // the whole screen.
+    // transfer): nothing is known of what it holds, and the next update after
+    // a change sends the whole screen.
     void forgetCaller();
 
     TerminalKind kind() const { return kind_; }
@@ -79,8 +79,6 @@ class ScreenEncoder {
     ScreenDifference difference_;
     std::optional<ScreenImage> shown_;
     TerminalState terminal_;
-    // Set by forgetCaller: the next update sends the whole screen.
-    bool repaintDue_ = false;
     std::string stream_;
 };
 

@@ -233,10 +233,14 @@ TEST(ScreenEncoder, TheModulesClearSendsTheWholeScreenAgain) {
         drawBoard(drawing, 20, 0);
         EXPECT_GT(drawing.update().size(), first.size() * 9 / 10);
         EXPECT_EQ(looks(drawing.shown()), looks(drawing.recorded()));
-        drawing.encoder().forgetCaller();  // a transfer had the line
-        EXPECT_TRUE(drawing.encoder().pending());
+        // A transfer had the line: the next change sends the whole screen.
+        drawing.encoder().forgetCaller();
+        EXPECT_EQ(drawing.update(), "");
+        drawing.moveCursor(1, 1);
+        drawing.setColour(9);
+        drawing.writeText("V");
         const std::string repaint = drawing.update();
-        EXPECT_EQ(shownBy(kind, repaint), shownBy(kind, first));
+        EXPECT_EQ(looks(shownBy(kind, repaint)), looks(drawing.recorded()));
     }
 }
 
