@@ -218,11 +218,19 @@ TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyS
 TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheIdleLimit) {
     board.writeNumberedIndex(20);
     auto host = board.start({"--idle", "2"});
-    // Each d, sent after the last one's screen, redraws the whole screen;
-    // nothing of it is read.
-    for (int i = 0; i < 100; ++i) {
+    // Each d, sent once the last one's screen has come, redraws the whole
+    // screen; nothing of it is read, until the line takes no more.
+    std::size_t unread = 0;
+    for (int i = 0; i < 200; ++i) {
         host->sendOnly("d");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (host->unread() == unread && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (host->unread() == unread) {
+            break;  // the host waits in its write
+        }
+        unread = host->unread();
     }
     EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
     EXPECT_TRUE(board.listFiles().empty());

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,13 @@ class HostProcess {
             return;
         }
         ::fcntl(input_, F_SETFL, flags);
+    }
+    // The bytes the host has written that nobody has read yet.
+    std::size_t unread() const {
+        int bytes = 0;
+        return output_ >= 0 && ::ioctl(output_, FIONREAD, &bytes) == 0
+                   ? static_cast<std::size_t>(bytes)
+                   : 0;
     }
     void closeInput() {
         if (input_ >= 0) {
