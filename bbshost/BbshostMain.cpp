@@ -109,6 +109,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::SteadyClock clock;
     qv::TickClock ticks(clock);
     qv::CallerConnection connection(line.in, line.out);
+    connection.sendWithoutDelay();
     connection.setWriteLimit(writeLimitOf(options));
     qv::PlainWire plain;
     qv::TelnetWire telnet;
@@ -124,7 +125,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                                       systemLog, &fileRequests, downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal);
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
     qv::SlotContext context{session, handles, menus, systemLog, ticks};
     qv::fillServiceTable(extension.table(), context);
@@ -141,7 +142,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     const std::string user = door ? door->handle : std::string();
     systemLog.write(qv::sessionStartLine(options, user));
     extension.run();
-    session.flush();
+    session.finish();
     terminal.restore();
     systemLog.write(qv::sessionEndLine(options, user, session.ended()));
     return exitCodeOf(session.ended());

@@ -1,7 +1,10 @@
 #include "bbshost/CallerConnection.h"
 
 #include <errno.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +48,31 @@ void CallerConnection::readInput(std::string& bytes) {
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         inputEnded_ = true;
+    }
+}
+
+namespace {
+
+bool isTcpSocket(int fd) {
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) {
+        return false;
+    }
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return false;
+    }
+    return address.ss_family == AF_INET || address.ss_family == AF_INET6;
+}
+
+}  // namespace
+
+void CallerConnection::sendWithoutDelay() {
+    if (isTcpSocket(outputFd_)) {
+        const int on = 1;
+        ::setsockopt(outputFd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
 }
 

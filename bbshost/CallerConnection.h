@@ -28,6 +28,12 @@ class CallerConnection {
     void send(std::string_view bytes);
     // 0: no limit (the default).
     void setWriteLimit(int milliseconds) { writeLimitMilliseconds_ = milliseconds; }
+    // When the output is a TCP socket (a door's inherited socket, or one that
+    // inetd hands over), turns Nagle's algorithm off on it: each screen is one
+    // write, and holding a write back until the caller has acknowledged the
+    // last one (which Linux delays by some 40 ms) only makes the caller wait.
+    // Nothing for any other descriptor.
+    void sendWithoutDelay();
 
     bool inputEnded() const { return inputEnded_; }
     bool outputFailed() const { return outputFailed_; }

@@ -9,7 +9,6 @@ namespace qv {
 
 namespace {
 constexpr char kBell = 7;
-constexpr std::size_t kFlushSize = 4096;
 }  // namespace
 
 CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, ScreenEncoder& screen,
@@ -30,31 +29,56 @@ void CallerSession::start() {
 
 void CallerSession::writeChar(std::uint8_t ch) {
     if (!lost()) {
-        screen_.writeChar(ch, output_);
+        screen_.writeChar(ch);
     }
 }
 
 void CallerSession::writeText(std::string_view text) {
     if (!lost()) {
-        screen_.writeText(text, output_);
+        screen_.writeText(text);
+    }
+}
+
+void CallerSession::writeData(std::string_view text) {
+    if (!lost()) {
+        screen_.writeData(text);
     }
 }
 
 void CallerSession::clearToEndOfLine() {
     if (!lost()) {
-        screen_.clearToEndOfLine(output_);
+        screen_.clearToEndOfLine();
     }
 }
 
-void CallerSession::writeRaw(std::string_view bytes) {
+void CallerSession::sendDisplayFile(std::string_view content) {
     if (!lost()) {
-        screen_.syncTerminal(output_);
-        output_.append(bytes);
-        screen_.forgetTerminal();
+        screen_.sendDisplayFile(content, output_);
     }
+}
+
+void CallerSession::queueUpdate() {
+    if (!lost()) {
+        screen_.update(output_);
+    }
+}
+
+void CallerSession::handOverLine() {
+    finish();
+    screen_.forgetCaller();
+}
+
+void CallerSession::finish() {
+    if (!lost()) {
+        screen_.settle(output_);
+    }
+    flush();
 }
 
 void CallerSession::flush() {
+    if (!lost()) {
+        screen_.update(output_);
+    }
     if (output_.empty()) {
         return;
     }
@@ -76,7 +100,7 @@ void CallerSession::pause(std::uint32_t milliseconds) {
 
 void CallerSession::sendBytes(std::string_view bytes) {
     flush();
-    screen_.forgetTerminal();
+    screen_.forgetCaller();
     if (!lost()) {
         std::string wire;
         wire_.encode(bytes, wire);
@@ -104,10 +128,11 @@ std::int16_t CallerSession::readKey() {
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
     }
-    // Keys typed ahead are taken first; what they drew goes out once
-    // enough has gathered.
-    if (output_.size() >= kFlushSize) {
-        flush();
+    // Keys typed ahead are taken first, those still on the way too; the
+    // screen goes out once none is waiting.
+    if (input_.empty() && screen_.pending()) {
+        receive(0);
+        translateKeys();
     }
     if (input_.empty()) {
         flush();

@@ -1,9 +1,12 @@
 // One caller's session: what the slots of the service table do to the
-// caller. Output goes through the screen encoder into a buffer that is sent
-// (through the wire codec) before every wait; keys come from the caller's
-// input, their terminal's key sequences translated for the module's decoder
-// (KeySequenceTranslator), and the sysop's from the local key file, offered
-// to the registered key handler.
+// caller. The module's drawing goes into the screen encoder, whose update
+// (the difference from what the caller holds) is written when the module
+// polls for a key and none is waiting, and before a pause, a transfer and
+// the end; before a menu function it joins the output that the next write
+// sends, so that a screen with a display file in it is one write too. Keys
+// come from the caller's input, their terminal's key sequences translated
+// for the module's decoder (KeySequenceTranslator), and the sysop's from the
+// local key file, offered to the registered key handler.
 //
 // The session ends, and from then on every key poll gives Esc, all output is
 // dropped and pauses and menu functions return at once, when:
@@ -71,20 +74,31 @@ class CallerSession : public CallerStream {
     // --- Screen ---
     void writeChar(std::uint8_t ch);
     void writeText(std::string_view text);
+    // Text from the board's data, drawn as glyphs only.
+    void writeData(std::string_view text);
     void moveCursor(int column, int row) { screen_.moveCursor(column, row); }
     void setColour(std::uint8_t attribute) { screen_.setColour(attribute); }
     void clearToEndOfLine();
-    // Bytes for the caller as they are (a display file), from the cursor and
-    // in the colour of the screen; then the screen's idea of the terminal is
-    // forgotten.
-    void writeRaw(std::string_view bytes);
+    // A display file (its bytes as stored) for the caller, after what the
+    // module has drawn; sent with the next write.
+    void sendDisplayFile(std::string_view content);
+    // Before a menu function: the screen's update joins the output.
+    void queueUpdate();
+    // The caller's line goes to a transfer program: the screen is sent with
+    // the caller's cursor where the module's is, and what the caller's
+    // terminal holds afterwards is not known.
+    void handOverLine();
     void pause(std::uint32_t milliseconds);
-    // Sends what is buffered.
+    // Sends the screen's update and what else is buffered, in one write.
     void flush();
+    // flush, with the caller's cursor where the module's is.
+    void finish();
 
     // --- Keys ---
-    // Slot 179: the next key, 0 when none came, Esc once the session has
-    // ended. A poll that finds nothing waits as KeyPollPace says.
+    // Slot 179: the next key, 0 when none came (after sending the screen's
+    // update; a poll that finds nothing waits as KeyPollPace says), Esc once
+    // the session has ended. A key already waiting is given before the
+    // update is sent, so that keys typed ahead are answered with one screen.
     std::int16_t readKey();
     // The module read the tick count (it times an escape sequence).
     void noteTickRead() { pace_.noteTickRead(); }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "config/SauceRecord.h"
-#include "platform/Cp437.h"
 
 namespace qv {
 
@@ -29,20 +28,6 @@ std::optional<std::string> readWhole(FileServices& files, const std::string& pat
 
 }  // namespace
 
-std::string highBytesAsUtf8(const std::string& bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += cp437ToUtf8(byte);
-        }
-    }
-    return text;
-}
-
 std::optional<std::string> DisplayFileFunction::find(const std::string& name) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
         return std::nullopt;
@@ -57,7 +42,7 @@ std::optional<std::string> DisplayFileFunction::find(const std::string& name) co
     }
     const std::string base = directory + name;
     std::vector<const char*> extensions = {".ANS", ".ASC"};
-    if (terminal_ == TerminalKind::kAvatar) {
+    if (terminal_ == TerminalKind::kAvatar || terminal_ == TerminalKind::kAvatarPlus) {
         extensions.insert(extensions.begin(), ".AVT");
     }
     for (const char* extension : extensions) {
@@ -76,8 +61,7 @@ void DisplayFileFunction::run(const std::string& data) {
     const std::string text = content->substr(
         0,
         textBeforeSauce(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()));
-    session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(text) : text);
-    session_.flush();
+    session_.sendDisplayFile(text);
 }
 
 }  // namespace qv

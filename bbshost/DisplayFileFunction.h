@@ -3,10 +3,11 @@
 // CONFIG.PRO, with the extension .AVT first for an AVATAR caller, then .ANS,
 // then .ASC; its bytes go out as they are, or with --utf8 with the bytes
 // from 80h up turned into the UTF-8 forms of their code page 437 glyphs
-// (the control bytes below 80h stay as they are). A SAUCE record at the
-// end of the file, its comment block and the 1Ah before them are not sent
-// (a 1Ah anywhere else is). A name holding a path separator or a drive, or
-// one that finds no file, sends nothing.
+// (the control bytes below 80h stay as they are), through the session's
+// screen, which takes in what they draw. A SAUCE record at the end of the
+// file, its comment block and the 1Ah before them are not sent (a 1Ah
+// anywhere else is). A name holding a path separator or a drive, or one that
+// finds no file, sends nothing.
 #pragma once
 
 #include <optional>
@@ -15,16 +16,14 @@
 #include "bbshost/CallerSession.h"
 #include "bbshost/MenuFunctions.h"
 #include "config/BbsPaths.h"
-#include "platform/TerminalGlyphs.h"
 
 namespace qv {
 
 class DisplayFileFunction : public MenuFunction {
   public:
     // Neither the paths nor the session are owned.
-    DisplayFileFunction(const BbsPaths& paths, CallerSession& session, TerminalKind terminal,
-                        GlyphEncoding glyphs)
-        : paths_(paths), session_(session), terminal_(terminal), glyphs_(glyphs) {}
+    DisplayFileFunction(const BbsPaths& paths, CallerSession& session, TerminalKind terminal)
+        : paths_(paths), session_(session), terminal_(terminal) {}
 
     void run(const std::string& data) override;
 
@@ -35,10 +34,6 @@ class DisplayFileFunction : public MenuFunction {
     const BbsPaths& paths_;
     CallerSession& session_;
     TerminalKind terminal_;
-    GlyphEncoding glyphs_;
 };
-
-// Bytes from 80h up as UTF-8, the rest unchanged.
-std::string highBytesAsUtf8(const std::string& bytes);
 
 }  // namespace qv

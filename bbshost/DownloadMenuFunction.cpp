@@ -54,7 +54,7 @@ void DownloadMenuFunction::log(const std::string& line) {
 }
 
 std::optional<TransferDescriptors> DownloadMenuFunction::handOver() {
-    session_.flush();
+    session_.handOverLine();
     if (session_.lost()) {
         return std::nullopt;
     }

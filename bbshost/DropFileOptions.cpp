@@ -45,6 +45,8 @@ const char* terminalName(const HostOptions& options) {
             return "ASCII";
         case TerminalKind::kAvatar:
             return "AVATAR";
+        case TerminalKind::kAvatarPlus:
+            return "AVATAR/0+";
         case TerminalKind::kAnsi:
             break;
     }

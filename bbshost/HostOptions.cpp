@@ -84,6 +84,7 @@ bool setProtocol(HostOptions& options, const std::string& value) {
 bool setTerminal(HostOptions& options, const std::string& value) {
     const std::map<std::string, TerminalKind> kinds = {{"ansi", TerminalKind::kAnsi},
                                                        {"avatar", TerminalKind::kAvatar},
+                                                       {"avatar+", TerminalKind::kAvatarPlus},
                                                        {"tty", TerminalKind::kTty}};
     auto kind = kinds.find(value);
     if (kind == kinds.end()) {
@@ -137,7 +138,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--run-dir", {text(&HostOptions::runDirectory), "a directory"}},
         {"--language", {setLanguage, "a language name without a path, under 57 characters"}},
         {"--protocol", {setProtocol, "one character"}},
-        {"--terminal", {setTerminal, "ansi, avatar or tty"}},
+        {"--terminal", {setTerminal, "ansi, avatar, avatar+ or tty"}},
         {"--menu-log", {text(&HostOptions::menuLog), "a file"}},
         {"--system-log", {text(&HostOptions::systemLog), "a file"}},
         {"--local", {text(&HostOptions::localKeys), "a file or FIFO"}},
@@ -244,7 +245,8 @@ std::string hostUsage() {
            "                      directory)\n"
            "  --language NAME     the caller's language (default ENGLISH)\n"
            "  --protocol C        the caller's protocol key (default none)\n"
-           "  --terminal KIND     ansi, avatar or tty (default ansi)\n"
+           "  --terminal KIND     ansi, avatar (AVATAR/0), avatar+ (AVATAR/0+) or tty\n"
+           "                      (default ansi)\n"
            "  --menu-log FILE     a line for each host menu function run\n"
            "  --system-log FILE   a line for each system log line\n"
            "  --local FILE        a file or FIFO of sysop keys, one hex key code a line\n"

@@ -65,6 +65,12 @@ std::int16_t writeFormattedSlot(const char* format, ...) {
     return static_cast<std::int16_t>(length);
 }
 
+void writeDataSlot(const char* text, std::uint16_t length) {
+    if (text != nullptr) {
+        session().writeData(std::string_view(text, length));
+    }
+}
+
 void moveCursorSlot(std::int16_t column, std::int16_t row) {
     session().moveCursor(column, row);
 }
@@ -102,7 +108,7 @@ void removeHandlerSlot(std::uint16_t kind, QvKeyHandler routine, void*) {
 }
 
 std::int16_t menuFunctionSlot(std::uint16_t function, const char* data) {
-    session().flush();
+    session().queueUpdate();
     if (!session().lost()) {
         context->menus.run(function, data != nullptr ? data : "");
     }
@@ -295,6 +301,7 @@ void fillServiceTable(QvSlot* table, SlotContext& slotContext) {
     context = &slotContext;
     put(table, slot::kWriteChar, writeCharSlot);
     put(table, slot::kWriteFormatted, writeFormattedSlot);
+    put(table, slot::kWriteData, writeDataSlot);
     put(table, slot::kMoveCursor, moveCursorSlot);
     put(table, slot::kSetColour, setColourSlot);
     put(table, slot::kClearToEndOfLine, clearToEndOfLineSlot);

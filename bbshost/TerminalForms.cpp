@@ -2,19 +2,13 @@
 
 #include <array>
 
+#include "console/ControlBytes.h"
+
 namespace qv {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kAvatarLead = 22;  // ^V
-constexpr char kAvatarAttribute = 1;
-constexpr char kAvatarBlink = 2;
-constexpr char kAvatarUp = 3;
-constexpr char kAvatarDown = 4;
-constexpr char kAvatarLeft = 5;
-constexpr char kAvatarRight = 6;
-constexpr char kAvatarGoto = 8;
+using namespace control;
 
 constexpr std::uint8_t kForeground = 0x07;
 constexpr std::uint8_t kBright = 0x08;
@@ -26,8 +20,59 @@ constexpr std::uint8_t kResetAttribute = 0x07;
 // PC colour numbers (blue bit 0, red bit 2) to ANSI ones (red bit 0).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
+const std::string& shorter(const std::string& a, const std::string& b) {
+    return b.size() < a.size() ? b : a;
+}
+
+std::string times(int count, const std::string& form) {
+    std::string all;
+    for (int i = 0; i < count; ++i) {
+        all += form;
+    }
+    return all;
+}
+
+// The moves a kind offers, from which the cheapest is put together.
+class Motions {
+  public:
+    virtual ~Motions() = default;
+    virtual std::string absolute(ScreenPosition to) const = 0;
+    virtual std::string up(int count) const = 0;
+    virtual std::string down(int count) const = 0;
+    virtual std::string left(int count) const = 0;
+    virtual std::string right(int count) const = 0;
+
+    std::string cheapest(std::optional<ScreenPosition> from, ScreenPosition to) const {
+        const std::string direct = absolute(to);
+        if (!from) {
+            return direct;
+        }
+        if (*from == to) {
+            return {};
+        }
+        std::string vertical;
+        if (to.row < from->row) {
+            vertical = up(from->row - to.row);
+        } else if (to.row > from->row) {
+            vertical = down(to.row - from->row);
+        }
+        const std::string across = horizontal(from->column, to.column);
+        const std::string fromStart =
+            std::string(1, static_cast<char>(kCarriageReturn)) + horizontal(1, to.column);
+        return shorter(direct, shorter(across, fromStart) + vertical);
+    }
+
+  private:
+    std::string horizontal(int from, int to) const {
+        if (to < from) {
+            return left(from - to);
+        }
+        return to > from ? right(to - from) : std::string();
+    }
+};
+
 std::string csi(const std::string& parameters, char final) {
-    return std::string(1, kEsc) + "[" + parameters + final;
+    return std::string(1, static_cast<char>(kEscape)) + "[" + parameters + final;
 }
 
 // CUU, CUD, CUF, CUB with a count; the count 1 is left out.
@@ -35,66 +80,50 @@ std::string relative(int count, char final) {
     return csi(count == 1 ? std::string() : std::to_string(count), final);
 }
 
-std::string ansiAbsolute(int column, int row) {
-    if (column == 1 && row == 1) {
-        return csi("", 'H');
+class AnsiMotions : public Motions {
+  public:
+    std::string absolute(ScreenPosition to) const override {
+        if (to.column == 1) {
+            return csi(to.row == 1 ? std::string() : std::to_string(to.row), 'H');
+        }
+        return csi(std::to_string(to.row) + ";" + std::to_string(to.column), 'H');
     }
-    if (column == 1) {
-        return csi(std::to_string(row), 'H');
+    std::string up(int count) const override { return relative(count, 'A'); }
+    std::string down(int count) const override {
+        return shorter(times(count, std::string(1, static_cast<char>(kLineFeed))),
+                       relative(count, 'B'));
     }
-    return csi(std::to_string(row) + ";" + std::to_string(column), 'H');
+    std::string left(int count) const override {
+        return shorter(times(count, std::string(1, static_cast<char>(kBackspace))),
+                       relative(count, 'D'));
+    }
+    std::string right(int count) const override { return relative(count, 'C'); }
+};
+
+std::string avatarCommand(std::uint8_t command) {
+    return std::string{static_cast<char>(kAvatarLead), static_cast<char>(command)};
 }
 
-std::string ansiRelative(int fromColumn, int fromRow, int column, int row) {
-    std::string form;
-    int at = fromColumn;
-    if (column == 1 && fromColumn != 1) {
-        form += '\r';
-        at = 1;
+class AvatarMotions : public Motions {
+  public:
+    std::string absolute(ScreenPosition to) const override {
+        return avatarCommand(avatar::kGoto) + static_cast<char>(to.row) +
+               static_cast<char>(to.column);
     }
-    if (row < fromRow) {
-        form += relative(fromRow - row, 'A');
-    } else if (row > fromRow) {
-        form += relative(row - fromRow, 'B');
+    std::string up(int count) const override {
+        return times(count, avatarCommand(avatar::kCursorUp));
     }
-    if (column > at) {
-        form += relative(column - at, 'C');
-    } else if (column < at) {
-        form += relative(at - column, 'D');
+    // LF is a byte shorter than ^V^D; BS than ^V^E.
+    std::string down(int count) const override {
+        return times(count, std::string(1, static_cast<char>(kLineFeed)));
     }
-    return form;
-}
-
-std::string avatarSteps(int count, char direction) {
-    std::string form;
-    for (int i = 0; i < count; ++i) {
-        form += kAvatarLead;
-        form += direction;
+    std::string left(int count) const override {
+        return times(count, std::string(1, static_cast<char>(kBackspace)));
     }
-    return form;
-}
-
-std::string avatarRelative(int fromColumn, int fromRow, int column, int row) {
-    std::string form;
-    int at = fromColumn;
-    if (column == 1 && fromColumn != 1) {
-        form += '\r';
-        at = 1;
+    std::string right(int count) const override {
+        return times(count, avatarCommand(avatar::kCursorRight));
     }
-    form += row < fromRow ? avatarSteps(fromRow - row, kAvatarUp)
-                          : avatarSteps(row - fromRow, kAvatarDown);
-    form += column < at ? avatarSteps(at - column, kAvatarLeft)
-                        : avatarSteps(column - at, kAvatarRight);
-    return form;
-}
-
-std::string avatarAbsolute(int column, int row) {
-    return std::string{kAvatarLead, kAvatarGoto, static_cast<char>(row), static_cast<char>(column)};
-}
-
-const std::string& shorter(const std::string& a, const std::string& b) {
-    return b.size() < a.size() ? b : a;
-}
+};
 
 void addParameter(std::string& parameters, int value) {
     if (!parameters.empty()) {
@@ -103,13 +132,18 @@ void addParameter(std::string& parameters, int value) {
     parameters += std::to_string(value);
 }
 
-// The SGR parameters that turn attribute from into attribute, when no bit
-// must be turned off (only a reset does that); none otherwise.
+// The SGR parameters that turn attribute from into attribute, when nothing
+// must be turned off and no black background must be set (only a reset
+// does either); none otherwise.
 std::optional<std::string> changedParameters(std::uint8_t from, std::uint8_t attribute) {
     for (std::uint8_t bit : {kBright, kBlink}) {
         if ((from & bit) != 0 && (attribute & bit) == 0) {
             return std::nullopt;
         }
+    }
+    const bool backgroundChanges = (attribute & kBackground) != (from & kBackground);
+    if (backgroundChanges && (attribute & kBackground) == 0) {
+        return std::nullopt;
     }
     std::string parameters;
     if ((attribute & kBright) != 0 && (from & kBright) == 0) {
@@ -121,13 +155,14 @@ std::optional<std::string> changedParameters(std::uint8_t from, std::uint8_t att
     if ((attribute & kForeground) != (from & kForeground)) {
         addParameter(parameters, 30 + kAnsiColour[attribute & kForeground]);
     }
-    if ((attribute & kBackground) != (from & kBackground)) {
+    if (backgroundChanges) {
         addParameter(parameters, 40 + kAnsiColour[(attribute & kBackground) >> 4]);
     }
     return parameters;
 }
 
-// A reset (to light grey on black) and what changes from there.
+// A reset (to light grey on the default background) and what changes from
+// there.
 std::string fullColour(std::uint8_t attribute) {
     std::string parameters = "0";
     const std::string changes = *changedParameters(kResetAttribute, attribute);
@@ -137,46 +172,112 @@ std::string fullColour(std::uint8_t attribute) {
     return csi(parameters, 'm');
 }
 
-// A move from a known place: the shorter of the absolute and the relative
-// form.
-template <class Absolute, class Relative>
-std::string shortestMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
-                         int row, Absolute absolute, Relative relative) {
-    const std::string direct = absolute(column, row);
-    if (!fromColumn || !fromRow) {
-        return direct;
+class AnsiForms : public TerminalForms {
+  public:
+    std::string moveForm(std::optional<ScreenPosition> from, ScreenPosition to) const override {
+        return motions_.cheapest(from, to);
     }
-    return shorter(direct, relative(*fromColumn, *fromRow, column, row));
-}
+    std::string colourForm(std::optional<std::uint8_t> from, std::uint8_t to) const override {
+        if (from == to) {
+            return {};
+        }
+        const std::string full = fullColour(to);
+        if (!from) {
+            return full;
+        }
+        const std::optional<std::string> changed = changedParameters(*from, to);
+        return changed ? shorter(full, csi(*changed, 'm')) : full;
+    }
+    std::string clearToEndOfLine() const override { return csi("", 'K'); }
+    // ED 2 clears in the background in force; the cursor stays or goes
+    // home, as terminals differ.
+    ScreenCell clearScreen(TerminalState& state, ScreenCell blank,
+                           std::string& out) const override {
+        if (!state.colour || (*state.colour & 0xF0) != blank.background()) {
+            colour(state, blank.background() == 0 ? kResetAttribute : blank.attribute, out);
+        }
+        out += csi("2", 'J');
+        state.cursor.reset();
+        return ScreenCell{' ', *state.colour};
+    }
+
+  private:
+    AnsiMotions motions_;
+};
+
+class AvatarForms : public TerminalForms {
+  public:
+    explicit AvatarForms(bool plus) : plus_(plus) {}
+
+    std::string moveForm(std::optional<ScreenPosition> from, ScreenPosition to) const override {
+        return motions_.cheapest(from, to);
+    }
+    // ^V^A with the low seven bits, then ^V^B when it blinks; ^V^B alone
+    // when only blink is added.
+    std::string colourForm(std::optional<std::uint8_t> from, std::uint8_t to) const override {
+        if (from == to) {
+            return {};
+        }
+        if (from && (*from & kBlink) == 0 && (to & kBlink) != 0 &&
+            (*from & ~kBlink) == (to & ~kBlink)) {
+            return avatarCommand(avatar::kBlinkOn);
+        }
+        std::string form = avatarCommand(avatar::kSetAttribute) + static_cast<char>(to & ~kBlink);
+        if ((to & kBlink) != 0) {
+            form += avatarCommand(avatar::kBlinkOn);
+        }
+        return form;
+    }
+    std::string clearToEndOfLine() const override { return avatarCommand(avatar::kClearToEol); }
+    // ^L: the screen blank in attribute 3, the cursor home.
+    ScreenCell clearScreen(TerminalState& state, ScreenCell, std::string& out) const override {
+        out += static_cast<char>(kFormFeed);
+        state.colour = kClearAttribute;
+        state.cursor = ScreenPosition{1, 1};
+        return ScreenCell{' ', kClearAttribute};
+    }
+    // ^Y glyph count: three bytes.
+    int shortestRepeat() const override { return 4; }
+    std::string repeat(std::uint8_t ch, int count) const override {
+        return std::string{static_cast<char>(kRepeat), static_cast<char>(ch),
+                           static_cast<char>(count)};
+    }
+    bool clearsAreas() const override { return plus_; }
+    // ^V^L attribute rows columns.
+    std::string clearArea(std::uint8_t attribute, int rows, int columns) const override {
+        return avatarCommand(avatar::kClearArea) + static_cast<char>(attribute & ~kBlink) +
+               static_cast<char>(rows) + static_cast<char>(columns);
+    }
+
+  private:
+    bool plus_;
+    AvatarMotions motions_;
+};
 
 }  // namespace
 
-std::string ansiCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
-                           int row) {
-    return shortestMove(fromColumn, fromRow, column, row, ansiAbsolute, ansiRelative);
+void TerminalForms::move(TerminalState& state, ScreenPosition to, std::string& out) const {
+    out += moveForm(state.cursor, to);
+    state.cursor = to;
 }
 
-std::string avatarCursorMove(std::optional<int> fromColumn, std::optional<int> fromRow, int column,
-                             int row) {
-    return shortestMove(fromColumn, fromRow, column, row, avatarAbsolute, avatarRelative);
+void TerminalForms::colour(TerminalState& state, std::uint8_t to, std::string& out) const {
+    out += colourForm(state.colour, to);
+    state.colour = to;
 }
 
-std::string ansiColour(std::optional<std::uint8_t> from, std::uint8_t attribute) {
-    const std::string full = fullColour(attribute);
-    if (!from) {
-        return full;
+const TerminalForms& formsOf(TerminalKind kind) {
+    static const AnsiForms ansi;
+    static const AvatarForms avatar(false);
+    static const AvatarForms avatarPlus(true);
+    switch (kind) {
+        case TerminalKind::kAvatar:
+            return avatar;
+        case TerminalKind::kAvatarPlus:
+            return avatarPlus;
+        default:
+            return ansi;
     }
-    const std::optional<std::string> changed = changedParameters(*from, attribute);
-    return changed ? shorter(full, csi(*changed, 'm')) : full;
-}
-
-std::string avatarColour(std::uint8_t attribute) {
-    std::string form{kAvatarLead, kAvatarAttribute, static_cast<char>(attribute & ~kBlink)};
-    if ((attribute & kBlink) != 0) {
-        form += kAvatarLead;
-        form += kAvatarBlink;
-    }
-    return form;
 }
 
 }  // namespace qv

@@ -9,22 +9,7 @@ namespace qv {
 
 namespace {
 
-// The ^V command bytes.
-constexpr std::uint8_t kSetAttribute = 0x01;   // ^A attr
-constexpr std::uint8_t kBlinkOn = 0x02;        // ^B
-constexpr std::uint8_t kCursorUp = 0x03;       // ^C
-constexpr std::uint8_t kCursorDown = 0x04;     // ^D
-constexpr std::uint8_t kCursorLeft = 0x05;     // ^E
-constexpr std::uint8_t kCursorRight = 0x06;    // ^F
-constexpr std::uint8_t kClearToEol = 0x07;     // ^G
-constexpr std::uint8_t kGoto = 0x08;           // ^H row column
-constexpr std::uint8_t kInsertOn = 0x09;       // ^I
-constexpr std::uint8_t kScrollUp = 0x0A;       // ^J lines upper left lower right
-constexpr std::uint8_t kScrollDown = 0x0B;     // ^K lines upper left lower right
-constexpr std::uint8_t kClearArea = 0x0C;      // ^L attr rows columns
-constexpr std::uint8_t kFillArea = 0x0D;       // ^M attr char rows columns
-constexpr std::uint8_t kDeleteChar = 0x0E;     // ^N
-constexpr std::uint8_t kRepeatPattern = 0x19;  // ^Y length pattern... count
+using namespace avatar;
 
 constexpr std::uint8_t kBlinkBit = 0x80;
 

@@ -35,6 +35,10 @@ class HostServices {
     // Writes text as plain characters (never as a format); LF moves to the
     // next line, as the host's formatted write does.
     virtual void writeText(std::string_view text) = 0;
+    // Writes text of the board's data (names, descriptions, the fill and tag
+    // characters) at the cursor: every byte is drawn as its glyph, none acts
+    // as a control, so the layout stays whatever the data holds.
+    virtual void writeData(std::string_view text) = 0;
     virtual void moveCursor(int column, int row) = 0;
     virtual void setColour(std::uint8_t attribute) = 0;
     virtual void clearToEndOfLine() = 0;

@@ -10,8 +10,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kNameOffset = 4;
-constexpr std::size_t kDescriptionOffset = 17;
 constexpr std::size_t kNameColumns = 12;
 constexpr std::size_t kDescriptionColumns = 52;
 constexpr std::size_t kScreenColumns = 80;
@@ -33,10 +31,9 @@ std::string paddedName(const std::string& name) {
     return padded;
 }
 
+// The fill and tag characters are the sysop's data: drawn as glyphs.
 void writeRepeated(HostServices& host, std::uint8_t ch, std::size_t times) {
-    for (std::size_t i = 0; i < times; ++i) {
-        host.writeChar(ch);
-    }
+    host.writeData(std::string(times, static_cast<char>(ch)));
 }
 
 }  // namespace
@@ -46,8 +43,8 @@ TopFileEntry::TopFileEntry(const Record& record, const ModuleSettings& settings)
       settings_(settings),
       downloads_(readU16(record.data())),
       area_(static_cast<std::int16_t>(readU16(record.data() + 2))) {
-    copyField(record, kNameOffset, name_);
-    copyField(record, kDescriptionOffset, description_);
+    copyField(record, TopFileEntry::kNameOffset, name_);
+    copyField(record, TopFileEntry::kDescriptionOffset, description_);
     trimRight(description_.data());
 }
 
@@ -58,14 +55,16 @@ std::uint16_t TopFileEntry::toggle() {
 
 void TopFileEntry::drawHighlighted(HostServices& host) {
     host.setColour(settings_.highColor);
-    host.writeText("[" + paddedName(name()) + "]");
+    host.writeChar('[');
+    host.writeData(paddedName(name()));
+    host.writeChar(']');
 }
 
 void TopFileEntry::drawPlain(HostServices& host) {
     host.setColour(settings_.delimColor);
     host.writeChar('[');
     host.setColour(settings_.normColor);
-    host.writeText(paddedName(name()));
+    host.writeData(paddedName(name()));
     host.setColour(settings_.delimColor);
     host.writeChar(']');
 }
@@ -116,12 +115,12 @@ void TopFileEntry::draw(HostServices& host) {
                                      : 0;
     drawPlain(host);
     host.setColour(settings_.fillColor);
-    host.writeChar(settings_.fillChar);
+    writeRepeated(host, settings_.fillChar, 1);
     drawTagMark(host);
-    host.writeChar(settings_.fillChar);
+    writeRepeated(host, settings_.fillChar, 1);
     const std::string text = description();
     host.setColour(settings_.descColor);
-    host.writeText(std::string_view(text).substr(0, 53));
+    host.writeData(std::string_view(text).substr(0, 53));
     host.setColour(settings_.fillColor);
     const std::size_t filled = std::min(text.size(), kDescriptionColumns) + overflow;
     if (text.size() < 53 && filled < kDescriptionColumns) {

@@ -20,7 +20,9 @@ namespace qv {
 class TopFileEntry : public ListItem {
   public:
     static constexpr std::size_t kRecordSize = 67;
+    static constexpr std::size_t kNameOffset = 4;
     static constexpr std::size_t kNameSize = 13;
+    static constexpr std::size_t kDescriptionOffset = 17;
     static constexpr std::size_t kDescriptionSize = 50;
     using Record = std::array<std::uint8_t, kRecordSize>;
 

@@ -118,6 +118,17 @@ void ConsoleHost::writeText(std::string_view text) {
     }
 }
 
+void ConsoleHost::writeData(std::string_view text) {
+    if (cells() == nullptr)
+        return;
+    Position at = cursor();
+    for (char c : text) {
+        put(at, static_cast<std::uint8_t>(c), colour_);
+        advance(at);
+    }
+    setCursor(at);
+}
+
 void ConsoleHost::moveCursor(int column, int row) {
     setCursor(
         {std::clamp(column, 1, screen_.columns()) - 1, std::clamp(row, 1, PcScreen::kRows) - 1});

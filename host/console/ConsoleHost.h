@@ -14,6 +14,7 @@
 //   byte is drawn.
 // - writeText writes each byte as writeChar does, except that LF moves to
 //   column 1 of the next row, as "\n" does in a formatted write.
+// - writeData draws every byte, controls included, as its glyph.
 // - moveCursor clamps to the screen; clearToEndOfLine fills from the cursor
 //   to the last column in the current colour; clearScreen fills the screen in
 //   the current colour and homes the cursor.
@@ -46,6 +47,7 @@ class ConsoleHost : public HostServices {
 
     void writeChar(std::uint8_t ch) override;
     void writeText(std::string_view text) override;
+    void writeData(std::string_view text) override;
     void moveCursor(int column, int row) override;
     void setColour(std::uint8_t attribute) override { colour_ = attribute; }
     void clearToEndOfLine() override;

@@ -17,6 +17,8 @@ extern "C" std::uint16_t offerKeyToModule(std::uint16_t code) {
 }
 
 constexpr char kFormFeed = 12;
+// The most bytes slot 255 takes in one call: its length is 16 bits.
+constexpr std::size_t kLongestData = 0xFFFF;
 
 }  // namespace
 
@@ -44,6 +46,19 @@ void ProBoardHost::writeText(std::string_view text) {
         text.remove_prefix(nul + 1);
     }
     writeRun(text);
+}
+
+void ProBoardHost::writeData(std::string_view text) {
+    if (auto write = slots_.get<QvWriteData>(slot::kWriteData)) {
+        for (std::size_t at = 0; at < text.size(); at += kLongestData) {
+            const std::string_view part = text.substr(at, kLongestData);
+            write(part.data(), static_cast<std::uint16_t>(part.size()));
+        }
+    } else if (text.size() == 1) {
+        writeChar(static_cast<std::uint8_t>(text[0]));
+    } else {
+        writeText(text);
+    }
 }
 
 void ProBoardHost::moveCursor(int column, int row) {

@@ -5,6 +5,9 @@
 //
 // - Text goes to the formatted write (slot 27) as the argument of "%s", so
 //   no text is ever a format; a NUL inside a text goes through slot 23.
+// - Text of the board's data goes to this host's slot 255, which draws it as
+//   glyphs; a host without it gets the data as text (a single character
+//   through slot 23).
 // - The screen is cleared by writing a form feed.
 // - A key poll is slot 179; its character is taken as a signed 8-bit value
 //   (128..255 arrive as 0xFF80..0xFFFF); slot 187 then tells the caller's
@@ -31,6 +34,7 @@ class ProBoardHost : public HostServices {
 
     void writeChar(std::uint8_t ch) override;
     void writeText(std::string_view text) override;
+    void writeData(std::string_view text) override;
     void moveCursor(int column, int row) override;
     void setColour(std::uint8_t attribute) override;
     void clearToEndOfLine() override;

@@ -22,6 +22,10 @@
 // - The key handler of slots 146 and 186 is a C routine taking and giving a
 //   16-bit value; the third argument is the extension's data, here the start
 //   of its HostCells.
+// - Slot 255 writes text of the board's data (file names, descriptions, the
+//   fill and tag characters) to the caller: length bytes, each shown as its
+//   glyph, none acting as a control. A host that leaves it null gets such
+//   text through slots 27 and 23 as any other.
 #pragma once
 
 #include <stdint.h>
@@ -106,6 +110,7 @@ typedef int16_t (*QvKeyFromCaller)(void);                                    // 
 typedef void (*QvMoveCursor)(int16_t column, int16_t row);                   // 188
 typedef void (*QvSetColour)(int16_t attribute);                              // 189
 typedef void (*QvClearToEndOfLine)(void);                                    // 192
+typedef void (*QvWriteData)(const char* text, uint16_t length);              // 255
 
 #ifdef __cplusplus
 }  // extern "C"
@@ -163,6 +168,7 @@ constexpr int kKeyFromCaller = 187;
 constexpr int kMoveCursor = 188;
 constexpr int kSetColour = 189;
 constexpr int kClearToEndOfLine = 192;
+constexpr int kWriteData = 255;
 
 // Interrupts and functions the host serves through slots 52 and 53.
 constexpr std::int16_t kTimerInterrupt = 0x1A;  // AH = 0: tick count in CX:DX

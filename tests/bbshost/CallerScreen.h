@@ -1,12 +1,14 @@
 // What a caller sees: the bytes bbshost sent, shown by the system's own
-// ANSI and AVATAR interpreter on an 80 x 25 PC screen, as a RecordedScreen
-// so that it compares (and prints) like the recording binding's.
+// ANSI and AVATAR interpreter on an 80 x 25 PC screen (or by a terminal that
+// knows AVATAR/0 alone), as a RecordedScreen so that it compares (and
+// prints) like the recording binding's.
 #pragma once
 
 #include <string>
 
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
+#include "tests/bbshost/AvatarTerminal.h"
 #include "tests/support/RecordingHost.h"
 
 namespace qv {
@@ -27,6 +29,34 @@ inline RecordedScreen callerScreen(const std::string& bytes) {
         }
     }
     return shown;
+}
+
+// The screen as a person sees it: the foreground of a blank, which shows
+// nowhere, made 7, so that screens compare by what they show.
+inline RecordedScreen looks(RecordedScreen screen) {
+    for (int row = 1; row <= RecordedScreen::kRows; ++row) {
+        for (int column = 1; column <= RecordedScreen::kColumns; ++column) {
+            Cell& cell = screen.at(column, row);
+            if (cell.ch == ' ') {
+                cell.attribute = static_cast<std::uint8_t>((cell.attribute & 0xF0) | 0x07);
+            }
+        }
+    }
+    return screen;
+}
+
+// What a terminal of AVATAR/0 (or with plus AVATAR/0+) shows of the bytes,
+// wrapping after column 80 at once or (wrapLate) on the next glyph; faults
+// gets what such a terminal does not know.
+inline RecordedScreen avatarScreen(const std::string& bytes, bool plus,
+                                   std::vector<std::string>* faults = nullptr,
+                                   bool wrapLate = false) {
+    AvatarTerminal terminal(plus, wrapLate);
+    terminal.feed(bytes);
+    if (faults != nullptr) {
+        *faults = terminal.faults();
+    }
+    return terminal.screen();
 }
 
 // The row (1 to 25) on which a cell of the list area carries the attribute,

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/SauceBytes.h"
@@ -140,7 +142,7 @@ TEST_F(CallerSessionTest, ADisplayFilesSauceRecordStaysWithTheHost) {
                                         sauceRecord("Record title", 1, 80, 25, 1, ""));
     auto host = board.start();
     ASSERT_TRUE(host->receiveUntil([&](const std::string& received) {
-        return contains(received, art) && contains(received, " more");
+        return contains(received, art) && contains(received, "more");
     }));
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
@@ -242,10 +244,22 @@ TEST_F(CallerSessionTest, ACallerWhoTakesNoOutputIsGoneAfterTheWriteLimit) {
         SCOPED_TRACE(options.front());
         auto host = board.start(options);
         const auto start = std::chrono::steady_clock::now();
-        // Each d redraws the whole screen; nothing of it is read.
-        host->sendOnly(std::string(200, 'd'));
+        // Each d, sent once the last one's screen has come, redraws the whole
+        // screen; nothing of it is read, until the line takes no more.
+        std::size_t unread = 0;
+        for (int i = 0; i < 200; ++i) {
+            host->sendOnly("d");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (host->unread() == unread && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (host->unread() == unread) {
+                break;  // the host waits in its write
+            }
+            unread = host->unread();
+        }
         EXPECT_EQ(host->wait(HostProcess::kMilliseconds, false), 3);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: carrier lost"));
         EXPECT_TRUE(board.listFiles().empty());
     }

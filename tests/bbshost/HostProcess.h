@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,12 @@ class HostProcess {
 
     // Starts bin/bbshost with the arguments; standard error goes to
     // errorPath.
-    HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath) {
+    HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath)
+        : HostProcess(std::string(QV_BIN_DIR) + "/bbshost", arguments, errorPath) {}
+
+    // The same with the program named.
+    HostProcess(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& errorPath) {
         // A host that has ended makes a write fail instead of ending the test.
         ::signal(SIGPIPE, SIG_IGN);
         int toChild[2];
@@ -40,7 +46,7 @@ class HostProcess {
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all = {std::string(QV_BIN_DIR) + "/bbshost"};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& argument : all) {
@@ -94,6 +100,13 @@ class HostProcess {
             return;
         }
         ::fcntl(input_, F_SETFL, flags);
+    }
+    // The bytes the host has written that nobody has read yet.
+    std::size_t unread() const {
+        int bytes = 0;
+        return output_ >= 0 && ::ioctl(output_, FIONREAD, &bytes) == 0
+                   ? static_cast<std::size_t>(bytes)
+                   : 0;
     }
     void closeInput() {
         if (input_ >= 0) {

@@ -1,71 +1,71 @@
-// What the caller receives, shown by the system's own interpreter, equals
-// cell for cell the screen of the recording binding for the same keys: for
-// an ANSI and for an AVATAR caller, in the middle of a session and after its
-// end.
+// What the caller receives equals cell for cell (as a person sees them) the
+// screen of the recording binding for the same keys: for an ANSI caller (the
+// system's own interpreter), an AVATAR/0 and an AVATAR/0+ caller (terminals
+// that know those commands alone, and find nothing else in the bytes), in
+// the middle of a session and after its end, with the keys sent at once and
+// in bursts.
 #include <gtest/gtest.h>
 
-#include "input/KeyQueue.h"
-#include "input/QueuedKeySource.h"
-#include "module/Quorvik.h"
+#include <chrono>
+#include <thread>
+
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/bbshost/RecordedScreens.h"
 
 namespace qv {
 namespace {
 
-// The extension's key reader that also keeps the screen before each key.
-class SnapshotKeys : public KeySource {
-  public:
-    SnapshotKeys(RecordingHost& host, std::vector<RecordedScreen>& screens)
-        : host_(host), screens_(screens), keys_(host) {}
-    std::uint16_t getKey(std::uint16_t* local) override {
-        screens_.push_back(host_.screen());
-        return keys_.getKey(local);
+// A caller's terminal: its option and what it shows of the bytes (faults
+// gets what it does not know).
+struct CallerTerminal {
+    const char* option;
+    RecordedScreen (*show)(const std::string& bytes, std::vector<std::string>* faults);
+};
+
+RecordedScreen ansiShows(const std::string& bytes, std::vector<std::string>*) {
+    return callerScreen(bytes);
+}
+RecordedScreen avatarShows(const std::string& bytes, std::vector<std::string>* faults) {
+    return avatarScreen(bytes, false, faults);
+}
+RecordedScreen avatarPlusShows(const std::string& bytes, std::vector<std::string>* faults) {
+    return avatarScreen(bytes, true, faults);
+}
+
+const CallerTerminal kAnsi{"ansi", ansiShows};
+const CallerTerminal kAvatar{"avatar", avatarShows};
+const CallerTerminal kAvatarPlus{"avatar+", avatarPlusShows};
+
+// Sends the keys in bursts of burst bytes (0: all at once), a few
+// milliseconds apart.
+void sendInBursts(HostProcess& host, const std::string& keys, std::size_t burst) {
+    if (burst == 0) {
+        host.send(keys);
+        return;
     }
-    std::uint16_t keyReady() override { return keys_.keyReady(); }
-
-  private:
-    RecordingHost& host_;
-    std::vector<RecordedScreen>& screens_;
-    QueuedKeySource keys_;
-};
-
-std::vector<RecordedScreen>* snapshots = nullptr;
-
-std::unique_ptr<KeySource> makeSnapshotKeys(HostServices& host) {
-    return std::make_unique<SnapshotKeys>(dynamic_cast<RecordingHost&>(host), *snapshots);
+    for (std::size_t at = 0; at < keys.size(); at += burst) {
+        host.send(keys.substr(at, burst));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
 }
 
-struct Recorded {
-    RecordedScreen beforeEsc;
-    RecordedScreen atEnd;
-};
-
-// The recording binding's screens for the keys followed by Esc.
-Recorded recordedScreens(CallerBoard& board, const std::string& keys) {
-    std::vector<RecordedScreen> screens;
-    snapshots = &screens;
-    KeyQueue::shared().clear();
-    board.host.scriptKeys(keys + "\x1b");
-    runQuorvik(board.host, makeSnapshotKeys);
-    snapshots = nullptr;
-    return Recorded{screens.empty() ? RecordedScreen() : screens.back(), board.host.screen()};
-}
-
-void expectSameScreens(const std::string& terminal, const std::string& keys) {
+void expectSameScreens(const CallerTerminal& terminal, const std::string& keys, std::size_t burst) {
     CallerBoard board;
     board.writeNumberedIndex(45);
     board.writeSettings("[Quorvik]\nTagChar=*\nFillChar=.\n");
     const Recorded recorded = recordedScreens(board, keys);
 
-    auto host = board.start({"--terminal", terminal});
-    host->send(keys);
+    auto host = board.start({"--terminal", terminal.option});
+    sendInBursts(*host, keys, burst);
     EXPECT_TRUE(host->receiveUntil([&](const std::string& received) {
-        return callerScreen(received) == recorded.beforeEsc;
+        return looks(terminal.show(received, nullptr)) == looks(recorded.beforeEsc);
     })) << "caller:"
-        << callerScreen(host->received()) << "recorded:" << recorded.beforeEsc;
+        << terminal.show(host->received(), nullptr) << "recorded:" << recorded.beforeEsc;
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
-    EXPECT_EQ(callerScreen(host->received()), recorded.atEnd);
+    std::vector<std::string> faults;
+    EXPECT_EQ(looks(terminal.show(host->received(), &faults)), looks(recorded.atEnd));
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 struct KeysCase {
@@ -78,21 +78,29 @@ const KeysCase kKeys[] = {
     {"Down inside a page", "\x1b[B\x1b[B"},
     {"tags, End, Up, Home", " \x1b[B \x1b[K\x1b[A \x1b[H"},
     {"page turns and tags on the new page", "\x1b[C \x1b[C\x1b[B\x1b[D\x1b[C"},
+    {"the last page and back", "\x1b[C\x1b[C\x1b[B\x1b[D\x1b[K\x1b[H"},
     {"set, redraw and requests", "s\x1b[Bd\rr g"},
 };
 
-TEST(ScreenEquality, AnAnsiCallerSeesTheRecordedScreen) {
+void expectSameScreensForAllKeys(const CallerTerminal& terminal) {
     for (const KeysCase& c : kKeys) {
-        SCOPED_TRACE(c.name);
-        expectSameScreens("ansi", c.keys);
+        for (std::size_t burst : {0, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", bursts of " + std::to_string(burst));
+            expectSameScreens(terminal, c.keys, burst);
+        }
     }
 }
 
-TEST(ScreenEquality, AnAvatarCallerSeesTheRecordedScreen) {
-    for (const KeysCase& c : kKeys) {
-        SCOPED_TRACE(c.name);
-        expectSameScreens("avatar", c.keys);
-    }
+TEST(ScreenEquality, AnAnsiCallerSeesTheRecordedScreen) {
+    expectSameScreensForAllKeys(kAnsi);
+}
+
+TEST(ScreenEquality, AnAvatarCallerSeesTheRecordedScreenInAvatarZeroAlone) {
+    expectSameScreensForAllKeys(kAvatar);
+}
+
+TEST(ScreenEquality, AnAvatarPlusCallerSeesTheRecordedScreen) {
+    expectSameScreensForAllKeys(kAvatarPlus);
 }
 
 }  // namespace

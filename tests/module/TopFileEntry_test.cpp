@@ -165,5 +165,28 @@ TEST_F(TopFileEntryTest, SettingsChangeTheCharactersAndColours) {
     EXPECT_EQ(host.rowAttributes(3)[18], 0x4F);
 }
 
+// The board's data is drawn as glyphs: control bytes in the name, the
+// description and the characters of the settings keep the line's layout.
+TEST_F(TopFileEntryTest, ControlBytesInTheDataAreGlyphs) {
+    settings.fillChar = '\x0c';
+    settings.tagChar = '\x07';
+    TopFileEntry entry(recordOf({7, 1, "A\x0d\x0a.ZIP",
+                                 "tab\x09"
+                                 "cr\x0d"
+                                 "lf\x0a!"}),
+                       settings);
+    entry.toggle();
+    host.screen().fill(Cell{'x', 0x07});
+    const std::string line = drawLine(entry);
+    EXPECT_EQ(line.substr(0, 14), "[A\x0d\x0a.ZIP     ]");
+    EXPECT_EQ(line.substr(14, 15),
+              "\x0c\x07\x07\x0c"
+              "tab\x09"
+              "cr\x0d"
+              "lf\x0a!");
+    EXPECT_EQ(line.substr(70), "(  7 dls) ");
+    EXPECT_EQ(host.rowText(4), std::string(80, 'x'));
+}
+
 }  // namespace
 }  // namespace qv

@@ -147,6 +147,14 @@ void RecordingHost::writeText(std::string_view text) {
     }
 }
 
+void RecordingHost::writeData(std::string_view text) {
+    for (char c : text) {
+        screen_.at(column_, row_) = Cell{static_cast<std::uint8_t>(c), colour_};
+        ++cellsWritten_;
+        advanceCursor();
+    }
+}
+
 void RecordingHost::moveCursor(int column, int row) {
     column_ = clampColumn(column);
     row_ = clampRow(row);

@@ -12,6 +12,7 @@
 //   9, 17, ...), BEL does nothing; every other byte is drawn.
 // - writeText writes each byte as writeChar does, except that LF moves to
 //   column 1 of the next row, as "\n" does in the host's formatted write.
+// - writeData draws every byte, controls included, as its glyph.
 // - clearToEndOfLine fills from the cursor to column 80 with spaces in the
 //   current colour and leaves the cursor where it is.
 // - clearScreen fills the screen with spaces in the current colour and puts
@@ -110,6 +111,7 @@ class RecordingHost : public HostServices {
     FileServices& files() override { return files_; }
     void writeChar(std::uint8_t ch) override;
     void writeText(std::string_view text) override;
+    void writeData(std::string_view text) override;
     void moveCursor(int column, int row) override;
     void setColour(std::uint8_t attribute) override { colour_ = attribute; }
     void clearToEndOfLine() override;

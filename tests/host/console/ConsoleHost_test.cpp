@@ -88,6 +88,19 @@ TEST(ConsoleHost, WritesTextLikeADosConsole) {
     }
 }
 
+TEST(ConsoleHost, DataIsDrawnAsGlyphsControlsIncluded) {
+    Console console;
+    console.host.setColour(0x0E);
+    const std::string data(
+        "a\r\n\b\t\a\x0c"
+        "b",
+        8);
+    console.host.writeData(data);
+    EXPECT_EQ(console.row(1), data);
+    EXPECT_EQ(console.cursor(), (std::pair<int, int>{9, 1}));
+    EXPECT_EQ(console.attribute(5, 1), 0x0E);
+}
+
 TEST(ConsoleHost, WriteCharLineFeedKeepsTheColumn) {
     Console console;
     console.host.writeText("ab");

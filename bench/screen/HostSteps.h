@@ -1,0 +1,28 @@
+// bbshost as the caller meets it, on pipes: the bytes each step of the
+// bench costs the caller, and the screen the caller holds after it, as the
+// system's own interpreter shows the bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bbshost/ScreenImage.h"
+
+namespace qv {
+
+struct Step {
+    const char* name;
+    std::string keys;  // empty: the first screen, no key
+};
+
+struct StepResult {
+    std::size_t bytes = 0;
+    ScreenImage screen;
+};
+
+// Runs BIN_DIR/bbshost on the board with --terminal kind for the steps;
+// none when the host did not start or does not know the kind.
+std::vector<StepResult> runHostSteps(const std::string& binDirectory, const std::string& board,
+                                     const std::string& kind, const std::vector<Step>& steps);
+
+}  // namespace qv
