@@ -184,13 +184,20 @@ std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::str
 }
 
 void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    if (std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew)) {
-        qv::removeOnExitSignal(*linuxPath);
+    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew);
+    if (linuxPath && qv::removeOnExitSignal(*linuxPath)) {
+        armedRemovals_.emplace_back(path, *linuxPath);
     }
 }
 
-void LocalFileServices::forgetRemovalOnExit() {
-    qv::forgetRemovalOnExit();
+void LocalFileServices::forgetRemovalOnExit(const std::string& path) {
+    // The Linux path as it was armed: the name may resolve otherwise now.
+    auto armed = std::find_if(armedRemovals_.begin(), armedRemovals_.end(),
+                              [&path](const auto& removal) { return removal.first == path; });
+    if (armed != armedRemovals_.end()) {
+        qv::forgetRemovalOnExit(armed->second);
+        armedRemovals_.erase(armed);
+    }
 }
 
 }  // namespace qv

@@ -44,9 +44,10 @@ class LocalFileServices : public FileServices {
 
     // Held by its descriptor (openat, renameat, unlinkat).
     std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path) override;
-    // Through the platform's exit signal handlers.
+    // Through the platform's exit signal handlers, with the Linux path that
+    // path names when it is armed.
     void removeOnExitSignal(const std::string& path) override;
-    void forgetRemovalOnExit() override;
+    void forgetRemovalOnExit(const std::string& path) override;
 
     // Records why renaming from to to failed: the source when it cannot be
     // found, else the target.
@@ -60,6 +61,8 @@ class LocalFileServices : public FileServices {
 
     std::string lastFailure_;
     std::vector<std::string> unmappedDrivePaths_;
+    // The paths armed for removal on an exit signal, and their Linux paths.
+    std::vector<std::pair<std::string, std::string>> armedRemovals_;
 };
 
 }  // namespace qv
