@@ -2,7 +2,8 @@
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
 // that cannot be opened, a bad drop file or file-areas file, or an extension
-// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit.
+// that cannot be loaded; 3 carrier lost, or ended by SIGTERM or SIGINT; 4
+// idle limit or time limit.
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,10 +66,14 @@ std::optional<std::string> proboard() {
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-int exitCodeOf(qv::SessionEnd end) {
-    switch (end) {
+int exitCodeOf(const qv::CallerSession& session) {
+    switch (session.ended()) {
         case qv::SessionEnd::kCarrierLost:
             std::fprintf(stderr, "bbshost: carrier lost\n");
+            return kCarrierLost;
+        case qv::SessionEnd::kSignal:
+            std::fprintf(stderr, "bbshost: ended by %s\n",
+                         qv::signalName(session.endSignal()).c_str());
             return kCarrierLost;
         case qv::SessionEnd::kIdleLimit:
             std::fprintf(stderr, "bbshost: idle limit reached\n");
@@ -111,7 +116,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                              options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
     qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
     qv::LocalFileServices files;
-    qv::FileHandles handles(files);
+    qv::FileHandles handles(files, &systemLog);
     qv::MenuFunctions menus(menuLog);
     qv::FileRequestLog fileRequests(menuLog, files);
     qv::DownloadMenuFunction download(session, connection, options.telnet, systemLog, &fileRequests,
@@ -137,8 +142,8 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     extension.run();
     session.flush();
     terminal.restore();
-    systemLog.write(qv::sessionEndLine(options, user, session.ended()));
-    return exitCodeOf(session.ended());
+    systemLog.write(qv::sessionEndLine(options, user, session.ended(), session.endSignal()));
+    return exitCodeOf(session);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "bbshost/CallerSession.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <vector>
+
+#include "bbshost/HangUp.h"
 
 namespace qv {
 
@@ -223,7 +227,20 @@ void CallerSession::checkTimeLimit() {
 }
 
 void CallerSession::checkConnection() {
+    // A hang-up signal also ends a write that the caller keeps waiting.
     if (connection_.outputFailed()) {
+        noteHangUp();
+    }
+}
+
+void CallerSession::noteHangUp() {
+    const int signalNumber = hangUpSignal();
+    if (signalNumber == SIGTERM || signalNumber == SIGINT) {
+        if (end_ == SessionEnd::kNone) {
+            endSignal_ = signalNumber;
+        }
+        endSession(SessionEnd::kSignal);
+    } else {
         endSession(SessionEnd::kCarrierLost);
     }
 }

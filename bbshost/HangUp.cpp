@@ -10,8 +10,10 @@ namespace {
 
 volatile sig_atomic_t arrived = 0;
 
-void onHangUp(int) {
-    arrived = 1;
+void onHangUp(int signalNumber) {
+    if (arrived == 0) {
+        arrived = signalNumber;
+    }
 }
 
 }  // namespace
@@ -31,6 +33,23 @@ void noteHangUps() {
 
 bool hangUpArrived() {
     return arrived != 0;
+}
+
+int hangUpSignal() {
+    return arrived;
+}
+
+std::string signalName(int signalNumber) {
+    switch (signalNumber) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "signal " + std::to_string(signalNumber);
+    }
 }
 
 }  // namespace qv

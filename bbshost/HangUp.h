@@ -3,11 +3,17 @@
 // lost carrier and the extension leave by its own way.
 #pragma once
 
+#include <string>
+
 namespace qv {
 
 // Installs the handler (after anything else that installed one for it).
 void noteHangUps();
 // true once one of those signals has arrived.
 bool hangUpArrived();
+// The first of those signals that arrived; 0 before any.
+int hangUpSignal();
+// "SIGHUP", "SIGTERM" or "SIGINT" for those signals; "signal N" for another.
+std::string signalName(int signalNumber);
 
 }  // namespace qv

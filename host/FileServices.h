@@ -115,6 +115,11 @@ class FileServices {
     // the clean-up after a failed rename does not wipe out its reason), and
     // from a binding that cannot tell.
     virtual std::string lastFailure() const { return std::string(); }
+    // true when that failure was only that the file, or a directory on its
+    // way, does not exist; false for any other reason (an unmapped drive, a
+    // file that is there but cannot be used) and from a binding that cannot
+    // tell.
+    virtual bool lastFailureIsAbsence() const { return false; }
     // The name under which the file system knows path, for messages (the
     // local binding: the Linux path a DOS path names); path itself from a
     // binding that cannot tell.

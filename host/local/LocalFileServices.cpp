@@ -70,6 +70,7 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
         lastFailure_ = path + ": \"" + mode + "\" is not a file mode";
+        lastFailureIsAbsence_ = false;
         return nullptr;
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
@@ -160,6 +161,7 @@ std::string LocalFileServices::nativePath(const std::string& path) const {
 void LocalFileServices::noteFailure(const std::string& path, LastComponent last, bool forWriting,
                                     int errorNumber) {
     lastFailure_ = describeDosPathFailure(path, last, forWriting, errorNumber);
+    lastFailureIsAbsence_ = isAbsenceFailure(path, last, errorNumber);
     noteUnmappedDrive(path);
 }
 

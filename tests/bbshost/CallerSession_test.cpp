@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "tests/bbshost/CallerBoard.h"
@@ -89,6 +92,89 @@ TEST_F(CallerSessionTest, AMissingIndexIsToldToTheCallerAndTheSystemLog) {
                                         "Quorvik: run 'QELUTIL TF' to create"}));
 }
 
+// An index that is there but cannot be read gets the module's lines and the
+// host's line of what stands in the way. (Root reads every file, so an
+// unreadable one is a case only for an ordinary user.)
+TEST_F(CallerSessionTest, AnIndexThatCannotBeReadIsNamedWithItsReasonInTheSystemLog) {
+    struct Case {
+        const char* what;
+        std::function<void(CallerBoard&)> make;
+        std::string reason;
+    };
+    const std::string index = board.dir.file("TOPFILES.IDX");
+    std::vector<Case> cases = {
+        {"a directory", [](CallerBoard& b) { b.dir.makeDirectory("TOPFILES.IDX"); },
+         "Is a directory"},
+        {"a FIFO", [&](CallerBoard&) { ::mkfifo(index.c_str(), 0644); },
+         "not a regular file (a FIFO)"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"unreadable",
+                         [&](CallerBoard& b) {
+                             b.writeNumberedIndex(5);
+                             ::chmod(index.c_str(), 0200);
+                         },
+                         "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(index);
+        std::filesystem::remove(board.systemLog());
+        c.make(board);
+        auto host = board.start();
+        EXPECT_EQ(host->wait(), 0);
+        EXPECT_TRUE(contains(host->received(), "Quorvik cannot find the index. Inform the Sysop."));
+        const std::vector<std::string> lines = board.lines("system.log");
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "file not opened for reading: " + index + ": " + c.reason),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Quorvik: cannot find TOPFILES.IDX"),
+                  lines.end());
+    }
+}
+
+// g whose list file cannot be made sends nothing, and the system log says
+// why: a directory in the way (and, for an ordinary user, a system directory
+// without write permission).
+TEST_F(CallerSessionTest, AListFileThatCannotBeMadeIsNamedWithItsReasonInTheSystemLog) {
+    board.writeNumberedIndex(5);
+    const std::string list = board.dir.file("TOPFILES.1");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a directory in the way", [&] { board.dir.makeDirectory("TOPFILES.1"); },
+         [&] { std::filesystem::remove(list); }, "Is a directory"},
+    };
+    if (::geteuid() != 0) {
+        // The logs are there already, so that the host can append to them.
+        cases.push_back({"a read-only system directory",
+                         [&] {
+                             board.dir.write("system.log", "");
+                             board.dir.write("menu.log", "");
+                             ::chmod(board.dir.path().c_str(), 0555);
+                         },
+                         [&] { ::chmod(board.dir.path().c_str(), 0755); }, "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        auto host = board.start();
+        host->send(" g\x1b");
+        EXPECT_EQ(host->wait(), 0);
+        c.undo();
+        const std::string log = board.dir.read("system.log");
+        EXPECT_TRUE(contains(log, "file not opened for writing: " + list + ": " + c.reason + "\n"))
+            << log;
+        EXPECT_EQ(board.lines("menu.log"), std::vector<std::string>{});
+        std::filesystem::remove(board.systemLog());
+    }
+}
+
 // CONFIG.PRO naming a display-file directory, and a language file whose
 // prompt 1 shows the display file NEWS.
 void writeStatusPromptBoard(CallerBoard& board) {
@@ -160,15 +246,22 @@ TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
 }
 
 // A BBS or a sysop that ends the door with SIGTERM or SIGINT gets the same
-// clean end: the module leaves by its own way, and no list file stays.
-TEST_F(CallerSessionTest, TerminatingSignalsEndTheSessionAsAHangUp) {
-    for (int signal : {SIGTERM, SIGINT}) {
+// clean end as a hang-up (the module leaves by its own way, no list file
+// stays, exit code 3), told as the sysop's end with the signal's name.
+TEST_F(CallerSessionTest, TerminatingSignalsEndTheSessionAsTheSysops) {
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
         board.writeNumberedIndex(5);
         auto host = board.start();
         ASSERT_TRUE(host->receiveUntil(screenDrawn));
         ::kill(host->pid(), signal);
-        EXPECT_EQ(host->wait(), 3) << "signal " << signal;
+        EXPECT_EQ(host->wait(), 3);
         EXPECT_TRUE(board.listFiles().empty());
+        EXPECT_EQ(board.dir.read("stderr.txt"), std::string("bbshost: ended by ") + name + "\n");
+        EXPECT_EQ(board.lines("system.log").back(),
+                  std::string("session end: node 1, user -, terminal ANSI, ended by the sysop (") +
+                      name + ")");
     }
 }
 
