@@ -123,7 +123,8 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                                       downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs());
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, screen.glyphs(),
+                                         systemLog);
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
     qv::SlotContext context{session, handles, menus, systemLog, ticks};
     qv::fillServiceTable(extension.table(), context);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bbshost/TextFileLines.h"
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -42,16 +43,20 @@ std::string highBytesAsUtf8(const std::string& bytes) {
     return text;
 }
 
-std::optional<std::string> DisplayFileFunction::find(const std::string& name) const {
+std::optional<std::string> DisplayFileFunction::find(const std::string& name,
+                                                     std::string& why) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
+        why = "the name is empty or holds a path separator or a drive";
         return std::nullopt;
     }
     const std::optional<ConfigBlock> config = paths_.readConfigBlock();
     if (!config) {
+        why = paths_.configFailure();
         return std::nullopt;
     }
     const std::string directory = config->field(ConfigBlock::kDisplayFileDirectory);
     if (directory.empty()) {
+        why = "CONFIG.PRO names no display-file directory";
         return std::nullopt;
     }
     const std::string base = directory + name;
@@ -59,17 +64,23 @@ std::optional<std::string> DisplayFileFunction::find(const std::string& name) co
     if (terminal_ == TerminalKind::kAvatar) {
         extensions.insert(extensions.begin(), ".AVT");
     }
+    why.clear();
     for (const char* extension : extensions) {
         if (std::optional<std::string> content = readWhole(paths_.files(), base + extension)) {
             return content;
         }
+        why += (why.empty() ? "" : "; ") + paths_.openFailure(base + extension);
     }
     return std::nullopt;
 }
 
 void DisplayFileFunction::run(const std::string& data) {
-    const std::optional<std::string> content = find(data);
+    std::string why;
+    const std::optional<std::string> content = find(data, why);
     if (!content) {
+        if (reported_.insert(data).second) {
+            systemLog_.write("display file " + printable(data) + " not shown: " + printable(why));
+        }
         return;
     }
     session_.writeRaw(glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(*content) : *content);

@@ -4,13 +4,18 @@
 // then .ASC; its bytes go out as they are, or with --utf8 with the bytes
 // from 80h up turned into the UTF-8 forms of their code page 437 glyphs
 // (the control bytes below 80h stay as they are). A name holding a path
-// separator or a drive, or one that finds no file, sends nothing.
+// separator or a drive, or one that finds no file, sends nothing; the system
+// log then says why, once a session for each name: "display file NEWS not
+// shown: " and the paths tried with their reasons, or what else stood in
+// the way (CONFIG.PRO, its display-file directory, the name).
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "bbshost/CallerSession.h"
+#include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
 #include "config/BbsPaths.h"
 #include "platform/TerminalGlyphs.h"
@@ -19,21 +24,34 @@ namespace qv {
 
 class DisplayFileFunction : public MenuFunction {
   public:
-    // Neither the paths nor the session are owned.
+    // None of the references is owned.
     DisplayFileFunction(const BbsPaths& paths, CallerSession& session, TerminalKind terminal,
-                        GlyphEncoding glyphs)
-        : paths_(paths), session_(session), terminal_(terminal), glyphs_(glyphs) {}
+                        GlyphEncoding glyphs, LineLog& systemLog)
+        : paths_(paths),
+          session_(session),
+          terminal_(terminal),
+          glyphs_(glyphs),
+          systemLog_(systemLog) {}
 
     void run(const std::string& data) override;
 
     // The content of the file that run sends, none when there is none.
-    std::optional<std::string> find(const std::string& name) const;
+    std::optional<std::string> find(const std::string& name) const {
+        std::string why;
+        return find(name, why);
+    }
 
   private:
+    // As above; why tells, when there is none, what was tried and why it
+    // failed.
+    std::optional<std::string> find(const std::string& name, std::string& why) const;
+
     const BbsPaths& paths_;
     CallerSession& session_;
     TerminalKind terminal_;
     GlyphEncoding glyphs_;
+    LineLog& systemLog_;
+    std::set<std::string> reported_;  // the names whose failure the log has
 };
 
 // Bytes from 80h up as UTF-8, the rest unchanged.

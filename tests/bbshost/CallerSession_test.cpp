@@ -12,6 +12,7 @@
 #include <random>
 
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace qv {
 namespace {
@@ -223,6 +224,44 @@ TEST_F(CallerSessionTest, AStatusPromptsDisplayFileIsSentToTheCaller) {
         EXPECT_EQ(host->wait(), 0);
     }
     EXPECT_EQ(board.lines("menu.log").front(), "5 NEWS");
+}
+
+// A display file that is not there, or on a drive that is not mapped, is
+// one line in the system log for the session, however often it is asked
+// for: the name, each path tried and why it failed.
+TEST_F(CallerSessionTest, ADisplayFileNotShownIsALogLineWithThePathsTried) {
+    writeStatusPromptBoard(board);
+    ScopedEnv noDriveQ("DOSDRIVE_Q", std::nullopt);
+    const std::string txt = board.dir.file("TXT");
+    const struct {
+        const char* what;
+        std::string directory;  // CONFIG.PRO's display-file directory
+        std::string line;
+    } cases[] = {
+        {"missing", board.dir.path() + "/TXT\\",
+         "display file NEWS not shown: " + txt + "/NEWS.ANS: No such file or directory; " + txt +
+             "/NEWS.ASC: No such file or directory"},
+        {"unmapped drive", "Q:\\TXT\\",
+         "display file NEWS not shown: Q:\\TXT\\NEWS.ANS: drive Q: is not mapped (set DOSDRIVE_Q "
+         "to its directory); Q:\\TXT\\NEWS.ASC: drive Q: is not mapped (set DOSDRIVE_Q to its "
+         "directory)"},
+    };
+    std::filesystem::remove(board.dir.file("TXT/NEWS.ANS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> config(2000, 0);
+        std::copy(c.directory.begin(), c.directory.end(), config.begin() + 117);
+        board.dir.write("CONFIG.PRO", config);
+        std::filesystem::remove(board.systemLog());
+        auto host = board.start();
+        ASSERT_TRUE(host->receiveUntil([](const std::string& r) { return contains(r, " more"); }));
+        host->send("\r\r\x1b");  // the whole screen drawn again after each request
+        EXPECT_EQ(host->wait(), 0);
+        EXPECT_EQ(board.moduleLogLines(), std::vector<std::string>{c.line});
+        const std::vector<std::string> menus = board.lines("menu.log");
+        EXPECT_GT(std::count(menus.begin(), menus.end(), "5 NEWS"), 1);
+        std::filesystem::remove(board.menuLog());
+    }
 }
 
 TEST_F(CallerSessionTest, TheEndOfTheCallersInputIsALostCarrier) {
