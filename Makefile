@@ -34,14 +34,19 @@ memcheck: deps
 	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
 	cd $(MEMCHECKBUILD) && ctest -L valgrind -LE allocation --output-on-failure -j $(JOBS)
 
-sample: all
+# The sample board and the demos build only the programs they run, no test
+# program.
+sample: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target make-sample-board qelutil
 	sh samples/make-sample.sh $(BUILD)
 
 demo: sample
+	cmake --build $(BUILD) -j $(JOBS) --target quorvik-console
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: sample
+	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
