@@ -56,11 +56,12 @@ bench:
 	sh bench/run-all.sh $(BENCHBUILD)
 
 # A release build without sanitizers, in its own tree, installed under
-# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there.
+# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there and
+# the directories it made there that are left empty.
 install: deps
 	@test -f $(RELEASE)/CMakeCache.txt || cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	sh tools/install.sh $(RELEASE) "$(PREFIX)" "$(DESTDIR)"
 
 uninstall:
 	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt "$(DESTDIR)"
