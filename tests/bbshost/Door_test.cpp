@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
@@ -320,6 +321,36 @@ TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
                            socket ? "Zmodem: aborted by the caller" : "Zmodem: failed (exit "));
         EXPECT_TRUE(logHas("system.log",
                            "session end: node 4, user ann, terminal ANSI, extension returned"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+    }
+}
+
+// A caller whose terminal starts no receive (a plain telnet client, a pipe)
+// sees, once the host has given up waiting, a screen with one line that
+// says so and what can receive; the session goes on, and the log says "no
+// receiver".
+TEST_F(DoorTest, ACallerWhoseTerminalStartsNoReceiveIsToldWhatCan) {
+    const std::string told =
+        "Your terminal did not start a Zmodem receive: use one with Zmodem, or ztelnet.";
+    for (bool socket : {true, false}) {
+        SCOPED_TRACE(socket ? "telnet socket" : "pipes");
+        start(socket, 2, {"--receiver-wait", "1"});
+        std::size_t mark = caller_->received().size();
+        const auto asked = std::chrono::steady_clock::now();
+        caller_->send("\r");
+        ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+        const RecordedScreen screen = callerScreen(caller_->received().substr(mark));
+        EXPECT_EQ(screen.trimmedRow(1), told) << screen;
+        EXPECT_EQ(screen.trimmedRow(2), "Press a key to go on.") << screen;
+        mark = caller_->received().size();
+        caller_->send("x");
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
+        EXPECT_EQ(leave(), 0);
+        EXPECT_TRUE(logHas("system.log",
+                           "download [1]pkz204g.exe 15778 bytes Zmodem: no receiver (nothing came "
+                           "from the caller in 1 second)"));
         EXPECT_TRUE(children_.noChildLeft());
         std::remove(tmp_.file("system.log").c_str());
     }
