@@ -1,6 +1,7 @@
 # What "make install" puts in place, for the targets that this tree builds:
-# the programs, the extension in lib/quorvik/, the man pages of man/ and the
-# sources of the sample board. Included last, so that every target is known.
+# the programs, the extension in lib/quorvik/, the man pages of man/, the
+# sources of the sample board and the door's launcher with its example drop
+# file. Included last, so that every target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -18,3 +19,8 @@ install(FILES ${qv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/board/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/sample-board)
+
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/door/quorvik-door
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/door/DOOR32.SYS
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <fstream>
+
 #include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"
@@ -396,6 +398,42 @@ TEST_F(DoorTest, TheDropFileSetsTerminalNodeAndTimeAndTheCommandLineWins) {
     EXPECT_EQ(exitCode(), 4);
     EXPECT_EQ(tmp_.read("stderr"), "bbshost: time limit reached\n");
     EXPECT_TRUE(logHas("system.log", "session end: node 3, user ann, terminal ANSI, time limit"));
+}
+
+// The launcher of dist/door as a BBS package's external program runs it:
+// with the example drop file, whose handle the socket takes in the door's
+// process, for a caller who downloads and leaves.
+TEST_F(DoorTest, TheDoorLauncherServesTheCallerOfTheExampleDropFile) {
+    const std::string example = QV_SOURCE_DIR "/dist/door/DOOR32.SYS";
+    std::ifstream drop(example);
+    std::string commType, handle;
+    std::getline(drop, commType);
+    std::getline(drop, handle);
+    ASSERT_EQ(commType, "2\r");
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    fds_.push_back(pair[1]);
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    fds_.push_back(null);
+    host_ = spawnProgram(
+        {"sh", QV_SOURCE_DIR "/dist/door/quorvik-door", example}, null, null, null,
+        {{pair[0], std::stoi(handle)}},
+        {"QUORVIK_BOARD=" + board_.path(), "QUORVIK_BBSHOST=" + kBinDir + "/bbshost",
+         "QUORVIK_EXTENSION=" + kBinDir + "/quorvik.so", "QUORVIK_LOG=" + tmp_.file("system.log")});
+    close(pair[0]);
+    ASSERT_GT(host_, 0);
+    caller_ = std::make_unique<DoorCaller>(pair[1], pair[1], true);
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE")) << caller_->received();
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "session start: node 1, user ann, terminal ANSI"));
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed"));
+    EXPECT_TRUE(
+        logHas("system.log", "session end: node 1, user ann, terminal ANSI, extension returned"));
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(DoorTest, ABadDropFileIsAMessageNamingTheFileAndTheLine) {

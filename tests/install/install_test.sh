@@ -58,6 +58,14 @@ for page in "$source_dir"/man/*.1; do
   [ -f "$root/share/man/man1/$(basename "$page")" ] || fail "man page $(basename "$page") missing"
 done
 [ -f "$root/share/quorvik/sample-board/board.txt" ] || fail "the sample board's sources are missing"
+if [ -x "$root/share/quorvik/door/quorvik-door" ]; then
+  # Without its drop file it says how it is called.
+  "$root/share/quorvik/door/quorvik-door" > /dev/null 2>&1
+  [ $? -eq 2 ] || fail "quorvik-door without a drop file does not exit with 2"
+else
+  fail "the door's launcher is missing"
+fi
+[ -f "$root/share/quorvik/door/DOOR32.SYS" ] || fail "the example drop file is missing"
 if [ "$has_extension" = 1 ] && [ ! -f "$root/lib/quorvik/quorvik.so" ]; then
   fail "lib/quorvik/quorvik.so is not installed"
 fi
