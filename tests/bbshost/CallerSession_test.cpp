@@ -427,6 +427,7 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         {{"--language", "..\\SECRET", extension}, "--language"},
         {{"--idle", "-1", extension}, "--idle"},
         {{"--idle", extension}, "--idle"},
+        {{"--receiver-wait", "3601", extension}, "--receiver-wait"},
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
@@ -460,7 +461,7 @@ TEST_F(CallerSessionTest, HelpListsEveryOption) {
     EXPECT_EQ(host.wait(), 0);
     for (const char* option :
          {"--sysdir", "--node", "--language", "--protocol", "--terminal", "--menu-log",
-          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--help"}) {
+          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--receiver-wait", "--help"}) {
         EXPECT_TRUE(contains(host.received(), option)) << option;
     }
 }
