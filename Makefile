@@ -26,9 +26,9 @@ check: all
 	$(MAKE) memcheck
 
 # The test programs, and the programs they start, under valgrind's memcheck,
-# on a build without sanitizers in a tree of its own (label "valgrind"; the
-# allocation-failure tests, which replace operator new as valgrind does, are
-# left out).
+# on a build without sanitizers in a tree of its own (label "valgrind", an
+# entry for each test suite; the allocation-failure tests, which replace
+# operator new as valgrind does, are left out).
 memcheck: deps
 	@test -f $(MEMCHECKBUILD)/CMakeCache.txt || cmake -S . -B $(MEMCHECKBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_VALGRIND=ON $(CMAKE_FLAGS)
 	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
