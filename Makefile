@@ -26,22 +26,27 @@ check: all
 	$(MAKE) memcheck
 
 # The test programs, and the programs they start, under valgrind's memcheck,
-# on a build without sanitizers in a tree of its own (label "valgrind"; the
-# allocation-failure tests, which replace operator new as valgrind does, are
-# left out).
+# on a build without sanitizers in a tree of its own (label "valgrind", an
+# entry for each test suite; the allocation-failure tests, which replace
+# operator new as valgrind does, are left out).
 memcheck: deps
 	@test -f $(MEMCHECKBUILD)/CMakeCache.txt || cmake -S . -B $(MEMCHECKBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=OFF -DQV_VALGRIND=ON $(CMAKE_FLAGS)
 	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
 	cd $(MEMCHECKBUILD) && ctest -L valgrind -LE allocation --output-on-failure -j $(JOBS)
 
-sample: all
+# The sample board and the demos build only the programs they run, no test
+# program.
+sample: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target make-sample-board qelutil
 	sh samples/make-sample.sh $(BUILD)
 
 demo: sample
+	cmake --build $(BUILD) -j $(JOBS) --target quorvik-console
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: sample
+	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 bench:
@@ -51,11 +56,12 @@ bench:
 	sh bench/run-all.sh $(BENCHBUILD)
 
 # A release build without sanitizers, in its own tree, installed under
-# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there.
+# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there and
+# the directories it made there that are left empty.
 install: deps
 	@test -f $(RELEASE)/CMakeCache.txt || cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	sh tools/install.sh $(RELEASE) "$(PREFIX)" "$(DESTDIR)"
 
 uninstall:
 	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt "$(DESTDIR)"

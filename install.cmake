@@ -1,7 +1,8 @@
 # What "make install" puts in place, for the targets that this tree builds:
 # the programs, the extension in lib/quorvik/, the man pages of man/, the
-# sources of the sample board and the systemd units of dist/systemd/.
-# Included last, so that every target is known.
+# sources of the sample board, the door's launcher with its example drop
+# file and the systemd units of dist/systemd/. Included last, so that every
+# target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -30,3 +31,8 @@ install(CODE "
          FILES \"${PROJECT_BINARY_DIR}/systemd-units/\${unit}\")
   endforeach()
 ")
+
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/door/quorvik-door
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/door/DOOR32.SYS
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)

@@ -2,8 +2,8 @@
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
 // that cannot be opened, a bad drop file or file-areas file, or an extension
-// that cannot be loaded; 3 carrier lost; 4 idle limit or time limit; 5 the
-// node is in use or all nodes are busy.
+// that cannot be loaded; 3 carrier lost, or ended by SIGTERM or SIGINT; 4
+// idle limit or time limit; 5 the node is in use or all nodes are busy.
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,10 +67,14 @@ std::optional<std::string> proboard() {
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-int exitCodeOf(qv::SessionEnd end) {
-    switch (end) {
+int exitCodeOf(const qv::CallerSession& session) {
+    switch (session.ended()) {
         case qv::SessionEnd::kCarrierLost:
             std::fprintf(stderr, "bbshost: carrier lost\n");
+            return kCarrierLost;
+        case qv::SessionEnd::kSignal:
+            std::fprintf(stderr, "bbshost: ended by %s\n",
+                         qv::signalName(session.endSignal()).c_str());
             return kCarrierLost;
         case qv::SessionEnd::kIdleLimit:
             std::fprintf(stderr, "bbshost: idle limit reached\n");
@@ -118,14 +122,14 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                              options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
     qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
     qv::LocalFileServices files;
-    qv::FileHandles handles(files);
+    qv::FileHandles handles(files, &systemLog);
     qv::MenuFunctions menus(menuLog);
     qv::FileRequestLog fileRequests(files);
     qv::DownloadMenuFunction download(session, connection, options.telnet ? &telnet : nullptr,
                                       systemLog, &fileRequests, downloads.setup());
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
-    qv::DisplayFileFunction displayFiles(paths, session, options.terminal);
+    qv::DisplayFileFunction displayFiles(paths, session, options.terminal, systemLog);
     menus.set(qv::MenuFunctions::kDisplayFile, &displayFiles);
     qv::SlotContext context{session, handles, menus, systemLog, ticks};
     qv::fillServiceTable(extension.table(), context);
@@ -144,8 +148,8 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     extension.run();
     session.finish();
     terminal.restore();
-    systemLog.write(qv::sessionEndLine(options, user, session.ended()));
-    return exitCodeOf(session.ended());
+    systemLog.write(qv::sessionEndLine(options, user, session.ended(), session.endSignal()));
+    return exitCodeOf(session);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "bbshost/CallerSession.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -282,7 +284,20 @@ void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
 }
 
 void CallerSession::checkConnection() {
+    // A hang-up signal also ends a write that the caller keeps waiting.
     if (connection_.outputFailed()) {
+        noteHangUp();
+    }
+}
+
+void CallerSession::noteHangUp() {
+    const int signalNumber = hangUpSignal();
+    if (signalNumber == SIGTERM || signalNumber == SIGINT) {
+        if (end_ == SessionEnd::kNone) {
+            endSignal_ = signalNumber;
+        }
+        endSession(SessionEnd::kSignal);
+    } else {
         endSession(SessionEnd::kCarrierLost);
     }
 }

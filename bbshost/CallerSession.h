@@ -15,6 +15,8 @@
 //   grace, so that the escape decoder's waits after a last Esc time out as
 //   they would on a line that went quiet), a write to the caller failed, or
 //   SIGHUP arrived (noteHangUp);
+// - SIGTERM or SIGINT arrived: the sysop or the BBS ended the session
+//   (noteHangUp, endSignal);
 // - the idle limit ran out: that long without a byte from the caller, or the
 //   time limit (setTimeLimit). A bell goes to the caller before either
 //   (SessionLimits).
@@ -39,7 +41,7 @@
 
 namespace qv {
 
-enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit };
+enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit, kSignal };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer relay): bytes pass through the wire codec (telnet), nothing
@@ -112,8 +114,12 @@ class CallerSession : public CallerStream {
     // Ends the session that long from now (the caller's time left), with a
     // bell one minute before.
     void setTimeLimit(std::uint64_t milliseconds);
-    // Called when SIGHUP arrived.
-    void noteHangUp() { endSession(SessionEnd::kCarrierLost); }
+    // Called when the line hung up or a hang-up signal arrived: ends the
+    // session as ended by SIGTERM or SIGINT when one of them has arrived
+    // (hangUpSignal), else as a lost carrier.
+    void noteHangUp();
+    // The signal that ended the session (kSignal); 0 otherwise.
+    int endSignal() const { return endSignal_; }
 
     // --- CallerStream ---
     void sendBytes(std::string_view bytes) override;
@@ -154,6 +160,7 @@ class CallerSession : public CallerStream {
     QvKeyHandler handler_ = nullptr;
     bool lastFromCaller_ = true;
     SessionEnd end_ = SessionEnd::kNone;
+    int endSignal_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bbshost/TextFileLines.h"
 #include "config/SauceRecord.h"
 
 namespace qv {
@@ -28,16 +29,20 @@ std::optional<std::string> readWhole(FileServices& files, const std::string& pat
 
 }  // namespace
 
-std::optional<std::string> DisplayFileFunction::find(const std::string& name) const {
+std::optional<std::string> DisplayFileFunction::find(const std::string& name,
+                                                     std::string& why) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
+        why = "the name is empty or holds a path separator or a drive";
         return std::nullopt;
     }
     const std::optional<ConfigBlock> config = paths_.readConfigBlock();
     if (!config) {
+        why = paths_.configFailure();
         return std::nullopt;
     }
     const std::string directory = config->field(ConfigBlock::kDisplayFileDirectory);
     if (directory.empty()) {
+        why = "CONFIG.PRO names no display-file directory";
         return std::nullopt;
     }
     const std::string base = directory + name;
@@ -45,17 +50,23 @@ std::optional<std::string> DisplayFileFunction::find(const std::string& name) co
     if (terminal_ == TerminalKind::kAvatar || terminal_ == TerminalKind::kAvatarPlus) {
         extensions.insert(extensions.begin(), ".AVT");
     }
+    why.clear();
     for (const char* extension : extensions) {
         if (std::optional<std::string> content = readWhole(paths_.files(), base + extension)) {
             return content;
         }
+        why += (why.empty() ? "" : "; ") + paths_.openFailure(base + extension);
     }
     return std::nullopt;
 }
 
 void DisplayFileFunction::run(const std::string& data) {
-    const std::optional<std::string> content = find(data);
+    std::string why;
+    const std::optional<std::string> content = find(data, why);
     if (!content) {
+        if (reported_.insert(data).second) {
+            systemLog_.write("display file " + printable(data) + " not shown: " + printable(why));
+        }
         return;
     }
     const std::string text = content->substr(

@@ -7,13 +7,18 @@
 // screen, which takes in what they draw. A SAUCE record at the end of the
 // file, its comment block and the 1Ah before them are not sent (a 1Ah
 // anywhere else is). A name holding a path separator or a drive, or one that
-// finds no file, sends nothing.
+// finds no file, sends nothing; the system log then says why, once a
+// session for each name: "display file NEWS not shown: " and the paths tried
+// with their reasons, or what else stood in the way (CONFIG.PRO, its
+// display-file directory, the name).
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "bbshost/CallerSession.h"
+#include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
 #include "config/BbsPaths.h"
 
@@ -21,19 +26,29 @@ namespace qv {
 
 class DisplayFileFunction : public MenuFunction {
   public:
-    // Neither the paths nor the session are owned.
-    DisplayFileFunction(const BbsPaths& paths, CallerSession& session, TerminalKind terminal)
-        : paths_(paths), session_(session), terminal_(terminal) {}
+    // None of the references is owned.
+    DisplayFileFunction(const BbsPaths& paths, CallerSession& session, TerminalKind terminal,
+                        LineLog& systemLog)
+        : paths_(paths), session_(session), terminal_(terminal), systemLog_(systemLog) {}
 
     void run(const std::string& data) override;
 
     // The content of the file that run sends, none when there is none.
-    std::optional<std::string> find(const std::string& name) const;
+    std::optional<std::string> find(const std::string& name) const {
+        std::string why;
+        return find(name, why);
+    }
 
   private:
+    // As above; why tells, when there is none, what was tried and why it
+    // failed.
+    std::optional<std::string> find(const std::string& name, std::string& why) const;
+
     const BbsPaths& paths_;
     CallerSession& session_;
     TerminalKind terminal_;
+    LineLog& systemLog_;
+    std::set<std::string> reported_;  // the names whose failure the log has
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@ namespace qv {
 
 std::optional<DownloadConfig> loadDownloadConfig(const HostOptions& options, std::string& error) {
     DownloadConfig config;
+    config.receiverWaitMs = static_cast<int>(options.receiverWaitSeconds * 1000);
     for (const std::string& command : options.protocolCommands) {
         if (!config.protocols.set(command, error)) {
             error = "--protocol-command: " + error;

@@ -16,8 +16,13 @@ namespace qv {
 struct DownloadConfig {
     std::optional<FileAreas> areas;  // none: no file areas, so no downloads
     TransferProtocols protocols;
+    int receiverWaitMs = 0;  // --receiver-wait
 
-    DownloadSetup setup() const { return DownloadSetup{areas ? &*areas : nullptr, &protocols}; }
+    DownloadSetup setup() const {
+        DownloadSetup setup{areas ? &*areas : nullptr, &protocols};
+        setup.receiverWaitMs = receiverWaitMs;
+        return setup;
+    }
 };
 
 // None, with a message naming the file and the line in error, when a

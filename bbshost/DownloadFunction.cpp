@@ -61,6 +61,7 @@ class Download {
         std::vector<std::vector<std::string>> runs = TransferProtocols::runs(protocol, paths);
         std::size_t next = 0;  // the first file of the next run
         bool goOn = true;
+        bool noReceiver = false;
         for (const std::vector<std::string>& run : runs) {
             std::size_t count = run.size() - protocol.command.size();
             TransferOutcome outcome =
@@ -68,6 +69,14 @@ class Download {
             for (std::size_t i = next; i < next + count; ++i) logFile(files[i], protocol, outcome);
             next += count;
             goOn = goOn && outcome.result == TransferResult::kCompleted;
+            noReceiver = noReceiver || outcome.result == TransferResult::kNoReceiver;
+        }
+        // The caller reads why nothing came, on a screen cleared of the
+        // program's first frames, before the module draws again.
+        if (noReceiver) {
+            line_.tellCaller("\f" + noReceiverLine(protocol.name));
+            line_.tellCaller("Press a key to go on.");
+            line_.waitForKey();
         }
     }
 
@@ -75,7 +84,8 @@ class Download {
         std::optional<TransferDescriptors> caller = line_.handOver();
         if (!caller)
             return TransferOutcome{TransferResult::kCarrierLost, "not sent"};
-        TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs};
+        TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs,
+                            setup_.receiverWaitMs};
         TransferOutcome outcome = runTransfer(argv, *caller, watch);
         line_.takeBack(outcome.result);
         return outcome;
@@ -93,6 +103,13 @@ class Download {
 };
 
 }  // namespace
+
+std::string noReceiverLine(const std::string& protocol) {
+    // ztelnet, of Debian's zssh, starts rz by hand (its escape key, then rz).
+    const std::string also = protocol == "Zmodem" ? ", or ztelnet" : "";
+    return "Your terminal did not start a " + protocol + " receive: use one with " + protocol +
+           also + ".";
+}
 
 void performDownload(std::string_view command, const DownloadSetup& setup, DownloadLine& line) {
     Download(setup, line).perform(command);

@@ -2,8 +2,11 @@
 // The command is taken apart, its files found in the file areas, and sent
 // by the protocol of its /K= key with the caller's connection handed to the
 // transfer program. What cannot be sent is a line to the caller and to the
-// log; the transfer itself gets no byte of the host's around it. Without
-// file areas nothing is sent and only the log is told.
+// log; the transfer itself gets no byte of the host's around it. A transfer
+// whose receiver never answers is stopped after the receiver wait, and the
+// caller is told in a line that the terminal started no receive and which
+// kind of terminal can. Without file areas nothing is sent and only the log
+// is told.
 #pragma once
 
 #include <optional>
@@ -39,7 +42,12 @@ struct DownloadSetup {
     const FileAreas* areas = nullptr;  // none: no file areas configured
     const TransferProtocols* protocols = nullptr;
     int graceMs = 2000;
+    int receiverWaitMs = 20000;  // TransferWatch::receiverWaitMs
 };
+
+// The caller's line after a transfer of protocol (its name) that no
+// receiver answered.
+std::string noReceiverLine(const std::string& protocol);
 
 // Performs the download of command for the caller on line. Returns when the
 // transfer is over, or at once when there is nothing to send.

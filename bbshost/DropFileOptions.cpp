@@ -1,5 +1,6 @@
 #include "bbshost/DropFileOptions.h"
 
+#include "bbshost/HangUp.h"
 #include "bbshost/TextFileLines.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ std::string sessionLine(const char* what, const HostOptions& options, const std:
            terminalName(options);
 }
 
-const char* endName(SessionEnd end) {
+std::string endName(SessionEnd end, int signalNumber) {
     switch (end) {
         case SessionEnd::kCarrierLost:
             return "carrier lost";
@@ -20,6 +21,8 @@ const char* endName(SessionEnd end) {
             return "idle limit";
         case SessionEnd::kTimeLimit:
             return "time limit";
+        case SessionEnd::kSignal:
+            return "ended by the sysop (" + signalName(signalNumber) + ")";
         case SessionEnd::kNone:
             break;
     }
@@ -57,8 +60,9 @@ std::string sessionStartLine(const HostOptions& options, const std::string& user
     return sessionLine("start", options, user);
 }
 
-std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end) {
-    return sessionLine("end", options, user) + ", " + endName(end);
+std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end,
+                           int signalNumber) {
+    return sessionLine("end", options, user) + ", " + endName(end, signalNumber);
 }
 
 }  // namespace qv

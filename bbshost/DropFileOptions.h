@@ -21,8 +21,10 @@ const char* terminalName(const HostOptions& options);
 // "session start: node 3, user ann, terminal ANSI"; user "-" when unknown.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or
-// "carrier lost", "idle limit", "time limit").
-std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end);
+// "carrier lost", "idle limit", "time limit", or for kSignal "ended by the
+// sysop (SIGTERM)" with the name of signalNumber).
+std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end,
+                           int signalNumber = 0);
 
 }  // namespace qv
 

@@ -2,7 +2,10 @@
 // Stream of the local file binding (DOS paths, drive letters, names without
 // case), find first a search number kept in the find record. A handle or a
 // search number the host did not hand out, or one already given back, is
-// refused.
+// refused. A file that cannot be opened for a reason other than its absence
+// from a read (a directory, a FIFO, no permission, an unmapped drive, a
+// list file that cannot be made) is a line in the log, once for each path,
+// mode and reason: "file not opened for reading: PATH: REASON".
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "bbshost/LineLog.h"
 #include "host/FileServices.h"
 
 namespace qv {
@@ -21,7 +25,9 @@ class FileHandles {
     // interface has no end-of-search call).
     static constexpr std::size_t kMaxSearches = 16;
 
-    explicit FileHandles(FileServices& files) : files_(files) {}
+    // Neither is owned; failureLog may be null (no lines).
+    explicit FileHandles(FileServices& files, LineLog* failureLog = nullptr)
+        : files_(files), failureLog_(failureLog) {}
 
     FileServices& files() { return files_; }
 
@@ -39,7 +45,11 @@ class FileHandles {
     void endSearch(std::uint32_t number) { searches_.erase(number); }
 
   private:
+    void reportFailure(const std::string& mode);
+
     FileServices& files_;
+    LineLog* failureLog_;
+    std::set<std::string> reported_;
     std::map<Stream*, std::unique_ptr<Stream>> owned_;
     std::map<std::uint32_t, std::unique_ptr<DirectorySearch>> searches_;
     std::uint32_t nextSearch_ = 1;

@@ -9,8 +9,10 @@ namespace {
 
 volatile sig_atomic_t arrived = 0;
 
-void onHangUp(int) {
-    arrived = 1;
+void onHangUp(int signalNumber) {
+    if (arrived == 0) {
+        arrived = signalNumber;
+    }
 }
 
 constexpr int kHangUpSignals[] = {SIGHUP, SIGTERM, SIGINT};
@@ -52,6 +54,23 @@ int pollUnlessHungUp(pollfd* fds, nfds_t count, int timeoutMilliseconds) {
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return ready < 0 && errno == EINTR ? 0 : ready;
+}
+
+int hangUpSignal() {
+    return arrived;
+}
+
+std::string signalName(int signalNumber) {
+    switch (signalNumber) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "signal " + std::to_string(signalNumber);
+    }
 }
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 
 #include <poll.h>
 
+#include <string>
+
 namespace qv {
 
 // Installs the handler (after anything else that installed one for it).
@@ -15,5 +17,9 @@ bool hangUpArrived();
 // signals that arrived already or arrives during the wait ends it at once,
 // with 0 as for a timeout.
 int pollUnlessHungUp(pollfd* fds, nfds_t count, int timeoutMilliseconds);
+// The first of those signals that arrived; 0 before any.
+int hangUpSignal();
+// "SIGHUP", "SIGTERM" or "SIGINT" for those signals; "signal N" for another.
+std::string signalName(int signalNumber);
 
 }  // namespace qv

@@ -105,6 +105,15 @@ Setter seconds(std::uint32_t HostOptions::*field) {
     };
 }
 
+bool setReceiverWait(HostOptions& options, const std::string& value) {
+    const std::optional<unsigned long> seconds = number(value, 3600);
+    if (!seconds) {
+        return false;
+    }
+    options.receiverWaitSeconds = static_cast<std::uint32_t>(*seconds);
+    return true;
+}
+
 bool addProtocolCommand(HostOptions& options, const std::string& value) {
     TransferProtocols check;
     std::string ignored;
@@ -148,6 +157,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--dropfile", {text(&HostOptions::dropFile), "a DOOR32.SYS file"}},
         {"--file-areas", {text(&HostOptions::fileAreas), "a file"}},
         {"--protocol-command", {addProtocolCommand, "K=COMMAND"}},
+        {"--receiver-wait", {setReceiverWait, "a number of seconds up to 3600"}},
     };
     return options;
 }
@@ -266,12 +276,15 @@ std::string hostUsage() {
            "  --protocol-command K=COMMAND\n"
            "                      send downloads of protocol key K with COMMAND (the\n"
            "                      files follow as arguments); Z, Y, X use sz of lrzsz\n"
+           "  --receiver-wait SECONDS\n"
+           "                      how long a download waits for the caller's receiver\n"
+           "                      to answer (default 20; 0: as long as the program)\n"
            "  --help              this text\n"
            "  --version           the release of the host\n"
            "\n"
            "Exit codes: 0 the extension returned; 2 wrong options or extension;\n"
-           "3 carrier lost; 4 idle limit or time limit; 5 the node is in use or all\n"
-           "nodes are busy.\n";
+           "3 carrier lost or ended by SIGTERM or SIGINT; 4 idle limit or time limit;\n"
+           "5 the node is in use or all nodes are busy.\n";
 }
 
 }  // namespace qv

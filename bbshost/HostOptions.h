@@ -45,6 +45,9 @@ struct HostOptions {
     std::string dropFile;
     std::string fileAreas;
     std::vector<std::string> protocolCommands;  // "K=COMMAND", in order
+    // How long a transfer waits for the caller's receiver to answer; 0: as
+    // long as the transfer program waits.
+    std::uint32_t receiverWaitSeconds = 20;
     // The value options given on the command line ("--node"), which win
     // over a drop file.
     std::set<std::string> given;

@@ -27,6 +27,7 @@ constexpr std::size_t kChunk = 16384;       // one read
 constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
 constexpr int kFlushMs = 10000;             // the program's last bytes may take this long
 constexpr std::size_t kErrorTail = 4096;    // error output kept
+constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
 
 class Descriptor {
   public:
@@ -149,15 +150,48 @@ bool elapsed(const std::optional<SteadyTime::time_point>& since, int ms) {
     return since && SteadyTime::now() - *since >= std::chrono::milliseconds(ms);
 }
 
+// Whether the receiver has answered: a first byte from the caller's side
+// within the wait. Once the wait has run out without one, the program is
+// stopped.
+class ReceiverWait {
+  public:
+    explicit ReceiverWait(int waitMs) : waitMs_(waitMs), start_(SteadyTime::now()) {}
+
+    void noteAnswer() { answered_ = true; }
+    // Stops the child once the wait has run out with nothing from the
+    // caller (a lost carrier stops it otherwise).
+    void check(TransferChild& child, bool carrierLost) {
+        if (waitMs_ > 0 && !answered_ && !gaveUp_ && !carrierLost && elapsed(start_, waitMs_)) {
+            gaveUp_ = true;
+            child.stop(kStopMs);
+        }
+    }
+    bool gaveUp() const { return gaveUp_; }
+    std::string detail() const {
+        const int seconds = (waitMs_ + 999) / 1000;
+        return "nothing came from the caller in " + std::to_string(seconds) +
+               (seconds == 1 ? " second" : " seconds");
+    }
+
+  private:
+    int waitMs_;
+    SteadyTime::time_point start_;
+    bool answered_ = false;
+    bool gaveUp_ = false;
+};
+
 TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors, bool aborted,
-                          bool carrierLost) {
+                          bool carrierLost, const ReceiverWait& receiver) {
     TransferOutcome outcome;
     int status = child.status();
     bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    outcome.result = success       ? TransferResult::kCompleted
-                     : carrierLost ? TransferResult::kCarrierLost
-                     : aborted     ? TransferResult::kAborted
-                                   : TransferResult::kFailed;
+    outcome.result = success             ? TransferResult::kCompleted
+                     : carrierLost       ? TransferResult::kCarrierLost
+                     : aborted           ? TransferResult::kAborted
+                     : receiver.gaveUp() ? TransferResult::kNoReceiver
+                                         : TransferResult::kFailed;
+    if (outcome.result == TransferResult::kNoReceiver)
+        return TransferOutcome{outcome.result, receiver.detail()};
     outcome.detail = describeStatus(status);
     std::string last = errors.lastLine();
     if (!success && !last.empty())
@@ -170,36 +204,75 @@ TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors,
 void stopAfterGrace(TransferChild& child, const std::optional<SteadyTime::time_point>& troubleSince,
                     int graceMs) {
     if (elapsed(troubleSince, graceMs))
-        child.stop(1000);
+        child.stop(kStopMs);
 }
 
+// The program writes to the caller itself; the caller's bytes reach it
+// through the host's pipe (toProgram).
 class DirectTransfer {
   public:
-    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch)
-        : caller_(caller), watch_(watch) {}
+    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int toProgram)
+        : caller_(caller), watch_(watch), toProgram_(toProgram), receiver_(watch.receiverWaitMs) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
-        bool lost = false;
         std::optional<SteadyTime::time_point> lostAt;
         while (!child.exited()) {
-            // The caller's descriptor is not polled while the program works
-            // on it: a poller there would be woken by every segment of the
-            // transfer. A look between the waits finds a hang-up as well.
-            pollfd fds[2] = {{child.exitDescriptor(), POLLIN, 0}, {errors.readEnd(), POLLIN, 0}};
-            if (::poll(fds, 2, kTickMs) > 0 && fds[1].revents)
-                errors.take();
-            if (!lost && (hungUp() || (watch_.hangup && watch_.hangup())))
-                lost = true;
-            if (lost && !lostAt)
+            pollOnce(child, errors);
+            if (!lost_ && watch_.hangup && watch_.hangup())
+                lost_ = true;
+            if (lost_ && !lostAt) {
                 lostAt = SteadyTime::now();
+                toProgram_.reset();  // the program sees its input end
+            }
             stopAfterGrace(child, lostAt, watch_.graceMs);
+            receiver_.check(child, lost_);
         }
         errors.take();
         // A program that met the hang-up first may end before the loop saw it.
-        return outcomeOf(child, errors, false, lost || hungUp());
+        return outcomeOf(child, errors, false, lost_ || hungUp(), receiver_);
     }
 
   private:
+    void pollOnce(TransferChild& child, ErrorOutput& errors) {
+        const bool toProgramOpen = toProgram_.get() >= 0;
+        pollfd fds[4] = {{child.exitDescriptor(), POLLIN, 0},
+                         {errors.readEnd(), POLLIN, 0},
+                         {!lost_ && pending_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
+                         {toProgramOpen && !pending_.empty() ? toProgram_.get() : -1, POLLOUT, 0}};
+        if (::poll(fds, 4, kTickMs) <= 0)
+            return;
+        if (fds[1].revents)
+            errors.take();
+        if (fds[2].revents)
+            readCaller();
+        if (fds[3].revents)
+            writeProgram();
+    }
+
+    // The caller's descriptor may be blocking (it is the program's output as
+    // well): it is read once it is readable.
+    void readCaller() {
+        char block[kChunk];
+        ssize_t got = ::read(caller_.in, block, sizeof block);
+        if (got > 0) {
+            receiver_.noteAnswer();
+            if (toProgram_.get() >= 0)
+                pending_.append(block, static_cast<std::size_t>(got));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            lost_ = true;
+        }
+    }
+
+    void writeProgram() {
+        ssize_t put = ::write(toProgram_.get(), pending_.data(), pending_.size());
+        if (put > 0) {
+            pending_.erase(0, static_cast<std::size_t>(put));
+        } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            toProgram_.reset();  // the program has closed its input
+            pending_.clear();
+        }
+    }
+
     bool hungUp() const {
         pollfd fd{caller_.in, POLLRDHUP, 0};
         return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
@@ -207,6 +280,10 @@ class DirectTransfer {
 
     const TransferDescriptors& caller_;
     const TransferWatch& watch_;
+    Descriptor toProgram_;
+    std::string pending_;  // what the caller sent, not yet taken by the program
+    ReceiverWait receiver_;
+    bool lost_ = false;
 };
 
 // Moves bytes between the caller (a telnet connection, or a terminal as it
@@ -215,7 +292,11 @@ class DirectTransfer {
 class RelayedTransfer {
   public:
     RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
-        : caller_(caller), watch_(watch), program_(program), relay_(caller.lineEnds) {}
+        : caller_(caller),
+          watch_(watch),
+          program_(program),
+          relay_(caller.lineEnds),
+          receiver_(watch.receiverWaitMs) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         std::optional<SteadyTime::time_point> endedAt;
@@ -227,11 +308,13 @@ class RelayedTransfer {
                 endedAt = SteadyTime::now();
                 drainProgram();
             }
-            if (!endedAt)
+            if (!endedAt) {
                 stopAfterGrace(child, troubleSince_, watch_.graceMs);
+                receiver_.check(child, lost_);
+            }
         }
         errors.take();
-        return outcomeOf(child, errors, cancels_.aborted(), lost_);
+        return outcomeOf(child, errors, cancels_.aborted(), lost_, receiver_);
     }
 
   private:
@@ -268,6 +351,9 @@ class RelayedTransfer {
         if (got > 0) {
             std::size_t before = toProgram_.size();
             fromCaller(block, static_cast<std::size_t>(got));
+            // Telnet commands alone are no answer of a receiver.
+            if (toProgram_.size() > before)
+                receiver_.noteAnswer();
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
             if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
                 troubleSince_ = SteadyTime::now();
@@ -340,6 +426,7 @@ class RelayedTransfer {
     Descriptor program_;
     TelnetTransferRelay relay_;
     CancelWatch cancels_;
+    ReceiverWait receiver_;
     std::string toCaller_;
     std::string toProgram_;
     bool lost_ = false;
@@ -362,14 +449,24 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     // throws away what the other side has not read yet (Zmodem's closing
     // "OO"). So no program is given the terminal: it is relayed.
     if (!caller.telnet && !::isatty(caller.in)) {
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0)
+            return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+        Descriptor programInput(input[0]);
+        ::fcntl(input[1], F_SETFL, O_NONBLOCK);
+        // Blocking both, as the program writes to the caller's output, which
+        // may be the same socket as the input.
         ScopedBlockingMode in(caller.in, false);
         ScopedBlockingMode out(caller.out, false);
         std::optional<TransferChild> child =
-            TransferChild::start(argv, caller.in, caller.out, errors.writeEnd(), error);
+            TransferChild::start(argv, input[0], caller.out, errors.writeEnd(), error);
         errors.closeWriteEnd();
-        if (!child)
+        programInput.reset();
+        if (!child) {
+            ::close(input[1]);
             return notStarted(error);
-        return DirectTransfer(caller, watch).run(*child, errors);
+        }
+        return DirectTransfer(caller, watch, input[1]).run(*child, errors);
     }
     ScopedRawTerminal raw(caller.in);
     int pair[2];
@@ -398,6 +495,8 @@ const char* describeResult(TransferResult result) {
             return "aborted by the caller";
         case TransferResult::kCarrierLost:
             return "carrier lost";
+        case TransferResult::kNoReceiver:
+            return "no receiver";
         case TransferResult::kFailed:
             break;
     }

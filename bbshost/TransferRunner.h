@@ -1,8 +1,10 @@
 // Runs one transfer program for the caller and takes the connection back
 // afterwards.
-//   Plain stream (pipe, socket): the caller's descriptors become the
-//   program's standard input and output, in blocking mode; the host only
-//   watches the input for a hang-up.
+//   Plain stream (pipe, socket): the caller's output becomes the program's
+//   standard output, in blocking mode; what the caller sends reaches the
+//   program through a pipe of the host's (a receiver's answers are few and
+//   small), so that the host sees whether the receiver answers and when the
+//   caller hangs up.
 //   Telnet: the program gets a socket of its own and the host relays between
 //   it and the caller through TelnetTransferRelay.
 //   Terminal: relayed as well, byte for byte, with the terminal in raw mode
@@ -11,7 +13,9 @@
 //   lose its last bytes on a pseudo-terminal.)
 // Either way the program's standard error is collected (its last line goes
 // into the outcome), not shown to the caller, and the program is reaped
-// before the call returns.
+// before the call returns. A program whose receiver sends nothing within
+// the watch's receiver wait is stopped: the caller's terminal has started
+// no receive.
 #pragma once
 
 #include <functional>
@@ -36,9 +40,12 @@ struct TransferWatch {
     // How long the program may take to end on its own after a lost carrier
     // or a caller's abort before it is stopped.
     int graceMs = 2000;
+    // How long the program waits for a first byte from the caller's side
+    // before it is stopped as having no receiver; 0: as long as it likes.
+    int receiverWaitMs = 0;
 };
 
-enum class TransferResult { kCompleted, kFailed, kAborted, kCarrierLost };
+enum class TransferResult { kCompleted, kFailed, kAborted, kCarrierLost, kNoReceiver };
 
 struct TransferOutcome {
     TransferResult result = TransferResult::kFailed;
@@ -49,11 +56,14 @@ struct TransferOutcome {
 // with 0; kAborted when the caller sent five Ctrl-X (relayed only: on a pipe
 // or socket the program sees them itself and fails); kCarrierLost when the
 // caller's input ended or hung up, or watch.hangup became true, and the
-// program did not finish; else kFailed, also when it could not be started.
+// program did not finish; kNoReceiver when nothing came from the caller
+// within watch.receiverWaitMs and the program was stopped; else kFailed,
+// also when it could not be started.
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
                             const TransferWatch& watch);
 
-// "completed", "failed", "aborted by the caller", "carrier lost".
+// "completed", "failed", "aborted by the caller", "carrier lost", "no
+// receiver".
 const char* describeResult(TransferResult result);
 
 }  // namespace qv

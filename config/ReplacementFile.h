@@ -3,7 +3,9 @@
 // reader on another node thus finds the old file or the new one, never a
 // half-written one, and a failure leaves the old file as it was. The
 // directory is held open from the start, so the new file is renamed or
-// removed where it is even when the directory is moved meanwhile.
+// removed where it is even when the directory is moved meanwhile. From its
+// creation until it is committed or discarded, a signal that ends the
+// program removes the new file (FileServices::removeOnExitSignal).
 #pragma once
 
 #include <cstddef>
@@ -52,10 +54,11 @@ class ReplacementFile {
         std::string temporaryPath;
     };
 
-    ReplacementFile(std::unique_ptr<DirectoryHandle> directory, Names names,
+    ReplacementFile(FileServices& files, std::unique_ptr<DirectoryHandle> directory, Names names,
                     std::unique_ptr<Stream> stream);
     bool flush();
 
+    FileServices& files_;
     std::unique_ptr<DirectoryHandle> directory_;
     Names names_;
     std::unique_ptr<Stream> stream_;

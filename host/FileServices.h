@@ -29,7 +29,7 @@ enum class SeekFrom { kStart, kCurrent, kEnd };
 // write CR LF for each LF, read CR LF as LF and end at a 1Ah byte, as DOS
 // text mode does. Destroying a stream closes it without reporting.
 class Stream {
-public:
+  public:
     virtual ~Stream() = default;
 
     // Reads up to size bytes; returns how many were read (short at the end
@@ -58,7 +58,7 @@ public:
 
 // One entry found by a directory search.
 struct DirEntry {
-    std::string name;           // the name as stored (on Linux: as spelled on disk)
+    std::string name;  // the name as stored (on Linux: as spelled on disk)
     std::uint8_t attributes = 0;
     std::uint16_t dosTime = 0;  // DOS time word: hours<<11 | minutes<<5 | seconds/2
     std::uint16_t dosDate = 0;  // DOS date word: (year-1980)<<9 | month<<5 | day
@@ -67,7 +67,7 @@ struct DirEntry {
 
 // A running find first/next search.
 class DirectorySearch {
-public:
+  public:
     virtual ~DirectorySearch() = default;
     // The next matching entry; false when there is none left.
     virtual bool next(DirEntry& entry) = 0;
@@ -76,7 +76,7 @@ public:
 // A directory held open: the names given to it stay in that directory even
 // when it is renamed or moved meanwhile. Names are single components.
 class DirectoryHandle {
-public:
+  public:
     virtual ~DirectoryHandle() = default;
     // As FileServices::open, for the entry name in the directory.
     virtual std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) = 0;
@@ -86,7 +86,7 @@ public:
 };
 
 class FileServices {
-public:
+  public:
     virtual ~FileServices() = default;
 
     // fopen: mode as in C ("rb", "wt", "r+b", "at", "w+" ...; without "b"
@@ -115,6 +115,11 @@ public:
     // the clean-up after a failed rename does not wipe out its reason), and
     // from a binding that cannot tell.
     virtual std::string lastFailure() const { return std::string(); }
+    // true when that failure was only that the file, or a directory on its
+    // way, does not exist; false for any other reason (an unmapped drive, a
+    // file that is there but cannot be used) and from a binding that cannot
+    // tell.
+    virtual bool lastFailureIsAbsence() const { return false; }
     // The name under which the file system knows path, for messages (the
     // local binding: the Linux path a DOS path names); path itself from a
     // binding that cannot tell.
@@ -131,16 +136,17 @@ public:
     // for every operation, which is what this default does.
     virtual std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path);
 
-    // From now until forgetRemovalOnExit, a signal that ends the program
-    // removes the file at path (the list file of a download in progress).
-    // The default does nothing: a binding without signals has nothing to do.
+    // From now until forgetRemovalOnExit with the same path, a signal that
+    // ends the program removes the file at path (the list file of a download
+    // in progress, the new copy of a file being replaced). The default does
+    // nothing: a binding without signals has nothing to do.
     virtual void removeOnExitSignal(const std::string& path) { static_cast<void>(path); }
-    virtual void forgetRemovalOnExit() {}
+    virtual void forgetRemovalOnExit(const std::string& path) { static_cast<void>(path); }
 };
 
 // The default DirectoryHandle: every operation on the path joined anew.
 class JoinedDirectory : public DirectoryHandle {
-public:
+  public:
     JoinedDirectory(FileServices& files, std::string path)
         : files_(files), path_(std::move(path)) {}
     std::unique_ptr<Stream> open(const std::string& name, const std::string& mode) override {
@@ -151,7 +157,7 @@ public:
         return files_.rename(path_ + from, path_ + to);
     }
 
-private:
+  private:
     FileServices& files_;
     std::string path_;
 };

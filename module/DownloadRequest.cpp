@@ -52,7 +52,7 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     files.removeOnExitSignal(fullPath);
     std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
     if (!file) {
-        files.forgetRemovalOnExit();
+        files.forgetRemovalOnExit(fullPath);
         return 0;
     }
     bool written = true;
@@ -65,7 +65,7 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     }
     if (file->close() != 0 || !written) {
         files.remove(fullPath);
-        files.forgetRemovalOnExit();
+        files.forgetRemovalOnExit(fullPath);
         return 0;
     }
     path = fullPath;
@@ -74,7 +74,7 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
 
 void removeTagList(const BbsPaths& paths, const std::string& path) {
     deleteMatching(paths.files(), path);
-    paths.files().forgetRemovalOnExit();
+    paths.files().forgetRemovalOnExit(path);
 }
 
 void requestDownload(HostServices& host, const std::string& command) {

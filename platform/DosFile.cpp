@@ -41,13 +41,17 @@ int openFlags(const FileAccess& access) {
 
 // Reads take regular files only: a FIFO or a device could make them wait for
 // ever or never end. Writing, only a directory is refused (a FIFO without a
-// reader has already failed the non-blocking open).
-bool isUsable(int descriptor, const FileAccess& access) {
+// reader has already failed the non-blocking open). 0 for a usable file,
+// else the errno that tells why not (EISDIR, EINVAL for another kind).
+int unusableReason(int descriptor, const FileAccess& access) {
     struct stat status;
     if (::fstat(descriptor, &status) != 0) {
-        return false;
+        return errno;
     }
-    return access.read ? S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode);
+    if (S_ISDIR(status.st_mode)) {
+        return EISDIR;
+    }
+    return access.read && !S_ISREG(status.st_mode) ? EINVAL : 0;
 }
 
 bool makeBlocking(int descriptor) {
@@ -79,6 +83,7 @@ std::unique_ptr<DosFile> DosFile::openAt(int directoryFd, const std::string& nam
 std::unique_ptr<DosFile> DosFile::openEntry(int directoryFd, const std::string& name,
                                             const FileAccess& access) {
     if (access.write && isReadOnlyEntry(directoryFd, name)) {
+        errno = EACCES;
         return nullptr;
     }
     int descriptor;
@@ -88,8 +93,13 @@ std::unique_ptr<DosFile> DosFile::openEntry(int directoryFd, const std::string& 
     if (descriptor < 0) {
         return nullptr;
     }
-    if (!isUsable(descriptor, access) || !makeBlocking(descriptor)) {
+    int reason = unusableReason(descriptor, access);
+    if (reason == 0 && !makeBlocking(descriptor)) {
+        reason = errno;
+    }
+    if (reason != 0) {
         ::close(descriptor);
+        errno = reason;
         return nullptr;
     }
     return std::unique_ptr<DosFile>(new DosFile(descriptor, access.append));

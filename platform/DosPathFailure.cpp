@@ -25,10 +25,33 @@ bool isReadOnly(const std::string& linuxPath) {
     return readDosAttributes(linuxPath, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
 }
 
+// What kind of file other than a regular file or a directory linuxPath
+// is ("a FIFO"); empty for those two and when it cannot be told.
+std::string otherKindOfFile(const std::string& linuxPath) {
+    struct stat status;
+    if (::stat(linuxPath.c_str(), &status) != 0) {
+        return std::string();
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return "a socket";
+    }
+    return std::string();
+}
+
 // The reason for a path that resolved but did not open.
 std::string resolvedReason(const std::string& linuxPath, bool forWriting, int errorNumber) {
     if (isDirectoryPath(linuxPath)) {
         return systemReason(EISDIR);
+    }
+    // Reads take regular files only.
+    if (const std::string kind = otherKindOfFile(linuxPath); !forWriting && !kind.empty()) {
+        return "not a regular file (" + kind + ")";
     }
     if (forWriting && isReadOnly(linuxPath)) {
         return "the file is read-only";
@@ -43,6 +66,14 @@ std::string unmappedDrive(std::string_view dosPath, char drive) {
 }
 
 }  // namespace
+
+bool isAbsenceFailure(std::string_view dosPath, LastComponent last, int errorNumber) {
+    const DosPathResolution resolution = resolveDosPathExplained(dosPath, last);
+    if (resolution.problem == DosPathProblem::kNotFound) {
+        return resolution.error == ENOENT;
+    }
+    return resolution.problem == DosPathProblem::kNone && errorNumber == ENOENT;
+}
 
 std::string describeDosPathFailure(std::string_view dosPath, LastComponent last, bool forWriting,
                                    int errorNumber) {

@@ -18,4 +18,10 @@ namespace qv {
 std::string describeDosPathFailure(std::string_view dosPath, LastComponent last, bool forWriting,
                                    int errorNumber);
 
+// true when the failed open of dosPath (arguments as above) failed only
+// because the file, or a directory on its way, does not exist: not for an
+// unmapped drive, a file that is there but cannot be used, or any other
+// reason.
+bool isAbsenceFailure(std::string_view dosPath, LastComponent last, int errorNumber);
+
 }  // namespace qv

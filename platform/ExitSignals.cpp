@@ -4,25 +4,32 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
+
 namespace qv {
 
 namespace {
 
 constexpr int kExitSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// Written only outside the handlers; the handler looks at the path only
-// while the armed flag is set, which is cleared before the path changes and
-// set after. The string is built before it is armed, so the handler merely
-// reads its characters.
-std::string removalPath;
-volatile sig_atomic_t removalArmed = 0;
+// One registered file. The path is written only outside the handlers and
+// only while the slot is not armed; the handler reads the characters of an
+// armed slot alone, and a path is complete before its slot is armed.
+struct Removal {
+    std::string path;
+    volatile sig_atomic_t armed = 0;
+};
+
+std::array<Removal, kRemovalsOnExit> removals;
 void (*volatile restorer)() = nullptr;
 
 void onExitSignal(int signalNumber) {
     const int savedErrno = errno;
-    if (removalArmed) {
-        removalArmed = 0;
-        ::unlink(removalPath.c_str());
+    for (Removal& removal : removals) {
+        if (removal.armed) {
+            removal.armed = 0;
+            ::unlink(removal.path.c_str());
+        }
     }
     if (void (*restore)() = restorer) {
         restore();
@@ -55,15 +62,25 @@ void setExitRestorer(void (*restore)()) {
     restorer = restore;
 }
 
-void removeOnExitSignal(const std::string& linuxPath) {
-    removalArmed = 0;
-    removalPath = linuxPath;
-    installExitSignalHandlers();
-    removalArmed = 1;
+bool removeOnExitSignal(const std::string& linuxPath) {
+    for (Removal& removal : removals) {
+        if (!removal.armed) {
+            removal.path = linuxPath;
+            installExitSignalHandlers();
+            removal.armed = 1;
+            return true;
+        }
+    }
+    return false;
 }
 
-void forgetRemovalOnExit() {
-    removalArmed = 0;
+void forgetRemovalOnExit(const std::string& linuxPath) {
+    for (Removal& removal : removals) {
+        if (removal.armed && removal.path == linuxPath) {
+            removal.armed = 0;
+            return;
+        }
+    }
 }
 
 }  // namespace qv

@@ -1,12 +1,17 @@
 // What a program must undo when a signal ends it: SIGTERM, SIGHUP, SIGINT
-// and SIGQUIT remove the file registered here (the list file of a download
-// in progress), run the registered restorer (the terminal's modes), and then
-// take their course as if nobody had caught them.
+// and SIGQUIT remove the files registered here (the list file of a download
+// in progress, the new copy of a file being replaced), run the registered
+// restorer (the terminal's modes), and then take their course as if nobody
+// had caught them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qv {
+
+// How many files may be registered for removal at one time.
+constexpr std::size_t kRemovalsOnExit = 8;
 
 // Installs the handlers (again is harmless). A signal ignored by whoever
 // started the program (nohup) stays ignored. SIGPIPE is ignored from then
@@ -17,10 +22,11 @@ void installExitSignalHandlers();
 // async-signal-safe calls. Null for none.
 void setExitRestorer(void (*restore)());
 
-// From now until forgetRemovalOnExit, a signal that ends the program unlinks
-// linuxPath first. One path at a time; a second call replaces the first.
-// Installs the handlers.
-void removeOnExitSignal(const std::string& linuxPath);
-void forgetRemovalOnExit();
+// From now until forgetRemovalOnExit with the same path, a signal that ends
+// the program unlinks linuxPath first. Installs the handlers. false, with
+// nothing registered, when kRemovalsOnExit paths are registered already.
+bool removeOnExitSignal(const std::string& linuxPath);
+// Ends the registration of linuxPath; nothing when it is not registered.
+void forgetRemovalOnExit(const std::string& linuxPath);
 
 }  // namespace qv

@@ -70,6 +70,7 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
     std::optional<OpenMode> parsed = parseOpenMode(mode);
     if (!parsed) {
         lastFailure_ = path + ": \"" + mode + "\" is not a file mode";
+        lastFailureIsAbsence_ = false;
         return nullptr;
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
@@ -160,6 +161,7 @@ std::string LocalFileServices::nativePath(const std::string& path) const {
 void LocalFileServices::noteFailure(const std::string& path, LastComponent last, bool forWriting,
                                     int errorNumber) {
     lastFailure_ = describeDosPathFailure(path, last, forWriting, errorNumber);
+    lastFailureIsAbsence_ = isAbsenceFailure(path, last, errorNumber);
     noteUnmappedDrive(path);
 }
 
@@ -184,13 +186,20 @@ std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::str
 }
 
 void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    if (std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew)) {
-        qv::removeOnExitSignal(*linuxPath);
+    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew);
+    if (linuxPath && qv::removeOnExitSignal(*linuxPath)) {
+        armedRemovals_.emplace_back(path, *linuxPath);
     }
 }
 
-void LocalFileServices::forgetRemovalOnExit() {
-    qv::forgetRemovalOnExit();
+void LocalFileServices::forgetRemovalOnExit(const std::string& path) {
+    // The Linux path as it was armed: the name may resolve otherwise now.
+    auto armed = std::find_if(armedRemovals_.begin(), armedRemovals_.end(),
+                              [&path](const auto& removal) { return removal.first == path; });
+    if (armed != armedRemovals_.end()) {
+        qv::forgetRemovalOnExit(armed->second);
+        armedRemovals_.erase(armed);
+    }
 }
 
 }  // namespace qv

@@ -35,6 +35,7 @@ class LocalFileServices : public FileServices {
     std::uint32_t time() override;
     // The Linux path tried and the system's reason, or the unmapped drive.
     std::string lastFailure() const override { return lastFailure_; }
+    bool lastFailureIsAbsence() const override { return lastFailureIsAbsence_; }
     // The Linux path as far as it resolves, the rest as spelled.
     std::string nativePath(const std::string& path) const override;
 
@@ -44,9 +45,10 @@ class LocalFileServices : public FileServices {
 
     // Held by its descriptor (openat, renameat, unlinkat).
     std::unique_ptr<DirectoryHandle> openDirectory(const std::string& path) override;
-    // Through the platform's exit signal handlers.
+    // Through the platform's exit signal handlers, with the Linux path that
+    // path names when it is armed.
     void removeOnExitSignal(const std::string& path) override;
-    void forgetRemovalOnExit() override;
+    void forgetRemovalOnExit(const std::string& path) override;
 
     // Records why renaming from to to failed: the source when it cannot be
     // found, else the target.
@@ -55,11 +57,17 @@ class LocalFileServices : public FileServices {
   private:
     // Records why path failed; errorNumber is the errno of the failure.
     void noteFailure(const std::string& path, LastComponent last, bool forWriting, int errorNumber);
-    void noteOpened() { lastFailure_.clear(); }
+    void noteOpened() {
+        lastFailure_.clear();
+        lastFailureIsAbsence_ = false;
+    }
     void noteUnmappedDrive(const std::string& path);
 
     std::string lastFailure_;
+    bool lastFailureIsAbsence_ = false;
     std::vector<std::string> unmappedDrivePaths_;
+    // The paths armed for removal on an exit signal, and their Linux paths.
+    std::vector<std::pair<std::string, std::string>> armedRemovals_;
 };
 
 }  // namespace qv

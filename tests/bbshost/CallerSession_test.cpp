@@ -6,12 +6,16 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/SauceBytes.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace qv {
 namespace {
@@ -81,6 +85,89 @@ TEST_F(CallerSessionTest, AMissingIndexIsToldToTheCallerAndTheSystemLog) {
     EXPECT_EQ(board.moduleLogLines(),
               (std::vector<std::string>{"Quorvik: cannot find TOPFILES.IDX",
                                         "Quorvik: run 'QELUTIL TF' to create"}));
+}
+
+// An index that is there but cannot be read gets the module's lines and the
+// host's line of what stands in the way. (Root reads every file, so an
+// unreadable one is a case only for an ordinary user.)
+TEST_F(CallerSessionTest, AnIndexThatCannotBeReadIsNamedWithItsReasonInTheSystemLog) {
+    struct Case {
+        const char* what;
+        std::function<void(CallerBoard&)> make;
+        std::string reason;
+    };
+    const std::string index = board.dir.file("TOPFILES.IDX");
+    std::vector<Case> cases = {
+        {"a directory", [](CallerBoard& b) { b.dir.makeDirectory("TOPFILES.IDX"); },
+         "Is a directory"},
+        {"a FIFO", [&](CallerBoard&) { ::mkfifo(index.c_str(), 0644); },
+         "not a regular file (a FIFO)"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"unreadable",
+                         [&](CallerBoard& b) {
+                             b.writeNumberedIndex(5);
+                             ::chmod(index.c_str(), 0200);
+                         },
+                         "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(index);
+        std::filesystem::remove(board.systemLog());
+        c.make(board);
+        auto host = board.start();
+        EXPECT_EQ(host->wait(), 0);
+        EXPECT_TRUE(contains(host->received(), "Quorvik cannot find the index. Inform the Sysop."));
+        const std::vector<std::string> lines = board.lines("system.log");
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "file not opened for reading: " + index + ": " + c.reason),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Quorvik: cannot find TOPFILES.IDX"),
+                  lines.end());
+    }
+}
+
+// g whose list file cannot be made sends nothing, and the system log says
+// why: a directory in the way (and, for an ordinary user, a system directory
+// without write permission).
+TEST_F(CallerSessionTest, AListFileThatCannotBeMadeIsNamedWithItsReasonInTheSystemLog) {
+    board.writeNumberedIndex(5);
+    const std::string list = board.dir.file("TOPFILES.1");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a directory in the way", [&] { board.dir.makeDirectory("TOPFILES.1"); },
+         [&] { std::filesystem::remove(list); }, "Is a directory"},
+    };
+    if (::geteuid() != 0) {
+        // The logs are there already, so that the host can append to them.
+        cases.push_back({"a read-only system directory",
+                         [&] {
+                             board.dir.write("system.log", "");
+                             board.dir.write("menu.log", "");
+                             ::chmod(board.dir.path().c_str(), 0555);
+                         },
+                         [&] { ::chmod(board.dir.path().c_str(), 0755); }, "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        auto host = board.start();
+        host->send(" g\x1b");
+        EXPECT_EQ(host->wait(), 0);
+        c.undo();
+        const std::string log = board.dir.read("system.log");
+        EXPECT_TRUE(contains(log, "file not opened for writing: " + list + ": " + c.reason + "\n"))
+            << log;
+        EXPECT_EQ(board.lines("menu.log"), std::vector<std::string>{});
+        std::filesystem::remove(board.systemLog());
+    }
 }
 
 // CONFIG.PRO naming a display-file directory, and a language file whose
@@ -153,6 +240,44 @@ TEST_F(CallerSessionTest, ADisplayFilesSauceRecordStaysWithTheHost) {
     EXPECT_FALSE(contains(received, "Record title"));
 }
 
+// A display file that is not there, or on a drive that is not mapped, is
+// one line in the system log for the session, however often it is asked
+// for: the name, each path tried and why it failed.
+TEST_F(CallerSessionTest, ADisplayFileNotShownIsALogLineWithThePathsTried) {
+    writeStatusPromptBoard(board);
+    ScopedEnv noDriveQ("DOSDRIVE_Q", std::nullopt);
+    const std::string txt = board.dir.file("TXT");
+    const struct {
+        const char* what;
+        std::string directory;  // CONFIG.PRO's display-file directory
+        std::string line;
+    } cases[] = {
+        {"missing", board.dir.path() + "/TXT\\",
+         "display file NEWS not shown: " + txt + "/NEWS.ANS: No such file or directory; " + txt +
+             "/NEWS.ASC: No such file or directory"},
+        {"unmapped drive", "Q:\\TXT\\",
+         "display file NEWS not shown: Q:\\TXT\\NEWS.ANS: drive Q: is not mapped (set DOSDRIVE_Q "
+         "to its directory); Q:\\TXT\\NEWS.ASC: drive Q: is not mapped (set DOSDRIVE_Q to its "
+         "directory)"},
+    };
+    std::filesystem::remove(board.dir.file("TXT/NEWS.ANS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> config(2000, 0);
+        std::copy(c.directory.begin(), c.directory.end(), config.begin() + 117);
+        board.dir.write("CONFIG.PRO", config);
+        std::filesystem::remove(board.systemLog());
+        auto host = board.start();
+        ASSERT_TRUE(host->receiveUntil([](const std::string& r) { return contains(r, "more"); }));
+        host->send("\r\r\x1b");  // the whole screen drawn again after each request
+        EXPECT_EQ(host->wait(), 0);
+        EXPECT_EQ(board.moduleLogLines(), std::vector<std::string>{c.line});
+        const std::vector<std::string> menus = board.lines("menu.log");
+        EXPECT_GT(std::count(menus.begin(), menus.end(), "5 NEWS"), 1);
+        std::filesystem::remove(board.menuLog());
+    }
+}
+
 TEST_F(CallerSessionTest, TheEndOfTheCallersInputIsALostCarrier) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--node", "3"});
@@ -174,15 +299,22 @@ TEST_F(CallerSessionTest, AHangUpIsALostCarrier) {
 }
 
 // A BBS or a sysop that ends the door with SIGTERM or SIGINT gets the same
-// clean end: the module leaves by its own way, and no list file stays.
-TEST_F(CallerSessionTest, TerminatingSignalsEndTheSessionAsAHangUp) {
-    for (int signal : {SIGTERM, SIGINT}) {
+// clean end as a hang-up (the module leaves by its own way, no list file
+// stays, exit code 3), told as the sysop's end with the signal's name.
+TEST_F(CallerSessionTest, TerminatingSignalsEndTheSessionAsTheSysops) {
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
         board.writeNumberedIndex(5);
         auto host = board.start();
         ASSERT_TRUE(host->receiveUntil(screenDrawn));
         ::kill(host->pid(), signal);
-        EXPECT_EQ(host->wait(), 3) << "signal " << signal;
+        EXPECT_EQ(host->wait(), 3);
         EXPECT_TRUE(board.listFiles().empty());
+        EXPECT_EQ(board.dir.read("stderr.txt"), std::string("bbshost: ended by ") + name + "\n");
+        EXPECT_EQ(board.lines("system.log").back(),
+                  std::string("session end: node 1, user -, terminal ANSI, ended by the sysop (") +
+                      name + ")");
     }
 }
 
@@ -347,6 +479,7 @@ TEST_F(CallerSessionTest, WrongOptionsAreNamedAndExitWithTwo) {
         // A run directory where no lock file can be made: its path and why.
         {{"--sysdir", board.dir.path(), "--run-dir", board.dir.file("no/such"), extension},
          board.dir.file("no/such") + "/bbshost-node-1.lock: No such file"},
+        {{"--receiver-wait", "3601", extension}, "--receiver-wait"},
         {{"--sysdir"}, "--sysdir"},
         {{"--colour", extension}, "--colour"},
         {{"--telnet=yes", extension}, "--telnet"},
@@ -378,9 +511,10 @@ TEST_F(CallerSessionTest, WithoutSysdirTheSystemDirectoryIsProboard) {
 TEST_F(CallerSessionTest, HelpListsEveryOption) {
     HostProcess host({"--help"}, board.errors());
     EXPECT_EQ(host.wait(), 0);
-    for (const char* option : {"--sysdir", "--node", "--language", "--protocol", "--terminal",
-                               "--menu-log", "--system-log", "--local", "--telnet", "--utf8",
-                               "--idle", "--help", "--nodes", "--run-dir", "--write-timeout"}) {
+    for (const char* option :
+         {"--sysdir", "--node", "--language", "--protocol", "--terminal", "--menu-log",
+          "--system-log", "--local", "--telnet", "--utf8", "--idle", "--receiver-wait", "--help",
+          "--nodes", "--run-dir", "--write-timeout"}) {
         EXPECT_TRUE(contains(host.received(), option)) << option;
     }
 }

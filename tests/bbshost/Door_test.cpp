@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "bbshost/NodeLock.h"
+#include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
@@ -318,7 +319,9 @@ TEST_F(DoorTest, ATerminatingSignalEndsTheWaitForAKeyToGoOn) {
     const int status = waitProgram(host_, 10000);
     host_ = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-    EXPECT_TRUE(logHas("system.log", "session end: node 1, user ann, terminal ANSI, carrier lost"));
+    EXPECT_TRUE(
+        logHas("system.log",
+               "session end: node 1, user ann, terminal ANSI, ended by the sysop (SIGTERM)"));
 }
 
 // Over telnet the host sees the Ctrl-X and stops the program; on a plain
@@ -337,6 +340,36 @@ TEST_F(DoorTest, ATransferTheReceiverAbortsLeavesTheSessionSound) {
                            socket ? "Zmodem: aborted by the caller" : "Zmodem: failed (exit "));
         EXPECT_TRUE(logHas("system.log",
                            "session end: node 4, user ann, terminal ANSI, extension returned"));
+        EXPECT_TRUE(children_.noChildLeft());
+        std::remove(tmp_.file("system.log").c_str());
+    }
+}
+
+// A caller whose terminal starts no receive (a plain telnet client, a pipe)
+// sees, once the host has given up waiting, a screen with one line that
+// says so and what can receive; the session goes on, and the log says "no
+// receiver".
+TEST_F(DoorTest, ACallerWhoseTerminalStartsNoReceiveIsToldWhatCan) {
+    const std::string told =
+        "Your terminal did not start a Zmodem receive: use one with Zmodem, or ztelnet.";
+    for (bool socket : {true, false}) {
+        SCOPED_TRACE(socket ? "telnet socket" : "pipes");
+        start(socket, 2, {"--receiver-wait", "1"});
+        std::size_t mark = caller_->received().size();
+        const auto asked = std::chrono::steady_clock::now();
+        caller_->send("\r");
+        ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+        const RecordedScreen screen = callerScreen(caller_->received().substr(mark));
+        EXPECT_EQ(screen.trimmedRow(1), told) << screen;
+        EXPECT_EQ(screen.trimmedRow(2), "Press a key to go on.") << screen;
+        mark = caller_->received().size();
+        caller_->send("x");
+        ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
+        EXPECT_EQ(leave(), 0);
+        EXPECT_TRUE(logHas("system.log",
+                           "download [1]pkz204g.exe 15778 bytes Zmodem: no receiver (nothing came "
+                           "from the caller in 1 second)"));
         EXPECT_TRUE(children_.noChildLeft());
         std::remove(tmp_.file("system.log").c_str());
     }
@@ -423,6 +456,42 @@ TEST_F(DoorTest, AProgramThatOutlivesItsHostHoldsNoNode) {
         ::kill(program, SIGKILL);
         waitProgram(program);
     }
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+// The launcher of dist/door as a BBS package's external program runs it:
+// with the example drop file, whose handle the socket takes in the door's
+// process, for a caller who downloads and leaves.
+TEST_F(DoorTest, TheDoorLauncherServesTheCallerOfTheExampleDropFile) {
+    const std::string example = QV_SOURCE_DIR "/dist/door/DOOR32.SYS";
+    std::ifstream drop(example);
+    std::string commType, handle;
+    std::getline(drop, commType);
+    std::getline(drop, handle);
+    ASSERT_EQ(commType, "2\r");
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    fds_.push_back(pair[1]);
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    fds_.push_back(null);
+    host_ = spawnProgram(
+        {"sh", QV_SOURCE_DIR "/dist/door/quorvik-door", example}, null, null, null,
+        {{pair[0], std::stoi(handle)}},
+        {"QUORVIK_BOARD=" + board_.path(), "QUORVIK_BBSHOST=" + kBinDir + "/bbshost",
+         "QUORVIK_EXTENSION=" + kBinDir + "/quorvik.so", "QUORVIK_LOG=" + tmp_.file("system.log")});
+    close(pair[0]);
+    ASSERT_GT(host_, 0);
+    caller_ = std::make_unique<DoorCaller>(pair[1], pair[1], true);
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE")) << caller_->received();
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "session start: node 1, user ann, terminal ANSI"));
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed"));
+    EXPECT_TRUE(
+        logHas("system.log", "session end: node 1, user ann, terminal ANSI, extension returned"));
     EXPECT_TRUE(children_.noChildLeft());
 }
 

@@ -221,6 +221,45 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
     EXPECT_TRUE(children_.noChildLeft());
 }
 
+// A receiver that never answers: the program is stopped once the wait has
+// run out (telnet commands from the caller are no answer); one that answers
+// late, within the wait, is not.
+TEST_F(TransferRunnerTest, AReceiverThatNeverAnswersIsGivenUpAfterTheWait) {
+    TransferWatch watch;
+    watch.receiverWaitMs = 500;
+    for (bool telnet : {false, true}) {
+        SCOPED_TRACE(telnet ? "telnet" : "plain");
+        if (telnet) {
+            ASSERT_EQ(write(callerEnd(), "\xff\xfd\x01", 3), 3);  // IAC DO ECHO
+        }
+        auto start = std::chrono::steady_clock::now();
+        TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch);
+        EXPECT_EQ(outcome.result, TransferResult::kNoReceiver) << outcome.detail;
+        EXPECT_EQ(outcome.detail, "nothing came from the caller in 1 second");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // The sender's first frames, and its cancel.
+        char frames[4096];
+        for (pollfd ready{callerEnd(), POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
+            if (read(callerEnd(), frames, sizeof frames) <= 0)
+                break;
+        }
+    }
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+TEST_F(TransferRunnerTest, AReceiverThatAnswersWithinTheWaitGetsTheFiles) {
+    TransferWatch watch;
+    watch.receiverWaitMs = 3000;
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        waitReceiver(startReceiver({"rz", "-q"}, callerEnd(), tmp_.file("caller")));
+    });
+    TransferOutcome outcome = runTransfer(send("Z", {"TWO.ZIP"}), host(false), watch);
+    late.join();
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+    expectReceived("TWO.ZIP");
+}
+
 TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
     auto start = std::chrono::steady_clock::now();
     TransferWatch watch{

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -87,6 +90,27 @@ TEST_F(ReplacementFileTest, ADestroyedCopyInAMovedDirectoryIsRemoved) {
         moveBoard();
     }
     EXPECT_EQ(entries("moved"), (std::set<std::string>{"TOPFILES.IDX"}));
+}
+
+// A signal that ends the program takes every copy in progress with it (two
+// at once here); a committed copy is the file and stays.
+TEST_F(ReplacementFileTest, ASignalRemovesTheCopiesInProgressOnly) {
+    dir.write("board/OTHER.IDX", "other");
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<ReplacementFile> committed = start();
+            committed->commit();
+            std::unique_ptr<ReplacementFile> first = start();
+            std::unique_ptr<ReplacementFile> second =
+                ReplacementFile::create(files, dir.file("board/OTHER.IDX"));
+            if (first && second && entries("board").size() == 4) {
+                ::raise(SIGTERM);
+            }
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(entries("board"), (std::set<std::string>{"OTHER.IDX", "TOPFILES.IDX"}));
+    EXPECT_EQ(dir.read("board/TOPFILES.IDX"), "new");
 }
 
 }  // namespace

@@ -21,12 +21,19 @@ run_make() {
     RELEASE="$release" DESTDIR="$scratch/dest" PREFIX=/opt/quorvik "$@"
 }
 
-if ! run_make install > "$scratch/install.log" 2>&1; then
-  cat "$scratch/install.log"
-  echo "FAIL: make install"
-  exit 1
-fi
 root="$scratch/dest/opt/quorvik"
+# A directory that was there before: it stays, empty as it is, and so do
+# those above it.
+mkdir -p "$root/share/man"
+# Twice: the second install finds the directories of the first and still
+# knows that they are its own.
+for round in 1 2; do
+  if ! run_make install > "$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    echo "FAIL: make install ($round)"
+    exit 1
+  fi
+done
 
 programs="qelutil quorvik-console qelview make-sample-board"
 [ "$has_bbshost" = 1 ] && programs="$programs bbshost"
@@ -51,6 +58,14 @@ for page in "$source_dir"/man/*.1; do
   [ -f "$root/share/man/man1/$(basename "$page")" ] || fail "man page $(basename "$page") missing"
 done
 [ -f "$root/share/quorvik/sample-board/board.txt" ] || fail "the sample board's sources are missing"
+if [ -x "$root/share/quorvik/door/quorvik-door" ]; then
+  # Without its drop file it says how it is called.
+  "$root/share/quorvik/door/quorvik-door" > /dev/null 2>&1
+  [ $? -eq 2 ] || fail "quorvik-door without a drop file does not exit with 2"
+else
+  fail "the door's launcher is missing"
+fi
+[ -f "$root/share/quorvik/door/DOOR32.SYS" ] || fail "the example drop file is missing"
 if [ "$has_extension" = 1 ] && [ ! -f "$root/lib/quorvik/quorvik.so" ]; then
   fail "lib/quorvik/quorvik.so is not installed"
 fi
@@ -96,7 +111,17 @@ if ! run_make uninstall > "$scratch/uninstall.log" 2>&1; then
 fi
 left=$(find "$scratch/dest" -type f)
 [ -z "$left" ] || fail "left after make uninstall: $left"
-[ -d "$root/share/quorvik" ] && fail "share/quorvik is left after make uninstall"
+# Only the directories that were there before are left.
+left=$(cd "$scratch/dest" && find . -type d | LC_ALL=C sort | tr '\n' ' ')
+expected=". ./opt ./opt/quorvik ./opt/quorvik/share ./opt/quorvik/share/man "
+[ "$left" = "$expected" ] || fail "directories after make uninstall: $left (expected $expected)"
+
+# A prefix that the install made goes too; what is above it stays.
+run_make install DESTDIR="$scratch/fresh" > "$scratch/install.log" 2>&1 || fail "make install (fresh)"
+run_make uninstall DESTDIR="$scratch/fresh" > "$scratch/uninstall.log" 2>&1 ||
+  fail "make uninstall (fresh)"
+left=$(cd "$scratch/fresh" && find . | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = ". ./opt " ] || fail "left after make uninstall of a fresh prefix: $left"
 
 [ "$failures" -eq 0 ] && echo "installed, ran and uninstalled: $programs"
 exit "$failures"
