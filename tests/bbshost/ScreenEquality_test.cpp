@@ -4,58 +4,17 @@
 // end.
 #include <gtest/gtest.h>
 
-#include "input/KeyQueue.h"
-#include "input/QueuedKeySource.h"
-#include "module/Quorvik.h"
 #include "tests/bbshost/CallerBoard.h"
+#include "tests/support/RecordedSession.h"
 
 namespace qv {
 namespace {
-
-// The extension's key reader that also keeps the screen before each key.
-class SnapshotKeys : public KeySource {
-  public:
-    SnapshotKeys(RecordingHost& host, std::vector<RecordedScreen>& screens)
-        : host_(host), screens_(screens), keys_(host) {}
-    std::uint16_t getKey(std::uint16_t* local) override {
-        screens_.push_back(host_.screen());
-        return keys_.getKey(local);
-    }
-    std::uint16_t keyReady() override { return keys_.keyReady(); }
-
-  private:
-    RecordingHost& host_;
-    std::vector<RecordedScreen>& screens_;
-    QueuedKeySource keys_;
-};
-
-std::vector<RecordedScreen>* snapshots = nullptr;
-
-std::unique_ptr<KeySource> makeSnapshotKeys(HostServices& host) {
-    return std::make_unique<SnapshotKeys>(dynamic_cast<RecordingHost&>(host), *snapshots);
-}
-
-struct Recorded {
-    RecordedScreen beforeEsc;
-    RecordedScreen atEnd;
-};
-
-// The recording binding's screens for the keys followed by Esc.
-Recorded recordedScreens(CallerBoard& board, const std::string& keys) {
-    std::vector<RecordedScreen> screens;
-    snapshots = &screens;
-    KeyQueue::shared().clear();
-    board.host.scriptKeys(keys + "\x1b");
-    runQuorvik(board.host, makeSnapshotKeys);
-    snapshots = nullptr;
-    return Recorded{screens.empty() ? RecordedScreen() : screens.back(), board.host.screen()};
-}
 
 void expectSameScreens(const std::string& terminal, const std::string& keys) {
     CallerBoard board;
     board.writeNumberedIndex(45);
     board.writeSettings("[Quorvik]\nTagChar=*\nFillChar=.\n");
-    const Recorded recorded = recordedScreens(board, keys);
+    const RecordedSession recorded = recordSession(board.host, keys);
 
     auto host = board.start({"--terminal", terminal});
     host->send(keys);
