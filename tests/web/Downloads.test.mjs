@@ -45,9 +45,12 @@ test('Cancel stops a transfer, saves nothing of it, and gives the screen back', 
   await caller.press('ArrowDown');
   await caller.press('ArrowDown');
   await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
+  // A slow caller: the transfer is still running when Cancel is clicked.
+  await caller.slowDown(20);
   await caller.press('Enter');
   await caller.waitForTransferLine((line) => /^LARGE\.DAT: [1-9]/.test(line));
   await caller.page.click('#cancel');
+  await caller.slowDown(1);
   assert.match(await caller.waitForTransferLine((line) => line.startsWith('Cancelled')), /0 files saved/);
   await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B\r').beforeEsc);
   assert.equal(caller.hasSaved('LARGE.DAT'), false);

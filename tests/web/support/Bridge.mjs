@@ -1,6 +1,7 @@
-// The web caller's bridge (tools/web-caller.sh) on free loopback ports, with
-// a bbshost on the test's board for each connection; what it says is kept,
-// among it the exit code of every session that ended.
+// The web caller's bridge (tools/web-caller.sh) on free ports of its default
+// address, the loopback one, with a bbshost on the test's board for each
+// connection; what it says is kept, among it the exit code of every session
+// that ended.
 import { spawn } from 'node:child_process';
 import { request } from 'node:http';
 import { createServer } from 'node:net';
@@ -43,7 +44,7 @@ export class Bridge {
     const bridgePort = await freePort();
     const command = [join(binDir, 'bbshost'), '--utf8', '--sysdir', board.dir, '--menu-log', board.file('menu.log'),
       '--system-log', board.file('system.log'), ...extraOptions, join(binDir, 'quorvik.so')];
-    const bridge = new Bridge(port, spawn('sh', [join(sourceDir, 'tools/web-caller.sh'), '-a', '127.0.0.1', '-p', String(port),
+    const bridge = new Bridge(port, spawn('sh', [join(sourceDir, 'tools/web-caller.sh'), '-p', String(port),
       '-b', String(bridgePort), '--', ...command], { stdio: ['ignore', 'pipe', 'pipe'] }));
     const until = Date.now() + STARTUP_MS;
     while (!(await pageAnswers(port))) {
@@ -83,9 +84,11 @@ export class Bridge {
     return this.sessionExits();
   }
 
-  // SIGINT, as Ctrl-C; resolves with the script's exit code.
+  // Stops the bridge and every session; resolves with the script's exit
+  // code. (SIGTERM: a shell started with SIGINT ignored, as a program
+  // started in the background of a script is, cannot take SIGINT.)
   async stop() {
-    if (!this.exited) this.child.kill('SIGINT');
+    if (!this.exited) this.child.kill('SIGTERM');
     return this.ended;
   }
 }

@@ -93,6 +93,7 @@ export class CallerPage {
     const page = await context.newPage();
     const caller = new CallerPage(context, page, downloadDir);
     const session = await page.createCDPSession();
+    caller.session = session;
     await session.send('Network.enable');
     session.on('Network.webSocketFrameSent', ({ response }) => caller.sentOpcodes.push(response.opcode));
     page.on('pageerror', (error) => caller.errors.push(error.message));
@@ -140,6 +141,11 @@ export class CallerPage {
       if (colour !== null && colour !== wanted) wrong.push(`row ${y + 1} column ${x + 1}: ${colour}, not ${wanted}`);
     }));
     return wrong;
+  }
+
+  // The page's processor runs that many times slower (1: full speed).
+  async slowDown(rate) {
+    await this.session.send('Emulation.setCPUThrottlingRate', { rate });
   }
 
   async press(key) {

@@ -13,13 +13,15 @@ import { TestBoard } from './TestBoard.mjs';
 export const outputDir = process.env.QV_TEST_OUTPUT || tmpdir();
 
 // The set-up of one test file; its fields are there once before() has run.
-export function webTest() {
+// hostOptions go to every bbshost; query follows the page's address.
+export function webTest({ hostOptions = [], query = '' } = {}) {
   const setUp = { browser: null, board: null, bridge: null, scratch: null };
   const pages = [];
   before(async () => {
+    mkdirSync(outputDir, { recursive: true });
     setUp.browser = await startChromium();
     setUp.board = new TestBoard();
-    setUp.bridge = await Bridge.start(setUp.board);
+    setUp.bridge = await Bridge.start(setUp.board, hostOptions);
     setUp.scratch = mkdtempSync(join(tmpdir(), 'qv-web-downloads-'));
   });
   after(async () => {
@@ -33,7 +35,7 @@ export function webTest() {
   setUp.openPage = async () => {
     const downloads = join(setUp.scratch, String(pages.length + 1));
     mkdirSync(downloads);
-    const page = await CallerPage.open(setUp.browser, setUp.bridge.url, downloads);
+    const page = await CallerPage.open(setUp.browser, setUp.bridge.url + query, downloads);
     pages.push(page);
     return page;
   };
