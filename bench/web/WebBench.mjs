@@ -8,10 +8,12 @@
 //   side by side with its baseline, sz sending the same file to rz over a
 //   loopback TCP socket (each with the socket as its standard input and
 //   output), timed from the start of sz to the end of rz, runs taking turns;
-//   the target is at least half the baseline's rate.
+//   the target is at least half the baseline's rate. Beside them the
+//   browser's own ceiling: the same 10 MB from a loopback TCP socket through
+//   websockify to a page that only counts them.
 import { execFileSync, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createConnection, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -23,7 +25,7 @@ process.env.QV_BIN_DIR = join(build, 'bin');
 process.env.QV_SOURCE_DIR = resolve(new URL('../..', import.meta.url).pathname);
 
 const { startChromium } = await import('../../tests/web/support/Chromium.mjs');
-const { Bridge } = await import('../../tests/web/support/Bridge.mjs');
+const { Bridge, freePort } = await import('../../tests/web/support/Bridge.mjs');
 
 const scratch = mkdtempSync(join(tmpdir(), 'qv-web-bench-'));
 const bin = process.env.QV_BIN_DIR;
@@ -66,6 +68,46 @@ function szToRz(file, into) {
   });
 }
 
+// websockify alone in front of a loopback TCP server that sends the file to
+// each connection and keeps it open; resolves with the WebSocket address and
+// a stop function.
+async function bareWebSocket(file) {
+  const bytes = readFileSync(file);
+  const source = createServer((socket) => {
+    socket.on('error', () => {});
+    socket.write(bytes);
+  });
+  await new Promise((resolveListen) => source.listen(0, '127.0.0.1', resolveListen));
+  const port = await freePort();
+  const relay = spawn('websockify', [`127.0.0.1:${port}`, `127.0.0.1:${source.address().port}`], { stdio: 'ignore' });
+  await new Promise((resolveStart) => setTimeout(resolveStart, 1000));
+  return {
+    url: `ws://127.0.0.1:${port}/`,
+    stop: () => {
+      relay.kill('SIGTERM');
+      source.close();
+    },
+  };
+}
+
+// Seconds from opening a WebSocket in the page to SIZE bytes received.
+function receiveAlone(page, url) {
+  return page.evaluate((address, size) => new Promise((resolveReceive, reject) => {
+    const socket = new WebSocket(address, ['binary']);
+    socket.binaryType = 'arraybuffer';
+    const started = performance.now();
+    let received = 0;
+    socket.onmessage = (event) => {
+      received += event.data.byteLength;
+      if (received >= size) {
+        socket.close();
+        resolveReceive((performance.now() - started) / 1000);
+      }
+    };
+    socket.onerror = () => reject(new Error('the WebSocket failed'));
+  }), url, SIZE);
+}
+
 // A page in a context of its own; its downloads into dir, reported by the
 // browser's events.
 async function openPage(browser, url, dir) {
@@ -101,9 +143,11 @@ const rate = (seconds) => (SIZE / seconds / 1e6).toFixed(1);
 const board = makeBoard();
 const bridge = await Bridge.start(board);
 const browser = await startChromium();
+const bare = await bareWebSocket(board.large);
 const screens = [];
 const baseline = [];
 const browserRuns = [];
+const ceiling = [];
 try {
   for (let run = 0; run < runs; run++) {
     const into = join(scratch, `rz-${run}`);
@@ -119,9 +163,11 @@ try {
     const started = performance.now();
     await page.keyboard.press('Enter');
     browserRuns.push(((await completed) - started) / 1000);
+    ceiling.push(await receiveAlone(page, bare.url));
     await context.close();
   }
 } finally {
+  bare.stop();
   await browser.close();
   await bridge.stop();
   rmSync(scratch, { recursive: true, force: true });
@@ -132,3 +178,5 @@ console.log(`first screen, ${runs} page openings: median ${(median(screens) * 10
 console.log(`sz to rz over loopback      median ${median(baseline).toFixed(3)} s  ${rate(median(baseline))} MB/s`);
 console.log(`download in the browser     median ${median(browserRuns).toFixed(3)} s  ${rate(median(browserRuns))} MB/s` +
   `  ratio of rates ${(median(baseline) / median(browserRuns)).toFixed(3)} (target: at least 0.5)`);
+console.log(`the browser's WebSocket alone median ${median(ceiling).toFixed(3)} s  ${rate(median(ceiling))} MB/s` +
+  `  ratio of rates ${(median(baseline) / median(ceiling)).toFixed(3)}`);
