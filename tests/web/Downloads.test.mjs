@@ -17,8 +17,7 @@ async function expectSavedAsOnTheBoard(caller, names) {
 }
 
 test('Enter downloads the highlighted file, and the screen comes back', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   await caller.press('Enter');
   await expectSavedAsOnTheBoard(caller, ['ALLBYTES.BIN']);
   assert.match(await caller.waitForTransferLine((line) => line.startsWith('Received')), /ALLBYTES\.BIN/);
@@ -27,8 +26,7 @@ test('Enter downloads the highlighted file, and the screen comes back', async ()
 });
 
 test('g downloads the tagged files', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   await caller.press('Space');
   await caller.press('Space');
   await caller.waitForScreen(web.board.recordedScreens('  ').beforeEsc);
@@ -40,8 +38,7 @@ test('g downloads the tagged files', async () => {
 });
 
 test('Cancel stops a transfer, saves nothing of it, and gives the screen back', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   await caller.press('ArrowDown');
   await caller.press('ArrowDown');
   await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
@@ -57,10 +54,8 @@ test('Cancel stops a transfer, saves nothing of it, and gives the screen back', 
 });
 
 test('two callers download at the same time, each its own file', async () => {
-  const first = await web.openPage();
-  const second = await web.openPage();
-  await first.waitForScreen(web.board.recordedScreens('').beforeEsc);
-  await second.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const first = await web.openOnFirstScreen();
+  const second = await web.openOnFirstScreen();
   await second.press('ArrowDown');
   await second.waitForScreen(web.board.recordedScreens('\x1b[B').beforeEsc);
   await Promise.all([first.press('Enter'), second.press('Enter')]);

@@ -25,8 +25,7 @@ test('the first screen is the one the recording binding draws, cell by cell', as
 });
 
 test('every cell is painted in the PC colour of its background, on the first screen and after Down', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   assert.deepEqual(await caller.wronglyPainted(web.board.recordedScreens('').beforeEsc), []);
   await caller.press('ArrowDown');
   const afterDown = web.board.recordedScreens('\x1b[B').beforeEsc;

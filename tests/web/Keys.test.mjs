@@ -18,9 +18,8 @@ const STEPS = [
 ];
 
 test('Down, Space, page Right and Esc act as over telnet', async () => {
-  const caller = await web.openPage();
+  const caller = await web.openOnFirstScreen();
   let keys = '';
-  await caller.waitForScreen(web.board.recordedScreens(keys).beforeEsc);
   for (const step of STEPS) {
     await caller.press(step.key);
     keys += step.bytes;

@@ -31,16 +31,14 @@ async function closeAndExpectLostCarrier(caller) {
 }
 
 test('closing the tab in the middle of the screen is a lost carrier', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   await caller.press('Space');
   await caller.waitForScreen(web.board.recordedScreens(' ').beforeEsc);
   await closeAndExpectLostCarrier(caller);
 });
 
 test('closing the tab in the middle of a transfer is a lost carrier', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   for (const key of ['ArrowDown', 'ArrowDown', 'Space']) await caller.press(key);
   await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B ').beforeEsc);
   await caller.press('g');

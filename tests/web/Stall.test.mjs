@@ -13,8 +13,7 @@ const OPENING_ONLY = 'Z=printf rz\\r**\\030B00000000000000\\r\\212\\021';
 const web = webTest({ hostOptions: ['--protocol-command', OPENING_ONLY], query: '?stall=1' });
 
 test('a transfer that stalls is given up, and the screen and keys come back', async () => {
-  const caller = await web.openPage();
-  await caller.waitForScreen(web.board.recordedScreens('').beforeEsc);
+  const caller = await web.openOnFirstScreen();
   await caller.press('Enter');
   assert.match(await caller.waitForTransferLine((line) => line.startsWith('The transfer failed')),
     /the board stopped sending/);

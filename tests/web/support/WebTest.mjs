@@ -39,5 +39,11 @@ export function webTest({ hostOptions = [], query = '' } = {}) {
     pages.push(page);
     return page;
   };
+  // The same, once it shows the module's first screen.
+  setUp.openOnFirstScreen = async () => {
+    const page = await setUp.openPage();
+    await page.waitForScreen(setUp.board.recordedScreens('').beforeEsc);
+    return page;
+  };
   return setUp;
 }
