@@ -1,7 +1,8 @@
 // Keys in the web caller act as they do over telnet: after each key the
 // page's screen is the recording binding's for the keys so far; Esc ends the
 // session (exit code 0) on the module's last screen. Every frame the page
-// sends is a binary one (the bridge refuses text frames).
+// sends is a binary one (the bridge refuses text frames). The cursor stays
+// out of sight while the module draws.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { webTest } from './support/WebTest.mjs';
@@ -34,4 +35,39 @@ test('Down, Space, page Right and Esc act as over telnet', async () => {
   assert.ok(caller.sentOpcodes.length >= STEPS.length + 1, `frames sent: ${caller.sentOpcodes.length}`);
   assert.deepEqual(caller.sentOpcodes.filter((opcode) => opcode !== 2), [], 'only binary frames');
   assert.deepEqual(caller.errors, []);
+});
+
+// Runs in the page: from now on, each time the terminal's rows change, how
+// row 24 looks (its text and colours, the cursor left out) and whether the
+// cursor is drawn.
+function recordDrawing() {
+  window.drawn = [];
+  const rows = document.querySelector('.xterm-rows');
+  const look = (row) => [...row.childNodes].map((piece) => {
+    const colours = piece.className ? piece.className.replace(/xterm-cursor\S*/g, '').trim() : '';
+    return [...piece.textContent].map((glyph) => `${colours}:${glyph}`).join('|');
+  }).join('|');
+  new MutationObserver(() => window.drawn.push({
+    row24: look(rows.children[23]),
+    cursor: rows.querySelector('.xterm-cursor') !== null,
+  })).observe(rows, { childList: true, subtree: true, characterData: true, attributes: true });
+}
+
+test('the cursor is out of sight while the module draws, and back when it waits', async () => {
+  const caller = await web.openOnFirstScreen();
+  await caller.page.waitForSelector('.xterm-rows .xterm-cursor');
+  await caller.page.evaluate(recordDrawing);
+  // After Esc the module shows its credit on row 24 in five colours, 125 ms
+  // apart: output in pieces, with the cursor after each.
+  const ended = web.bridge.sessionExits().length;
+  await caller.press('Escape');
+  await web.bridge.waitForSessionExits(ended + 1);
+  await caller.page.waitForSelector('.xterm-rows .xterm-cursor');
+  const drawn = await caller.page.evaluate(() => window.drawn);
+  // The drawing: up to the frame after the last that looks other than the end.
+  const end = drawn[drawn.length - 1].row24;
+  const lastOther = drawn.map((frame) => frame.row24 !== end).lastIndexOf(true);
+  const drawing = drawn.slice(0, lastOther + 2);
+  assert.ok(new Set(drawing.map((frame) => frame.row24)).size >= 3, 'the credit is drawn in steps');
+  assert.equal(drawing.filter((frame) => frame.cursor).length, 0, 'frames of the drawing with the cursor shown');
 });
