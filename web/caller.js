@@ -213,19 +213,29 @@
         this.send(data.send);
       } else if ('session' in data) {
         this.transferring = data.session;
-        if (data.session) this.line.begin(() => this.worker.postMessage({ cancel: true }));
+        if (data.session) this.line.begin(() => this.cancelTransfer());
       } else if (data.progress) {
         this.line.progress(data.progress);
       } else if (data.file) {
         saveFile(data.file.name, data.file.blob);
       } else if (data.ended) {
         this.line.end(data.ended);
+        this.terminal.focus();  // the Cancel button that may have had it is gone
       }
     }
 
+    cancelTransfer() {
+      this.worker.postMessage({ cancel: true });
+    }
+
     key(bytes) {
-      // Keys typed during a transfer would break into the protocol.
-      if (!this.transferring) this.send(bytes);
+      // Keys typed during a transfer would break into the protocol; Esc
+      // cancels it.
+      if (!this.transferring) {
+        this.send(bytes);
+      } else if (bytes.length === 1 && bytes[0] === 0x1b) {
+        this.cancelTransfer();
+      }
     }
 
     send(bytes) {

@@ -1,8 +1,8 @@
 // Downloads in the web caller: the host's Zmodem sender starts, the page
 // receives each file and the browser saves it under its own name, byte for
 // byte the board's (0xFF, CR NUL and Ctrl-X inside); then the terminal has
-// the stream again and shows the module's screen. Cancel stops a transfer
-// and saves nothing of it; two callers download at the same time.
+// the stream again and shows the module's screen. Cancel (or Esc) stops a
+// transfer and saves nothing of it; two callers download at the same time.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { webTest } from './support/WebTest.mjs';
@@ -37,21 +37,31 @@ test('g downloads the tagged files', async () => {
   assert.deepEqual(web.board.listFiles(), []);
 });
 
-test('Cancel stops a transfer, saves nothing of it, and gives the screen back', async () => {
-  const caller = await web.openOnFirstScreen();
-  await caller.press('ArrowDown');
-  await caller.press('ArrowDown');
-  await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
-  // A slow caller: the transfer is still running when Cancel is clicked.
-  await caller.slowDown(20);
-  await caller.press('Enter');
-  await caller.waitForTransferLine((line) => /^LARGE\.DAT: [1-9]/.test(line));
-  await caller.page.click('#cancel');
-  await caller.slowDown(1);
-  assert.match(await caller.waitForTransferLine((line) => line.startsWith('Cancelled')), /0 files saved/);
-  await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B\r').beforeEsc);
-  assert.equal(caller.hasSaved('LARGE.DAT'), false);
-});
+// The caller's two ways to cancel a transfer.
+const CANCELS = [
+  { way: 'the Cancel button', cancel: (caller) => caller.page.click('#cancel') },
+  { way: 'Esc', cancel: (caller) => caller.press('Escape') },
+];
+
+for (const { way, cancel } of CANCELS) {
+  test(`${way} stops a transfer, saves nothing of it, and gives the screen and the keys back`, async () => {
+    const caller = await web.openOnFirstScreen();
+    await caller.press('ArrowDown');
+    await caller.press('ArrowDown');
+    await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
+    // A slow caller: the transfer is still running when it is cancelled.
+    await caller.slowDown(20);
+    await caller.press('Enter');
+    await caller.waitForTransferLine((line) => /^LARGE\.DAT: [1-9]/.test(line));
+    await cancel(caller);
+    await caller.slowDown(1);
+    assert.match(await caller.waitForTransferLine((line) => line.startsWith('Cancelled')), /0 files saved/);
+    await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B\r').beforeEsc);
+    assert.equal(caller.hasSaved('LARGE.DAT'), false);
+    await caller.press('ArrowUp');
+    await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B\r\x1b[A').beforeEsc);
+  });
+}
 
 test('two callers download at the same time, each its own file', async () => {
   const first = await web.openOnFirstScreen();
