@@ -8,12 +8,15 @@
 //   side by side with its baseline, sz sending the same file to rz over a
 //   loopback TCP socket (each with the socket as its standard input and
 //   output), timed from the start of sz to the end of rz, runs taking turns;
-//   the target is at least half the baseline's rate. Beside them the
-//   browser's own ceiling: the same 10 MB from a loopback TCP socket through
-//   websockify to a page that only counts them.
+//   the target is at least half the baseline's rate. Beside them two
+//   bounds: the browser's WebSocket alone (the same 10 MB from a loopback
+//   TCP socket through websockify to a page that only counts them), and
+//   zmodem.js alone (sz over loopback TCP into its receive session in Node,
+//   the same JavaScript engine, fed as the page's worker feeds it).
 import { execFileSync, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { createConnection, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -64,6 +67,45 @@ function szToRz(file, into) {
     server.listen(0, '127.0.0.1', () => {
       caller = createConnection({ host: '127.0.0.1', port: server.address().port });
       caller.pause();
+    });
+  });
+}
+
+// sz sending file over a loopback TCP socket to zmodem.js's receive session
+// in this process, its input in pieces of the worker's size; seconds from
+// the start of sz to the file's end.
+function szToZmodemJs(file) {
+  const { Sentry } = createRequire(import.meta.url)(join(process.env.QV_SOURCE_DIR, 'web/node_modules/zmodem.js/src/zmodem.js'));
+  const PIECE = 4096;
+  return new Promise((resolveRun, reject) => {
+    const server = createServer({ pauseOnConnect: true }, (host) => {
+      spawn('sz', ['-q', '--zmodem', file], { stdio: [host, host, 'ignore'] }).on('error', reject);
+      host.destroy();
+    });
+    server.listen(0, '127.0.0.1', () => {
+      const caller = createConnection({ host: '127.0.0.1', port: server.address().port });
+      const started = performance.now();
+      const sentry = new Sentry({
+        to_terminal: () => {},
+        sender: (octets) => caller.write(Uint8Array.from(octets)),
+        on_retract: () => {},
+        on_detect: (detection) => {
+          const session = detection.confirm();
+          session.on('offer', (offer) => offer.accept({ on_input: () => {} }).then(() => {
+            caller.destroy();
+            server.close();
+            resolveRun((performance.now() - started) / 1000);
+          }));
+          session.start();
+        },
+      });
+      caller.on('data', (bytes) => {
+        for (let at = 0; at < bytes.length; at += PIECE) {
+          const piece = new Array(Math.min(PIECE, bytes.length - at));
+          for (let i = 0; i < piece.length; i++) piece[i] = bytes[at + i];
+          sentry.consume(piece);
+        }
+      });
     });
   });
 }
@@ -148,6 +190,7 @@ const screens = [];
 const baseline = [];
 const browserRuns = [];
 const ceiling = [];
+const zmodemJs = [];
 try {
   for (let run = 0; run < runs; run++) {
     const into = join(scratch, `rz-${run}`);
@@ -164,6 +207,7 @@ try {
     await page.keyboard.press('Enter');
     browserRuns.push(((await completed) - started) / 1000);
     ceiling.push(await receiveAlone(page, bare.url));
+    zmodemJs.push(await szToZmodemJs(board.large));
     await context.close();
   }
 } finally {
@@ -178,5 +222,7 @@ console.log(`first screen, ${runs} page openings: median ${(median(screens) * 10
 console.log(`sz to rz over loopback      median ${median(baseline).toFixed(3)} s  ${rate(median(baseline))} MB/s`);
 console.log(`download in the browser     median ${median(browserRuns).toFixed(3)} s  ${rate(median(browserRuns))} MB/s` +
   `  ratio of rates ${(median(baseline) / median(browserRuns)).toFixed(3)} (target: at least 0.5)`);
-console.log(`the browser's WebSocket alone median ${median(ceiling).toFixed(3)} s  ${rate(median(ceiling))} MB/s` +
-  `  ratio of rates ${(median(baseline) / median(ceiling)).toFixed(3)}`);
+const bound = (name, runs) => console.log(`${name.padEnd(27)} median ${median(runs).toFixed(3)} s  ` +
+  `${rate(median(runs))} MB/s  ratio of rates ${(median(baseline) / median(runs)).toFixed(3)}`);
+bound("the browser's WebSocket alone", ceiling);
+bound('zmodem.js alone, in Node', zmodemJs);
