@@ -41,6 +41,7 @@ test('closing the tab in the middle of a transfer is a lost carrier', async () =
   const caller = await web.openOnFirstScreen();
   for (const key of ['ArrowDown', 'ArrowDown', 'Space']) await caller.press(key);
   await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B ').beforeEsc);
+  await caller.slowDown(20);  // a slow caller: the transfer is still running when the tab closes
   await caller.press('g');
   await caller.waitForTransferLine((line) => /^LARGE\.DAT: [1-9]/.test(line));
   assert.equal(web.board.listFiles().length, 1, 'the list file exists while the transfer runs');
