@@ -80,9 +80,53 @@
     return terminal;
   }
 
+  const ESC = 0x1b;
+  const BEL = 0x07;
+  // How far back a cut sequence is looked for.
+  const TAIL = 64;
+
+  // True when the escape sequence that begins at bytes[at] (ESC) is complete
+  // within bytes: a control sequence up to its final byte, a string (OSC,
+  // DCS, PM, APC, SOS) up to BEL (ESC \ ends it as an escape sequence of its
+  // own), any other up to its final byte.
+  function escapeComplete(bytes, at) {
+    const kind = bytes[at + 1];
+    if (kind === undefined) return false;
+    if (kind === 0x5b) {  // CSI
+      for (let i = at + 2; i < bytes.length; i++) if (bytes[i] >= 0x40 && bytes[i] <= 0x7e) return true;
+      return false;
+    }
+    if ([0x5d, 0x50, 0x5e, 0x5f, 0x58].includes(kind)) return bytes.indexOf(BEL, at + 2) >= 0;
+    for (let i = at + 1; i < bytes.length; i++) if (bytes[i] >= 0x30) return true;
+    return false;
+  }
+
+  // True when bytes do not end inside a UTF-8 character.
+  function utf8Complete(bytes) {
+    let continuations = 0;
+    let at = bytes.length - 1;
+    while (at >= 0 && continuations < 3 && (bytes[at] & 0xc0) === 0x80) {
+      continuations += 1;
+      at -= 1;
+    }
+    if (at < 0) return true;
+    const lead = bytes[at];
+    const length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    return length === 1 ? continuations === 0 : continuations + 1 === length;
+  }
+
+  // True when the board's output so far (its last bytes) ends where a
+  // sequence of the page's own may go in: not inside an escape sequence, nor
+  // inside a UTF-8 character.
+  function endsCleanly(tail) {
+    const lastEsc = tail.lastIndexOf(ESC);
+    return utf8Complete(tail) && (lastEsc < 0 || escapeComplete(tail, lastEsc));
+  }
+
   // Keeps the cursor out of sight while output arrives, and shows it where
   // the output left it once the line has been quiet for a moment, unless the
-  // board itself has hidden it. Its own show and hide sequences are told
+  // board itself has hidden it. The page's own show and hide go in only
+  // where the board's output is not cut inside a sequence, and are told
   // apart from the board's by counting them through the parser, which meets
   // everything in the order written.
   class CursorWhileDrawing {
@@ -91,6 +135,7 @@
       this.boardShows = true;
       this.hidden = false;
       this.timer = 0;
+      this.tail = new Uint8Array(0);
       this.own = { h: 0, l: 0 };
       for (const final of ['h', 'l']) {
         terminal.parser.registerCsiHandler({ prefix: '?', final }, (params) => {
@@ -106,23 +151,36 @@
       }
     }
 
-    // Called before each piece of output is written.
-    drawing() {
-      if (!this.hidden) {
+    // Writes a piece of the board's output, the cursor hidden before it.
+    write(bytes) {
+      if (!this.hidden && endsCleanly(this.tail)) {
         this.hidden = true;
-        this.own.l += 1;
-        this.terminal.write('\x1b[?25l');
+        this.ownSequence('l');
       }
+      this.terminal.write(bytes);
+      this.keepTail(bytes);
       clearTimeout(this.timer);
       this.timer = setTimeout(() => this.quiet(), CURSOR_QUIET_MS);
     }
 
+    // The line has been quiet for a while.
     quiet() {
+      if (!this.hidden || !endsCleanly(this.tail)) return;
       this.hidden = false;
-      if (this.boardShows) {
-        this.own.h += 1;
-        this.terminal.write('\x1b[?25h');
-      }
+      if (this.boardShows) this.ownSequence('h');
+    }
+
+    ownSequence(final) {
+      this.own[final] += 1;
+      this.terminal.write('\x1b[?25' + final);
+    }
+
+    keepTail(bytes) {
+      const joined = new Uint8Array(Math.min(TAIL, this.tail.length + bytes.length));
+      const fromTail = joined.length - Math.min(bytes.length, joined.length);
+      joined.set(this.tail.subarray(this.tail.length - fromTail), 0);
+      joined.set(bytes.subarray(bytes.length - (joined.length - fromTail)), fromTail);
+      this.tail = joined;
     }
   }
 
@@ -207,8 +265,7 @@
 
     fromWorker(data) {
       if (data.terminal) {
-        this.cursor.drawing();
-        this.terminal.write(data.terminal);
+        this.cursor.write(data.terminal);
       } else if (data.send) {
         this.send(data.send);
       } else if ('session' in data) {

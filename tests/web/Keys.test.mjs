@@ -2,7 +2,8 @@
 // page's screen is the recording binding's for the keys so far; Esc ends the
 // session (exit code 0) on the module's last screen. Every frame the page
 // sends is a binary one (the bridge refuses text frames). The cursor stays
-// out of sight while the module draws.
+// out of sight while the module draws, and the page's own cursor sequences
+// never go inside a sequence of the board's cut by a pause on the line.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { webTest } from './support/WebTest.mjs';
@@ -70,4 +71,30 @@ test('the cursor is out of sight while the module draws, and back when it waits'
   const drawing = drawn.slice(0, lastOther + 2);
   assert.ok(new Set(drawing.map((frame) => frame.row24)).size >= 3, 'the credit is drawn in steps');
   assert.equal(drawing.filter((frame) => frame.cursor).length, 0, 'frames of the drawing with the cursor shown');
+});
+
+// Colours, box characters of three bytes in UTF-8, a string sequence ended
+// by BEL and a character set designation: all that a pause may cut.
+const SAMPLE = '\x1b[H\x1b[2J\x1b[1;33;44m\u2554\u2550 top \u2550\u2557\x1b[0;36m \u2591\u2592\u2593 ' +
+  '\x1b]0;Quorvik\x07\x1b(Bend\x1b[0m';
+
+test('output cut at any byte, the line quiet at the cut, shows as if it came whole', async () => {
+  const caller = await web.openOnFirstScreen();
+  // Runs in the page: writes the pieces as the worker hands them over, the
+  // line going quiet (the cursor's timer) after each but the last.
+  const show = (pieces) => caller.page.evaluate(async (parts) => {
+    const { link, terminal } = window.caller;
+    for (const [i, part] of parts.entries()) {
+      link.cursor.write(new Uint8Array(part));
+      await new Promise((resolve) => terminal.write('', resolve));
+      if (i < parts.length - 1) link.cursor.quiet();
+    }
+  }, pieces);
+  const bytes = [...Buffer.from(SAMPLE, 'utf8')];
+  await show([bytes]);
+  const whole = (await caller.screen())[0];
+  for (let cut = 1; cut < bytes.length; cut++) {
+    await show([bytes.slice(0, cut), bytes.slice(cut)]);
+    assert.deepEqual((await caller.screen())[0], whole, `cut after byte ${cut}`);
+  }
 });
