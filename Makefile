@@ -5,12 +5,13 @@ RELEASE    ?= build-release
 FUZZBUILD  ?= build-fuzz
 MEMCHECKBUILD ?= build-valgrind
 FUZZ_SECONDS ?= 60
+WEB_PORT   ?= 8023
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check memcheck demo demo-caller sample bench fuzz clean format install uninstall
+.PHONY: all deps configure check memcheck demo demo-caller demo-web web sample bench fuzz clean format install uninstall
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +49,17 @@ demo: sample
 demo-caller: sample
 	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
+
+# The web caller's packages from the npm registry (web/node_modules) and its
+# bundle of zmodem.js.
+web:
+	@sh tools/web-packages.sh
+
+# Be a caller in a web browser: the sample board behind the web bridge on
+# 127.0.0.1:$(WEB_PORT), downloads from its file areas; Ctrl-C stops it all.
+demo-web: sample web
+	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
+	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs sh tools/web-caller.sh -p $(WEB_PORT) -- $(abspath $(BUILD))/bin/bbshost --utf8 --node auto --sysdir $(abspath $(BUILD))/sample-bbs $(abspath $(BUILD))/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench

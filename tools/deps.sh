@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs, with apt-get, whatever the build and the tests need that is
-# missing; does nothing when all is there. "deps.sh bench" adds what the
-# benchmarks need, "deps.sh fuzz" what the fuzz targets need.
+# missing, and the web caller's packages from the npm registry (through
+# web-packages.sh); does nothing when all is there. "deps.sh bench" adds what
+# the benchmarks need, "deps.sh fuzz" what the fuzz targets need.
 set -e
 need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
 # The transfer programs of downloads, and a telnet caller that receives
@@ -9,16 +10,24 @@ need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux 
 need="$need lrzsz zssh"
 # systemd-socket-activate and systemd-analyze, for the tests of the units.
 need="$need systemd"
+# The web caller: its bridge (websockify, and systemd-socket-activate of the
+# systemd package) and the browser of its tests.
+need="$need websockify chromium"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
-echo "installing:$missing"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO=sudo
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q $missing
+# Node.js and npm from Debian only where there are none: a Node.js of
+# another source brings its own npm.
+command -v npm >/dev/null 2>&1 || missing="$missing nodejs npm"
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q $missing
+fi
+sh "$(dirname "$0")/web-packages.sh"

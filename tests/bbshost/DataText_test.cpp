@@ -10,7 +10,7 @@
 #include "platform/TerminalGlyphs.h"
 #include "platform/Utf8Text.h"
 #include "tests/bbshost/CallerBoard.h"
-#include "tests/bbshost/RecordedScreens.h"
+#include "tests/support/RecordedSession.h"
 
 namespace qv {
 namespace {
@@ -88,7 +88,7 @@ TEST(DataText, ControlBytesOfTheIndexReachTheCallerAsCharacters) {
         CallerBoard board;
         board.writeIndex(kFiles);
         board.writeSettings("[Quorvik]\nTagChar=*\nFillChar=.\n");
-        const RecordedScreen recorded = recordedScreens(board, "").beforeEsc;
+        const RecordedScreen recorded = recordSession(board.host, "").beforeEsc;
         const RecordedScreen expected = looks(withControlsShown(recorded, caller.utf8));
 
         auto host = board.start(caller.options);

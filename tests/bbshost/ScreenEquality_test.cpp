@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/bbshost/CallerBoard.h"
-#include "tests/bbshost/RecordedScreens.h"
+#include "tests/support/RecordedSession.h"
 
 namespace qv {
 namespace {
@@ -53,7 +53,7 @@ void expectSameScreens(const CallerTerminal& terminal, const std::string& keys, 
     CallerBoard board;
     board.writeNumberedIndex(45);
     board.writeSettings("[Quorvik]\nTagChar=*\nFillChar=.\n");
-    const Recorded recorded = recordedScreens(board, keys);
+    const RecordedSession recorded = recordSession(board.host, keys);
 
     auto host = board.start({"--terminal", terminal.option});
     sendInBursts(*host, keys, burst);

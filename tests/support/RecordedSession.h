@@ -1,5 +1,7 @@
-// The recording binding's screens for a run of the module on a board: the
-// screen just before the last key (Esc) was read, and the one at the end.
+// The screens that the module draws on the recording binding for a script of
+// keys: the screen when it waits for the key after the script (the Esc that
+// ends the session) and the screen after its end. What a caller of bbshost
+// must see for the same keys. Users link the module's library.
 #pragma once
 
 #include <memory>
@@ -9,9 +11,11 @@
 #include "input/KeyQueue.h"
 #include "input/QueuedKeySource.h"
 #include "module/Quorvik.h"
-#include "tests/bbshost/CallerBoard.h"
+#include "tests/support/RecordingHost.h"
 
 namespace qv {
+
+namespace recorded_session {
 
 // The extension's key reader that also keeps the screen before each key.
 class SnapshotKeys : public KeySource {
@@ -30,26 +34,30 @@ class SnapshotKeys : public KeySource {
     QueuedKeySource keys_;
 };
 
+// Where the key reader of the running session keeps its screens (the
+// module takes a plain factory function).
 inline std::vector<RecordedScreen>* snapshots = nullptr;
 
 inline std::unique_ptr<KeySource> makeSnapshotKeys(HostServices& host) {
     return std::make_unique<SnapshotKeys>(dynamic_cast<RecordingHost&>(host), *snapshots);
 }
 
-struct Recorded {
+}  // namespace recorded_session
+
+struct RecordedSession {
     RecordedScreen beforeEsc;
     RecordedScreen atEnd;
 };
 
-// The recording binding's screens for the keys followed by Esc.
-inline Recorded recordedScreens(CallerBoard& board, const std::string& keys) {
+// Runs the module on host for the keys followed by Esc.
+inline RecordedSession recordSession(RecordingHost& host, const std::string& keys) {
     std::vector<RecordedScreen> screens;
-    snapshots = &screens;
+    recorded_session::snapshots = &screens;
     KeyQueue::shared().clear();
-    board.host.scriptKeys(keys + "\x1b");
-    runQuorvik(board.host, makeSnapshotKeys);
-    snapshots = nullptr;
-    return Recorded{screens.empty() ? RecordedScreen() : screens.back(), board.host.screen()};
+    host.scriptKeys(keys + "\x1b");
+    runQuorvik(host, recorded_session::makeSnapshotKeys);
+    recorded_session::snapshots = nullptr;
+    return RecordedSession{screens.empty() ? RecordedScreen() : screens.back(), host.screen()};
 }
 
 }  // namespace qv
