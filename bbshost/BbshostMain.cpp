@@ -32,7 +32,7 @@
 #include "bbshost/TelnetWire.h"
 #include "bbshost/WireCodec.h"
 #include "config/BbsPaths.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"
 #include "platform/TickClock.h"

@@ -36,7 +36,7 @@
 #include "bbshost/ScreenEncoder.h"
 #include "bbshost/SessionLimits.h"
 #include "bbshost/WireCodec.h"
-#include "host/proboard/ServiceSlots.h"
+#include "hostabi/ServiceSlots.h"
 #include "platform/TickClock.h"
 
 namespace qv {

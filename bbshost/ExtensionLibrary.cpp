@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/proboard/HostCellLayout.h"
+#include "hostabi/HostCellLayout.h"
 
 namespace qv {
 

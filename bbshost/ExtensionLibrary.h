@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/proboard/ServiceSlots.h"
+#include "hostabi/ServiceSlots.h"
 
 namespace qv {
 

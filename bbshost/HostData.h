@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bbshost/HostOptions.h"
-#include "host/proboard/HostCellLayout.h"
+#include "hostabi/HostCellLayout.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "bbshost/TransferProtocols.h"
-#include "host/proboard/HostCellLayout.h"
+#include "hostabi/HostCellLayout.h"
 
 namespace qv {
 

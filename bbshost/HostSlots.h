@@ -8,7 +8,7 @@
 #include "bbshost/FileHandles.h"
 #include "bbshost/LineLog.h"
 #include "bbshost/MenuFunctions.h"
-#include "host/proboard/ServiceSlots.h"
+#include "hostabi/ServiceSlots.h"
 #include "platform/TickClock.h"
 
 namespace qv {

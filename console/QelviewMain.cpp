@@ -15,7 +15,7 @@
 
 #include "console/DisplayFileViewer.h"
 #include "config/SauceRecord.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "platform/PcScreen.h"
 #include "platform/ProgramOptions.h"

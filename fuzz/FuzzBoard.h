@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/BbsPaths.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 
 namespace qv::fuzz {
 

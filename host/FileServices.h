@@ -1,6 +1,6 @@
 // The file half of HostServices: streams and directory services as DOS and
 // the C run-time library of the host give them. qelutil and the console build
-// use the local binding (host/local); the extension binds the host's slots.
+// use the local binding (localfiles/); the extension binds the host's slots.
 #pragma once
 
 #include <cstddef>

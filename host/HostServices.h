@@ -1,5 +1,5 @@
 // HostServices: every screen, key and host operation of the module. The
-// console binding (host/console) serves the local PC screen and keyboard;
+// console binding (bindings/console) serves the local PC screen and keyboard;
 // the extension binding calls the host's service table; tests use a
 // recording binding. What differs between the two builds of the module is a
 // method here, never a compile-time switch.

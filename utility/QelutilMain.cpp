@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "platform/ProgramOptions.h"
 #include "platform/Terminal.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/console/ConsoleHost.h"
-#include "host/local/LocalFileServices.h"
+#include "bindings/console/ConsoleHost.h"
+#include "localfiles/LocalFileServices.h"
 #include "input/ConsoleKeySource.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"

@@ -9,9 +9,9 @@
 
 #include "bbshost/HostSlots.h"
 #include "bbshost/WireCodec.h"
-#include "host/local/LocalFileServices.h"
-#include "host/proboard/HostCellLayout.h"
-#include "host/proboard/ProBoardHost.h"
+#include "localfiles/LocalFileServices.h"
+#include "hostabi/HostCellLayout.h"
+#include "bindings/proboard/ProBoardHost.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv::testing {

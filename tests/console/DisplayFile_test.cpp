@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "console/DisplayFileViewer.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/console/ScreenChecks.h"
 #include "tests/support/ScratchDirectory.h"
 

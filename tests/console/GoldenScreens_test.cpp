@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/DisplayFileViewer.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "tests/console/ScreenChecks.h"
 #include "tests/support/ScratchDirectory.h"

@@ -14,7 +14,7 @@
 #include "bbshost/FileAreas.h"
 #include "config/BbsPaths.h"
 #include "config/SettingsFile.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "samples/SampleFormats.h"
 #include "samples/SampleSources.h"
 #include "tests/support/ScopedEnv.h"

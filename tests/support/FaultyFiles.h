@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 
 namespace qv {
 

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "host/HostServices.h"
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 
 namespace qv {
 

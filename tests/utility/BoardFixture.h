@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 #include "utility/Qelutil.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestNames.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/local/LocalFileServices.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

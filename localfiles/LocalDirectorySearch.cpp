@@ -1,0 +1,33 @@
+#include "localfiles/LocalDirectorySearch.h"
+
+#include "platform/DosAttributes.h"
+
+namespace qv {
+
+static_assert(attr::kReadOnly == dosattr::kReadOnly && attr::kHidden == dosattr::kHidden &&
+                  attr::kSystem == dosattr::kSystem && attr::kVolume == dosattr::kVolume &&
+                  attr::kDirectory == dosattr::kDirectory && attr::kArchive == dosattr::kArchive,
+              "the interface and the platform must agree on the attribute bits");
+
+DirEntry toDirEntry(const DosDirEntry& found) {
+    DirEntry entry;
+    entry.name = found.name;
+    entry.attributes = found.attributes;
+    entry.dosTime = found.dosTime;
+    entry.dosDate = found.dosDate;
+    entry.size = found.size;
+    return entry;
+}
+
+LocalDirectorySearch::LocalDirectorySearch(std::vector<DosDirEntry> entries)
+    : entries_(std::move(entries)) {}
+
+bool LocalDirectorySearch::next(DirEntry& entry) {
+    if (nextIndex_ >= entries_.size()) {
+        return false;
+    }
+    entry = toDirEntry(entries_[nextIndex_++]);
+    return true;
+}
+
+}  // namespace qv
