@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "bbshost/TextFileLines.h"
+#include "base/PrintableText.h"
 #include "config/SauceRecord.h"
 
 namespace qv {

@@ -17,9 +17,9 @@
 #include <set>
 #include <string>
 
-#include "bbshost/CallerSession.h"
-#include "bbshost/LineLog.h"
-#include "bbshost/MenuFunctions.h"
+#include "bbshost/session/CallerSession.h"
+#include "bbshost/session/LineLog.h"
+#include "bbshost/session/MenuFunctions.h"
 #include "config/BbsPaths.h"
 
 namespace qv {

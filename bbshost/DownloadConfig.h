@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/DownloadFunction.h"
-#include "bbshost/FileAreas.h"
+#include "bbshost/downloads/DownloadFunction.h"
+#include "bbshost/downloads/FileAreas.h"
 #include "bbshost/HostOptions.h"
-#include "bbshost/TransferProtocols.h"
+#include "bbshost/downloads/TransferProtocols.h"
 
 namespace qv {
 

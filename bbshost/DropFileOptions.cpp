@@ -1,7 +1,7 @@
 #include "bbshost/DropFileOptions.h"
 
-#include "bbshost/HangUp.h"
-#include "bbshost/TextFileLines.h"
+#include "bbshost/session/HangUp.h"
+#include "base/PrintableText.h"
 
 namespace qv {
 

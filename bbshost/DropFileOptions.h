@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/CallerSession.h"
-#include "bbshost/DropFileSession.h"
+#include "bbshost/session/CallerSession.h"
+#include "bbshost/doors/DropFileSession.h"
 #include "bbshost/HostOptions.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "bbshost/FileHandles.h"
 
-#include "bbshost/TextFileLines.h"
+#include "base/PrintableText.h"
 
 namespace qv {
 

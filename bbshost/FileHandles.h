@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "bbshost/LineLog.h"
+#include "bbshost/session/LineLog.h"
 #include "host/FileServices.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "bbshost/TransferProtocols.h"
+#include "bbshost/downloads/TransferProtocols.h"
 #include "hostabi/HostCellLayout.h"
 
 namespace qv {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/NodeLock.h"
-#include "bbshost/ScreenEncoder.h"
+#include "bbshost/session/NodeLock.h"
+#include "bbshost/session/ScreenEncoder.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "bbshost/HangUp.h"
+#include "bbshost/session/HangUp.h"
 #include "config/LittleEndian.h"
 
 namespace qv {

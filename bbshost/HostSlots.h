@@ -4,10 +4,10 @@
 // context given to fillServiceTable, which must outlive every call.
 #pragma once
 
-#include "bbshost/CallerSession.h"
+#include "bbshost/session/CallerSession.h"
 #include "bbshost/FileHandles.h"
-#include "bbshost/LineLog.h"
-#include "bbshost/MenuFunctions.h"
+#include "bbshost/session/LineLog.h"
+#include "bbshost/session/MenuFunctions.h"
 #include "hostabi/ServiceSlots.h"
 #include "platform/TickClock.h"
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "bbshost/CallerConnection.h"
+#include "bbshost/session/CallerConnection.h"
 #include "bbshost/HostOptions.h"
-#include "bbshost/LineLog.h"
-#include "bbshost/NodeLock.h"
+#include "bbshost/session/LineLog.h"
+#include "bbshost/session/NodeLock.h"
 
 namespace qv {
 

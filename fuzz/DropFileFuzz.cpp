@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bbshost/DropFile.h"
+#include "bbshost/doors/DropFile.h"
 #include "fuzz/FuzzBoard.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/KeySequenceTranslator.h"
+#include "bbshost/session/KeySequenceTranslator.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

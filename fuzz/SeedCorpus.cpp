@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/TelnetWire.h"
+#include "bbshost/session/TelnetWire.h"
 #include "fuzz/FuzzInput.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/TelnetWire.h"
-#include "bbshost/TransferRelay.h"
+#include "bbshost/session/TelnetWire.h"
+#include "bbshost/downloads/TransferRelay.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

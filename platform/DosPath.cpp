@@ -251,4 +251,9 @@ std::optional<std::string> resolveDosPath(std::string_view path, LastComponent l
     return resolveDosPathExplained(path, last).linuxPath;
 }
 
+std::string existingFilePath(const std::string& path) {
+    std::optional<std::string> resolved = resolveDosPath(path, LastComponent::kMustExist);
+    return resolved ? *resolved : path;
+}
+
 }  // namespace qv

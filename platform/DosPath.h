@@ -82,6 +82,11 @@ DosPathResolution resolveDosPathExplained(std::string_view path,
 std::optional<std::string> resolveDosPath(std::string_view path,
                                           LastComponent last = LastComponent::kMustExist);
 
+// The Linux path that a path given by the sysop or the module names: a DOS
+// path resolved as resolveDosPath resolves one that must exist, else the
+// path as spelled. For files that must exist.
+std::string existingFilePath(const std::string& path);
+
 // "a" joined to "b" with one "/" between them (b alone when a is empty).
 std::string joinLinuxPath(const std::string& a, std::string_view b);
 

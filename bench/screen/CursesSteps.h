@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "bbshost/ScreenImage.h"
+#include "bbshost/session/ScreenImage.h"
 
 namespace qv {
 

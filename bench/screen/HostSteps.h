@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/ScreenImage.h"
+#include "bbshost/session/ScreenImage.h"
 
 namespace qv {
 

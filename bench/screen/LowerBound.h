@@ -10,8 +10,8 @@
 
 #include <cstddef>
 
-#include "bbshost/ScreenImage.h"
-#include "bbshost/TerminalForms.h"
+#include "bbshost/session/ScreenImage.h"
+#include "bbshost/session/TerminalForms.h"
 
 namespace qv {
 

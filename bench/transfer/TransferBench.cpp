@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "bbshost/TransferRunner.h"
+#include "bbshost/downloads/TransferRunner.h"
 #include "tests/bbshost/DoorCaller.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "bbshost/TransferRelay.h"
+#include "bbshost/downloads/TransferRelay.h"
 #include "tests/bbshost/Receiver.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "bbshost/NodeLock.h"
+#include "bbshost/session/NodeLock.h"
 #include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"

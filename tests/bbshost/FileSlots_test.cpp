@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "bbshost/HostSlots.h"
-#include "bbshost/WireCodec.h"
+#include "bbshost/session/WireCodec.h"
 #include "localfiles/LocalFileServices.h"
 #include "hostabi/HostCellLayout.h"
 #include "bindings/proboard/ProBoardHost.h"

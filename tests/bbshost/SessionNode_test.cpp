@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "bbshost/NodeLock.h"
+#include "bbshost/session/NodeLock.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/TestNames.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/DownloadFiles.h"
-#include "bbshost/FileAreas.h"
+#include "bbshost/downloads/DownloadFiles.h"
+#include "bbshost/downloads/FileAreas.h"
 #include "config/BbsPaths.h"
 #include "config/SettingsFile.h"
 #include "localfiles/LocalFileServices.h"

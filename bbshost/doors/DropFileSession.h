@@ -1,0 +1,36 @@
+// What the host takes from a DOOR32.SYS for the session: the caller's
+// connection, the node, the terminal kind, the time left and the names for
+// the log. The names never go into a path or a command.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bbshost/doors/DropFile.h"
+
+namespace qv {
+
+struct DropFileSession {
+    // The inherited socket of a telnet caller (comm type 2); -1 for the
+    // local terminal (comm type 0), which is the host's standard input and
+    // output.
+    int socket = -1;
+    std::uint16_t node = 0;
+    DropTerminal terminal = DropTerminal::kAnsi;
+    std::int32_t minutesLeft = 0;
+    std::string handle;    // the caller's handle, for the log
+    std::string realName;  // for the log
+};
+
+struct DropFileSessionResult {
+    std::optional<DropFileSession> session;
+    std::string error;  // naming the file (path) and the line, when session is none
+};
+
+// The session of drop. Comm type 1 (a serial port) is refused; for comm
+// type 2 the handle must be an open descriptor of this process, which is
+// then kept from every program the host starts.
+DropFileSessionResult dropFileSession(const DropFile& drop, const std::string& path);
+
+}  // namespace qv

@@ -1,0 +1,88 @@
+#include "bbshost/downloads/DownloadCommand.h"
+
+#include "base/TextLines.h"
+#include "platform/SmallTextFile.h"
+#include "platform/DosPath.h"
+
+namespace qv {
+
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where the option after the one at from starts: a "/" after a space,
+// followed by a letter; npos when there is none.
+std::size_t nextOption(std::string_view text, std::size_t from) {
+    for (std::size_t i = from + 1; i + 2 < text.size(); ++i) {
+        if (text[i] == ' ' && text[i + 1] == '/' && isLetter(text[i + 2]))
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::optional<DownloadCommand> parseDownloadCommand(std::string_view text) {
+    DownloadCommand command;
+    bool haveFiles = false;
+    std::size_t start = trimmed(text).empty() ? std::string_view::npos : text.find('/');
+    while (start != std::string_view::npos) {
+        std::size_t end = nextOption(text, start);
+        std::string_view option =
+            trimmed(text.substr(start, end == std::string_view::npos ? end : end - start));
+        char letter = option.size() >= 2 ? upper(option[1]) : 0;
+        bool withValue = option.size() >= 3 && option[2] == '=';
+        std::string_view value = withValue ? trimmed(option.substr(3)) : std::string_view();
+        if (letter == 'F' && withValue) {
+            command.files = std::string(value);
+            haveFiles = !value.empty();
+        } else if (letter == 'K' && withValue) {
+            command.protocolKey = value.empty() ? 0 : value.front();
+        } else if (letter == 'Q' && option.size() == 2) {
+            command.quiet = true;
+        }
+        start = end;
+    }
+    if (!haveFiles)
+        return std::nullopt;
+    return command;
+}
+
+FileRequest parseFileRequest(std::string_view text) {
+    FileRequest request{std::string(text), std::nullopt, ""};
+    std::string_view form = trimmed(text);
+    std::size_t close = form.find(']');
+    if (form.empty() || form.front() != '[' || close == std::string_view::npos)
+        return request;
+    std::string_view digits = form.substr(1, close - 1);
+    std::optional<std::int64_t> area = parseDecimal(digits);
+    bool plainDigits = !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
+    if (!area || !plainDigits || *area > 65535)
+        return request;
+    request.area = static_cast<std::uint16_t>(*area);
+    request.name = std::string(form.substr(close + 1));
+    return request;
+}
+
+FileRequests requestsOf(const DownloadCommand& command) {
+    FileRequests result;
+    if (!command.listFile()) {
+        result.requests.push_back(parseFileRequest(command.files));
+        return result;
+    }
+    TextFileLines list = readTextFileLines(existingFilePath(command.files.substr(1)));
+    result.error = list.error;
+    for (const std::string& line : list.lines) {
+        if (!trimmed(line).empty())
+            result.requests.push_back(parseFileRequest(line));
+    }
+    return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,506 @@
+#include "bbshost/downloads/TransferRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "bbshost/downloads/TransferChild.h"
+#include "bbshost/downloads/TransferRelay.h"
+
+namespace qv {
+
+namespace {
+
+using SteadyTime = std::chrono::steady_clock;
+
+constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
+constexpr std::size_t kChunk = 16384;       // one read
+constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
+constexpr int kFlushMs = 10000;             // the program's last bytes may take this long
+constexpr std::size_t kErrorTail = 4096;    // error output kept
+constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// O_NONBLOCK set or cleared on a descriptor for a while, then put back.
+class ScopedBlockingMode {
+  public:
+    ScopedBlockingMode(int fd, bool nonblocking) : fd_(fd), old_(::fcntl(fd, F_GETFL)) {
+        if (old_ >= 0)
+            ::fcntl(fd, F_SETFL, nonblocking ? (old_ | O_NONBLOCK) : (old_ & ~O_NONBLOCK));
+    }
+    ~ScopedBlockingMode() {
+        if (old_ >= 0)
+            ::fcntl(fd_, F_SETFL, old_);
+    }
+    ScopedBlockingMode(const ScopedBlockingMode&) = delete;
+    ScopedBlockingMode& operator=(const ScopedBlockingMode&) = delete;
+
+  private:
+    int fd_;
+    int old_;
+};
+
+// A terminal in raw mode (8 bits, no processing either way) for a while,
+// then in its modes of before. Nothing for a descriptor that is no terminal.
+class ScopedRawTerminal {
+  public:
+    explicit ScopedRawTerminal(int fd) : fd_(fd) {
+        saved_ = ::tcgetattr(fd, &modes_) == 0;
+        if (!saved_)
+            return;
+        termios raw = modes_;
+        ::cfmakeraw(&raw);
+        ::tcsetattr(fd, TCSANOW, &raw);
+    }
+    ~ScopedRawTerminal() {
+        if (saved_)
+            ::tcsetattr(fd_, TCSANOW, &modes_);
+    }
+    ScopedRawTerminal(const ScopedRawTerminal&) = delete;
+    ScopedRawTerminal& operator=(const ScopedRawTerminal&) = delete;
+
+  private:
+    int fd_;
+    termios modes_{};
+    bool saved_ = false;
+};
+
+// The program's standard error, read through a pipe; its end is kept.
+class ErrorOutput {
+  public:
+    bool open() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read_.reset(fds[0]);
+        write_.reset(fds[1]);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        return true;
+    }
+    int writeEnd() const { return write_.get(); }
+    int readEnd() const { return read_.get(); }
+    void closeWriteEnd() { write_.reset(); }
+
+    // Reads what is there; closes the pipe at its end.
+    void take() {
+        char block[1024];
+        for (;;) {
+            ssize_t got = ::read(read_.get(), block, sizeof block);
+            if (got > 0) {
+                text_.append(block, static_cast<std::size_t>(got));
+                if (text_.size() > kErrorTail)
+                    text_.erase(0, text_.size() - kErrorTail);
+                continue;
+            }
+            if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                read_.reset();
+            if (got < 0 && errno == EINTR)
+                continue;
+            return;
+        }
+    }
+
+    // The last line that holds more than white space and control bytes.
+    std::string lastLine() const {
+        std::string line, last;
+        for (char c : text_) {
+            if (c == '\n' || c == '\r') {
+                if (line.find_first_not_of(' ') != std::string::npos)
+                    last = line;
+                line.clear();
+            } else if (static_cast<unsigned char>(c) >= ' ') {
+                line += c;
+            }
+        }
+        return line.find_first_not_of(' ') != std::string::npos ? line : last;
+    }
+
+  private:
+    Descriptor read_;
+    Descriptor write_;
+    std::string text_;
+};
+
+bool elapsed(const std::optional<SteadyTime::time_point>& since, int ms) {
+    return since && SteadyTime::now() - *since >= std::chrono::milliseconds(ms);
+}
+
+// Whether the receiver has answered: a first byte from the caller's side
+// within the wait. Once the wait has run out without one, the program is
+// stopped.
+class ReceiverWait {
+  public:
+    explicit ReceiverWait(int waitMs) : waitMs_(waitMs), start_(SteadyTime::now()) {}
+
+    void noteAnswer() { answered_ = true; }
+    // Stops the child once the wait has run out with nothing from the
+    // caller (a lost carrier stops it otherwise).
+    void check(TransferChild& child, bool carrierLost) {
+        if (waitMs_ > 0 && !answered_ && !gaveUp_ && !carrierLost && elapsed(start_, waitMs_)) {
+            gaveUp_ = true;
+            child.stop(kStopMs);
+        }
+    }
+    bool gaveUp() const { return gaveUp_; }
+    std::string detail() const {
+        const int seconds = (waitMs_ + 999) / 1000;
+        return "nothing came from the caller in " + std::to_string(seconds) +
+               (seconds == 1 ? " second" : " seconds");
+    }
+
+  private:
+    int waitMs_;
+    SteadyTime::time_point start_;
+    bool answered_ = false;
+    bool gaveUp_ = false;
+};
+
+TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors, bool aborted,
+                          bool carrierLost, const ReceiverWait& receiver) {
+    TransferOutcome outcome;
+    int status = child.status();
+    bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.result = success             ? TransferResult::kCompleted
+                     : carrierLost       ? TransferResult::kCarrierLost
+                     : aborted           ? TransferResult::kAborted
+                     : receiver.gaveUp() ? TransferResult::kNoReceiver
+                                         : TransferResult::kFailed;
+    if (outcome.result == TransferResult::kNoReceiver)
+        return TransferOutcome{outcome.result, receiver.detail()};
+    outcome.detail = describeStatus(status);
+    std::string last = errors.lastLine();
+    if (!success && !last.empty())
+        outcome.detail += ": " + last;
+    return outcome;
+}
+
+// Ends the child: on its own within the grace time after trouble began,
+// else by signal.
+void stopAfterGrace(TransferChild& child, const std::optional<SteadyTime::time_point>& troubleSince,
+                    int graceMs) {
+    if (elapsed(troubleSince, graceMs))
+        child.stop(kStopMs);
+}
+
+// The program writes to the caller itself; the caller's bytes reach it
+// through the host's pipe (toProgram).
+class DirectTransfer {
+  public:
+    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int toProgram)
+        : caller_(caller), watch_(watch), toProgram_(toProgram), receiver_(watch.receiverWaitMs) {}
+
+    TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
+        std::optional<SteadyTime::time_point> lostAt;
+        while (!child.exited()) {
+            pollOnce(child, errors);
+            if (!lost_ && watch_.hangup && watch_.hangup())
+                lost_ = true;
+            if (lost_ && !lostAt) {
+                lostAt = SteadyTime::now();
+                toProgram_.reset();  // the program sees its input end
+            }
+            stopAfterGrace(child, lostAt, watch_.graceMs);
+            receiver_.check(child, lost_);
+        }
+        errors.take();
+        // A program that met the hang-up first may end before the loop saw it.
+        return outcomeOf(child, errors, false, lost_ || hungUp(), receiver_);
+    }
+
+  private:
+    void pollOnce(TransferChild& child, ErrorOutput& errors) {
+        const bool toProgramOpen = toProgram_.get() >= 0;
+        pollfd fds[4] = {{child.exitDescriptor(), POLLIN, 0},
+                         {errors.readEnd(), POLLIN, 0},
+                         {!lost_ && pending_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
+                         {toProgramOpen && !pending_.empty() ? toProgram_.get() : -1, POLLOUT, 0}};
+        if (::poll(fds, 4, kTickMs) <= 0)
+            return;
+        if (fds[1].revents)
+            errors.take();
+        if (fds[2].revents)
+            readCaller();
+        if (fds[3].revents)
+            writeProgram();
+    }
+
+    // The caller's descriptor may be blocking (it is the program's output as
+    // well): it is read once it is readable.
+    void readCaller() {
+        char block[kChunk];
+        ssize_t got = ::read(caller_.in, block, sizeof block);
+        if (got > 0) {
+            receiver_.noteAnswer();
+            if (toProgram_.get() >= 0)
+                pending_.append(block, static_cast<std::size_t>(got));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            lost_ = true;
+        }
+    }
+
+    void writeProgram() {
+        ssize_t put = ::write(toProgram_.get(), pending_.data(), pending_.size());
+        if (put > 0) {
+            pending_.erase(0, static_cast<std::size_t>(put));
+        } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            toProgram_.reset();  // the program has closed its input
+            pending_.clear();
+        }
+    }
+
+    bool hungUp() const {
+        pollfd fd{caller_.in, POLLRDHUP, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
+    }
+
+    const TransferDescriptors& caller_;
+    const TransferWatch& watch_;
+    Descriptor toProgram_;
+    std::string pending_;  // what the caller sent, not yet taken by the program
+    ReceiverWait receiver_;
+    bool lost_ = false;
+};
+
+// Moves bytes between the caller (a telnet connection, or a terminal as it
+// is) and the program's socket until the program has ended and its last
+// bytes are out.
+class RelayedTransfer {
+  public:
+    RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
+        : caller_(caller),
+          watch_(watch),
+          program_(program),
+          relay_(caller.lineEnds),
+          receiver_(watch.receiverWaitMs) {}
+
+    TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
+        std::optional<SteadyTime::time_point> endedAt;
+        while (!finished(endedAt)) {
+            pollOnce(child, errors);
+            if (!lost_ && watch_.hangup && watch_.hangup())
+                loseCarrier();
+            if (!endedAt && child.exited()) {
+                endedAt = SteadyTime::now();
+                drainProgram();
+            }
+            if (!endedAt) {
+                stopAfterGrace(child, troubleSince_, watch_.graceMs);
+                receiver_.check(child, lost_);
+            }
+        }
+        errors.take();
+        return outcomeOf(child, errors, cancels_.aborted(), lost_, receiver_);
+    }
+
+  private:
+    bool finished(const std::optional<SteadyTime::time_point>& endedAt) const {
+        return endedAt && (lost_ || toCaller_.empty() || elapsed(endedAt, kFlushMs));
+    }
+
+    void pollOnce(TransferChild& child, ErrorOutput& errors) {
+        bool programOpen = program_.get() >= 0;
+        short programEvents = static_cast<short>((toCaller_.size() < kMaxPending ? POLLIN : 0) |
+                                                 (toProgram_.empty() ? 0 : POLLOUT));
+        pollfd fds[5] = {{child.exitDescriptor(), POLLIN, 0},
+                         {errors.readEnd(), POLLIN, 0},
+                         {programOpen ? program_.get() : -1, programEvents, 0},
+                         {!lost_ && toProgram_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
+                         {!lost_ && !toCaller_.empty() ? caller_.out : -1, POLLOUT, 0}};
+        if (::poll(fds, 5, kTickMs) <= 0)
+            return;
+        if (fds[1].revents)
+            errors.take();
+        if (fds[3].revents)
+            readCaller();
+        if (fds[4].revents)
+            writeSome(caller_.out, toCaller_, true);
+        if (fds[2].revents & POLLOUT)
+            writeSome(program_.get(), toProgram_, false);
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR))
+            readProgram();
+    }
+
+    void readCaller() {
+        std::uint8_t block[kChunk];
+        ssize_t got = ::read(caller_.in, block, sizeof block);
+        if (got > 0) {
+            std::size_t before = toProgram_.size();
+            fromCaller(block, static_cast<std::size_t>(got));
+            // Telnet commands alone are no answer of a receiver.
+            if (toProgram_.size() > before)
+                receiver_.noteAnswer();
+            auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
+            if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
+                troubleSince_ = SteadyTime::now();
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            loseCarrier();
+        }
+    }
+
+    void readProgram() {
+        std::uint8_t block[kChunk];
+        ssize_t got = ::read(program_.get(), block, sizeof block);
+        if (got > 0)
+            fromProgram(block, static_cast<std::size_t>(got));
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            program_.reset();
+    }
+
+    // What the program wrote before it ended still goes to the caller.
+    void drainProgram() {
+        while (program_.get() >= 0 && toCaller_.size() < 16 * kMaxPending) {
+            std::uint8_t block[kChunk];
+            ssize_t got = ::read(program_.get(), block, sizeof block);
+            if (got <= 0)
+                break;
+            fromProgram(block, static_cast<std::size_t>(got));
+        }
+        program_.reset();
+        toProgram_.clear();
+    }
+
+    // The bytes as they go on: through the telnet layer, or as they are.
+    void fromCaller(const std::uint8_t* bytes, std::size_t size) {
+        if (caller_.telnet)
+            relay_.fromCaller(bytes, size, toProgram_, toCaller_);
+        else
+            toProgram_.append(reinterpret_cast<const char*>(bytes), size);
+    }
+    void fromProgram(const std::uint8_t* bytes, std::size_t size) {
+        if (caller_.telnet)
+            relay_.fromProgram(bytes, size, toCaller_);
+        else
+            toCaller_.append(reinterpret_cast<const char*>(bytes), size);
+    }
+
+    void writeSome(int fd, std::string& pending, bool toCaller) {
+        ssize_t put = ::write(fd, pending.data(), pending.size());
+        if (put > 0)
+            pending.erase(0, static_cast<std::size_t>(put));
+        else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            if (toCaller)
+                loseCarrier();
+            else
+                program_.reset();
+        }
+    }
+
+    // The caller is gone: the program's socket is shut, so that it sees the
+    // end at once, and it is given the grace time to finish.
+    void loseCarrier() {
+        lost_ = true;
+        toCaller_.clear();
+        if (program_.get() >= 0)
+            ::shutdown(program_.get(), SHUT_RDWR);
+        if (!troubleSince_)
+            troubleSince_ = SteadyTime::now();
+    }
+
+    const TransferDescriptors& caller_;
+    const TransferWatch& watch_;
+    Descriptor program_;
+    TelnetTransferRelay relay_;
+    CancelWatch cancels_;
+    ReceiverWait receiver_;
+    std::string toCaller_;
+    std::string toProgram_;
+    bool lost_ = false;
+    std::optional<SteadyTime::time_point> troubleSince_;
+};
+
+TransferOutcome notStarted(std::string why) {
+    return TransferOutcome{TransferResult::kFailed, std::move(why)};
+}
+
+}  // namespace
+
+TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
+                            const TransferWatch& watch) {
+    ErrorOutput errors;
+    if (!errors.open())
+        return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+    std::string error;
+    // sz flushes a terminal it holds as it ends; on a pseudo-terminal that
+    // throws away what the other side has not read yet (Zmodem's closing
+    // "OO"). So no program is given the terminal: it is relayed.
+    if (!caller.telnet && !::isatty(caller.in)) {
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0)
+            return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+        Descriptor programInput(input[0]);
+        ::fcntl(input[1], F_SETFL, O_NONBLOCK);
+        // Blocking both, as the program writes to the caller's output, which
+        // may be the same socket as the input.
+        ScopedBlockingMode in(caller.in, false);
+        ScopedBlockingMode out(caller.out, false);
+        std::optional<TransferChild> child =
+            TransferChild::start(argv, input[0], caller.out, errors.writeEnd(), error);
+        errors.closeWriteEnd();
+        programInput.reset();
+        if (!child) {
+            ::close(input[1]);
+            return notStarted(error);
+        }
+        return DirectTransfer(caller, watch, input[1]).run(*child, errors);
+    }
+    ScopedRawTerminal raw(caller.in);
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));
+    Descriptor programEnd(pair[1]);
+    std::optional<TransferChild> child =
+        TransferChild::start(argv, pair[1], pair[1], errors.writeEnd(), error);
+    errors.closeWriteEnd();
+    programEnd.reset();
+    if (!child) {
+        ::close(pair[0]);
+        return notStarted(error);
+    }
+    ::fcntl(pair[0], F_SETFL, O_NONBLOCK);
+    ScopedBlockingMode in(caller.in, true);
+    ScopedBlockingMode out(caller.out, true);
+    return RelayedTransfer(caller, watch, pair[0]).run(*child, errors);
+}
+
+const char* describeResult(TransferResult result) {
+    switch (result) {
+        case TransferResult::kCompleted:
+            return "completed";
+        case TransferResult::kAborted:
+            return "aborted by the caller";
+        case TransferResult::kCarrierLost:
+            return "carrier lost";
+        case TransferResult::kNoReceiver:
+            return "no receiver";
+        case TransferResult::kFailed:
+            break;
+    }
+    return "failed";
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#include "bbshost/session/LineLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qv {
+
+std::unique_ptr<LineLog> LineLog::open(const std::string& path, std::string& error) {
+    // Close-on-exec, so that no program the host starts inherits it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    auto log = std::make_unique<LineLog>();
+    log->fd_ = fd;
+    return log;
+}
+
+LineLog::~LineLog() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void LineLog::write(std::string_view line) {
+    if (fd_ < 0) {
+        return;
+    }
+    std::string record(line);
+    record += '\n';
+    std::string_view rest = record;
+    // A regular file takes it all at once; a short write (a full disk)
+    // goes on where it stopped.
+    while (!rest.empty()) {
+        const ssize_t put = ::write(fd_, rest.data(), rest.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+}  // namespace qv

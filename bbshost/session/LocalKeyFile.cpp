@@ -1,0 +1,91 @@
+#include "bbshost/session/LocalKeyFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kMaxDigits = 4;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> parseKeyLine(const std::string& line) {
+    std::size_t start = 0;
+    std::size_t end = line.size();
+    while (start < end && isBlank(line[start])) {
+        ++start;
+    }
+    while (end > start && isBlank(line[end - 1])) {
+        --end;
+    }
+    if (end == start || end - start > kMaxDigits) {
+        return std::nullopt;
+    }
+    std::uint16_t code = 0;
+    const char* last = line.data() + end;
+    const std::from_chars_result read = std::from_chars(line.data() + start, last, code, 16);
+    if (read.ec != std::errc() || read.ptr != last) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::unique_ptr<LocalKeyFile> LocalKeyFile::open(const std::string& path, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    const bool isFifo = S_ISFIFO(info.st_mode);
+    // A FIFO opened for reading and writing never reports an end when its
+    // writers come and go, so it is not seen as readable for ever.
+    const int fd = ::open(path.c_str(), (isFifo ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<LocalKeyFile>(new LocalKeyFile(fd, isFifo));
+}
+
+LocalKeyFile::~LocalKeyFile() {
+    ::close(fd_);
+}
+
+void LocalKeyFile::take(std::vector<std::uint16_t>& codes) {
+    std::array<char, 512> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        if (got <= 0) {
+            break;
+        }
+        partial_.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    parseLines(codes);
+}
+
+void LocalKeyFile::parseLines(std::vector<std::uint16_t>& codes) {
+    std::size_t start = 0;
+    for (std::size_t end = partial_.find('\n'); end != std::string::npos;
+         end = partial_.find('\n', start)) {
+        if (const std::optional<std::uint16_t> code =
+                parseKeyLine(partial_.substr(start, end - start))) {
+            codes.push_back(*code);
+        }
+        start = end + 1;
+    }
+    partial_.erase(0, start);
+}
+
+}  // namespace qv

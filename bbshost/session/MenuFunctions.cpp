@@ -1,0 +1,30 @@
+#include "bbshost/session/MenuFunctions.h"
+
+namespace qv {
+
+void MenuFunctions::set(std::uint16_t number, MenuFunction* function) {
+    if (function == nullptr) {
+        functions_.erase(number);
+    } else {
+        functions_[number] = function;
+    }
+}
+
+void MenuFunctions::run(std::uint16_t number, const std::string& data) {
+    auto found = functions_.find(number);
+    MenuFunction* function = found != functions_.end() ? found->second : nullptr;
+    std::string record = std::to_string(number) + " " + data;
+    if (function != nullptr) {
+        std::string detail = function->recordedDetail(data);
+        if (!detail.empty()) {
+            detail.pop_back();  // the log ends the record's last line
+            record += "\n" + detail;
+        }
+    }
+    menuLog_.write(record);
+    if (function != nullptr) {
+        function->run(data);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+// The telnet layer of a caller's connection, on libtelnet. At the start it
+// offers WILL ECHO and WILL SUPPRESS-GO-AHEAD (character mode; the host
+// echoes nothing, the caller's terminal neither) and BINARY in both
+// directions (WILL and DO), as BBS telnet servers do; it accepts BINARY
+// when the peer asks and refuses every other option. Every command and
+// subnegotiation is taken out of the input wherever the input is cut
+// (subnegotiations before libtelnet sees them); CR NUL and CR LF arrive as
+// CR. On output 0xFF is doubled, and while the peer has not agreed to
+// BINARY (from the offer until its answer, or for good when it refuses) a
+// CR not followed by LF goes as CR NUL, as a network virtual terminal
+// sends it. Without start() (a connection that a BBS negotiated already)
+// the output is taken to be binary.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bbshost/session/TelnetLineEnds.h"
+#include "bbshost/session/TelnetSubnegotiations.h"
+#include "bbshost/session/WireCodec.h"
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace qv {
+
+class TelnetWire : public WireCodec {
+  public:
+    TelnetWire();
+    ~TelnetWire() override;
+    TelnetWire(const TelnetWire&) = delete;
+    TelnetWire& operator=(const TelnetWire&) = delete;
+
+    void start(std::string& wire) override;
+    void decode(std::string_view wire, std::string& data, std::string& reply) override;
+    void encode(std::string_view data, std::string& wire) override;
+
+    // Which ways the connection is a network virtual terminal so far.
+    TelnetLineEnds lineEnds() const { return lineEnds_; }
+
+  private:
+    static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+    void received(std::string_view bytes);
+
+    TelnetSubnegotiations subnegotiations_;
+    telnet_t* telnet_ = nullptr;
+    // Where the events of the call in progress go.
+    std::string* data_ = nullptr;
+    std::string* send_ = nullptr;
+    bool afterCr_ = false;
+    TelnetLineEnds lineEnds_;
+};
+
+}  // namespace qv

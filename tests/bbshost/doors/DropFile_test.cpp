@@ -1,0 +1,159 @@
+// DOOR32.SYS: good files give their fields, bad ones a message naming the
+// file and the line.
+#include "bbshost/doors/DropFile.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "bbshost/doors/DropFileSession.h"
+#include "base/PrintableText.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+// The 11 lines of a telnet caller on node 3, LF or CR LF ended.
+std::string door32(const char* end = "\r\n", int lines = 11) {
+    const char* fields[] = {"2",  "7", "115200", "Mystic BBS 1.12", "42", "Ann Smith", "ann", "100",
+                            "38", "1", "3"};
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += std::string(fields[i]) + end;
+    return text;
+}
+
+std::string withLine(int number, const std::string& value) {
+    std::string text = door32("\n");
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
+    text.replace(start, text.find('\n', start) - start, value);
+    return text;
+}
+
+TEST(DropFileTest, ReadsTheElevenLines) {
+    ScratchDirectory tmp;
+    tmp.write("DOOR32.SYS", door32() + "extra line of another package\r\n");
+    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+    ASSERT_TRUE(read.dropFile) << read.error;
+    const DropFile& drop = *read.dropFile;
+    EXPECT_EQ(drop.commType, CommType::kTelnet);
+    EXPECT_EQ(drop.commHandle, 7);
+    EXPECT_EQ(drop.baudRate, 115200);
+    EXPECT_EQ(drop.software, "Mystic BBS 1.12");
+    EXPECT_EQ(drop.userRecord, 42);
+    EXPECT_EQ(drop.realName, "Ann Smith");
+    EXPECT_EQ(drop.handle, "ann");
+    EXPECT_EQ(drop.securityLevel, 100);
+    EXPECT_EQ(drop.minutesLeft, 38);
+    EXPECT_EQ(drop.emulation, Emulation::kAnsi);
+    EXPECT_EQ(drop.node, 3);
+}
+
+TEST(DropFileTest, NameIsFoundWithoutRegardToCaseAndLinesMayEndInLf) {
+    ScratchDirectory tmp;
+    tmp.write("door32.sys", door32("\n", 10) + "3");  // no end on the last line
+    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+    ASSERT_TRUE(read.dropFile) << read.error;
+    EXPECT_EQ(read.dropFile->node, 3);
+}
+
+struct BadCase {
+    const char* why;
+    std::string text;
+    const char* message;  // after "PATH"
+};
+
+TEST(DropFileTest, BadFilesNameTheFileAndTheLine) {
+    const BadCase cases[] = {
+        {"empty", "", ":1: the file ends before the comm type line (a DOOR32.SYS has 11 lines)"},
+        {"short", door32("\r\n", 8), ":9: the file ends before the minutes left line"},
+        {"text for a number", withLine(9, "lots"), ":9: minutes left: \"lots\" is not a number"},
+        {"empty number", withLine(2, ""), ":2: comm handle: \"\" is not a number"},
+        {"number and text", withLine(11, "3 node"), ":11: node number: \"3 node\" is not"},
+        {"unknown comm type", withLine(1, "3"), ":1: comm type: 3 is out of range (0 to 2)"},
+        {"unknown emulation", withLine(10, "5"), ":10: emulation: 5 is out of range (0 to 4)"},
+        {"negative time", withLine(9, "-5"), ":9: minutes left: -5 is out of range"},
+        {"node too large", withLine(11, "70000"), ":11: node number: 70000 is out of range"},
+        {"beyond 64 bits", withLine(3, "99999999999999999999"), ":3: baud rate: \"9999"},
+        // Found by fuzz_drop_file: the line went into the message as it was,
+        // control characters and all, and whole however long.
+        {"control characters", withLine(3, "38\x01\x1b[2J"),
+         ":3: baud rate: \"38??[2J\" is not a number"},
+        {"a long line", withLine(8, std::string(5000, 'x')),
+         ":8: security level: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number"},
+    };
+    ScratchDirectory tmp;
+    for (const BadCase& bad : cases) {
+        tmp.write("DOOR32.SYS", bad.text);
+        DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+        EXPECT_FALSE(read.dropFile) << bad.why;
+        EXPECT_EQ(read.error.rfind(tmp.file("DOOR32.SYS") + bad.message, 0), 0u)
+            << bad.why << ": " << read.error;
+        EXPECT_EQ(printable(read.error), read.error) << bad.why;
+        EXPECT_LT(read.error.size(), tmp.file("DOOR32.SYS").size() + 120) << bad.why;
+    }
+}
+
+TEST(DropFileTest, MissingFileGivesThePathAndTheReason) {
+    ScratchDirectory tmp;
+    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+    EXPECT_FALSE(read.dropFile);
+    EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": No such file or directory");
+}
+
+// A FIFO or a device is no drop file: the reader made the host wait for
+// ever for a writer of the FIFO.
+TEST(DropFileTest, AFifoIsRefusedWithoutWaiting) {
+    ScratchDirectory tmp;
+    ASSERT_EQ(mkfifo(tmp.file("DOOR32.SYS").c_str(), 0600), 0);
+    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
+    EXPECT_FALSE(read.dropFile);
+    EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": not a regular file");
+    EXPECT_EQ(readDropFile("/dev/zero").error, "/dev/zero: not a regular file");
+}
+
+TEST(DropFileTest, EmulationGivesTheTerminalKind) {
+    EXPECT_EQ(terminalOf(Emulation::kAscii), DropTerminal::kTty);
+    EXPECT_EQ(terminalOf(Emulation::kAnsi), DropTerminal::kAnsi);
+    EXPECT_EQ(terminalOf(Emulation::kAvatar), DropTerminal::kAvatar);
+    EXPECT_EQ(terminalOf(Emulation::kRip), DropTerminal::kAnsi);
+    EXPECT_EQ(terminalOf(Emulation::kMaxGfx), DropTerminal::kAnsi);
+}
+
+TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsRefused) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);  // inherited: no close-on-exec
+    DropFile drop;
+    drop.commType = CommType::kTelnet;
+    drop.commHandle = pair[0];
+    drop.node = 4;
+    drop.emulation = Emulation::kAvatar;
+    drop.minutesLeft = 12;
+    drop.handle = "ann";
+    DropFileSessionResult telnet = dropFileSession(drop, "D32");
+    ASSERT_TRUE(telnet.session) << telnet.error;
+    EXPECT_EQ(telnet.session->socket, pair[0]);
+    EXPECT_EQ(telnet.session->node, 4);
+    EXPECT_EQ(telnet.session->terminal, DropTerminal::kAvatar);
+    EXPECT_EQ(telnet.session->minutesLeft, 12);
+    EXPECT_EQ(telnet.session->handle, "ann");
+    EXPECT_TRUE(fcntl(pair[0], F_GETFD) & FD_CLOEXEC);  // kept from transfer programs
+
+    drop.commHandle = 999;
+    EXPECT_EQ(dropFileSession(drop, "D32").error,
+              "D32:2: comm handle 999 is not an open descriptor of this process");
+    drop.commType = CommType::kLocal;
+    EXPECT_EQ(dropFileSession(drop, "D32").session->socket, -1);
+    drop.commType = CommType::kSerial;
+    DropFileSessionResult serial = dropFileSession(drop, "D32");
+    EXPECT_FALSE(serial.session);
+    EXPECT_EQ(serial.error.rfind("D32:1: comm type 1 (a serial port) is not supported", 0), 0u);
+    close(pair[0]);
+    close(pair[1]);
+}
+
+}  // namespace
+}  // namespace qv

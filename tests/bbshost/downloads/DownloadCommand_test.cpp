@@ -1,0 +1,124 @@
+// Download commands of menu function 32, their list files, and the files
+// they come to in the file areas.
+#include "bbshost/downloads/DownloadCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "bbshost/downloads/DownloadFiles.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace qv {
+namespace {
+
+TEST(DownloadCommandTest, TakesTheCommandApart) {
+    const struct {
+        const char* text;
+        const char* files;
+        char key;
+        bool quiet;
+    } cases[] = {
+        {"/F=[12]FOO.ZIP /K=Z /Q", "[12]FOO.ZIP", 'Z', true},
+        {"/F=@/bbs/TOPFILES.3 /K=x /Q", "@/bbs/TOPFILES.3", 'x', true},
+        {"/F=@/my bbs/TOPFILES.3 /K=Z /Q", "@/my bbs/TOPFILES.3", 'Z', true},  // spaces in the path
+        {"/f=[1]A /k=y", "[1]A", 'y', false},
+        {"/F=[1]A /K= /Q", "[1]A", 0, true},   // no protocol key
+        {"/F=[1]A /X=1 /Q", "[1]A", 0, true},  // unknown options passed over
+    };
+    for (const auto& c : cases) {
+        std::optional<DownloadCommand> command = parseDownloadCommand(c.text);
+        ASSERT_TRUE(command) << c.text;
+        EXPECT_EQ(command->files, c.files) << c.text;
+        EXPECT_EQ(command->protocolKey, c.key) << c.text;
+        EXPECT_EQ(command->quiet, c.quiet) << c.text;
+    }
+    EXPECT_FALSE(parseDownloadCommand(""));
+    EXPECT_FALSE(parseDownloadCommand("/K=Z /Q"));
+    EXPECT_FALSE(parseDownloadCommand("/F= /K=Z /Q"));
+}
+
+TEST(DownloadCommandTest, FileRequestsGiveAreaAndName) {
+    FileRequest good = parseFileRequest("[12]FOO.ZIP");
+    EXPECT_EQ(good.area, 12);
+    EXPECT_EQ(good.name, "FOO.ZIP");
+    for (const char* bad :
+         {"FOO.ZIP", "[]FOO.ZIP", "[x]FOO.ZIP", "[-1]FOO.ZIP", "[70000]A", "[12FOO.ZIP", "[+3]A"})
+        EXPECT_FALSE(parseFileRequest(bad).area) << bad;
+}
+
+// A board with two areas, files in mixed case as they come from a DOS disk.
+class DownloadFilesTest : public ::testing::Test {
+  protected:
+    DownloadFilesTest() {
+        tmp_.makeDirectory("one");
+        tmp_.makeDirectory("Two");
+        tmp_.write("one/foo.zip", "foo");
+        tmp_.write("one/BAR.ZIP", "barbar");
+        tmp_.makeDirectory("one/SUB.ZIP");  // a directory is no file to send
+        tmp_.write("Two/Game.Zip", "game!");
+        tmp_.write("secret.txt", "not in an area");
+        areas_.add(1, tmp_.file("one"));
+        areas_.add(2, "Q:\\TWO");  // a DOS path, found without regard to case
+    }
+
+    std::vector<FileRequest> requests(std::initializer_list<const char*> texts) {
+        std::vector<FileRequest> result;
+        for (const char* text : texts) result.push_back(parseFileRequest(text));
+        return result;
+    }
+
+    ScratchDirectory tmp_;
+    ScopedEnv drive_{"DOSDRIVE_Q", tmp_.path()};
+    FileAreas areas_;
+};
+
+TEST_F(DownloadFilesTest, FindsFilesWithoutRegardToCaseAndSkipsTheRestWithAReason) {
+    DownloadSelection selection = selectDownloadFiles(
+        requests({"[1]FOO.ZIP", "[2]game.zip", "[1]..\\secret.txt", "[1]../secret.txt",
+                  "[1]C:FOO.ZIP", "[1]..", "[7]FOO.ZIP", "[1]MISSING.ZIP", "[1]SUB.ZIP", "FOO.ZIP",
+                  "[1]bar.zip", "[1]foo.ZIP"}),
+        areas_);
+    ASSERT_EQ(selection.files.size(), 3u);
+    EXPECT_EQ(selection.files[0].path, tmp_.file("one/foo.zip"));
+    EXPECT_EQ(selection.files[0].name, "foo.zip");
+    EXPECT_EQ(selection.files[0].size, 3u);
+    EXPECT_EQ(selection.files[1].path, tmp_.file("Two/Game.Zip"));
+    EXPECT_EQ(selection.files[1].area, 2);
+    EXPECT_EQ(selection.files[2].name, "BAR.ZIP");  // foo.zip asked twice, sent once
+    const std::vector<std::string> expected = {
+        "[1]..\\secret.txt: not a plain file name, skipped",
+        "[1]../secret.txt: not a plain file name, skipped",
+        "[1]C:FOO.ZIP: not a plain file name, skipped",
+        "[1]..: not a plain file name, skipped",
+        "[7]FOO.ZIP: file area 7 is not configured, skipped",
+        "[1]MISSING.ZIP: not in file area 1, skipped",
+        "[1]SUB.ZIP: not in file area 1, skipped",
+        "FOO.ZIP: not a file request ([AREA]NAME), skipped",
+    };
+    EXPECT_EQ(selection.skipped, expected);
+}
+
+TEST_F(DownloadFilesTest, ListFileLinesAreTheRequests) {
+    tmp_.write("TOPFILES.3", "[1]FOO.ZIP\r\n\r\n[2]GAME.ZIP\r\n[1]..\\..\\etc\\passwd\r\n");
+    std::optional<DownloadCommand> command = parseDownloadCommand("/F=@Q:\\topfiles.3 /K=Z /Q");
+    ASSERT_TRUE(command);
+    FileRequests list = requestsOf(*command);
+    ASSERT_EQ(list.error, "");
+    DownloadSelection selection = selectDownloadFiles(list.requests, areas_);
+    ASSERT_EQ(selection.files.size(), 2u);
+    EXPECT_EQ(selection.files[1].name, "Game.Zip");
+    EXPECT_EQ(selection.skipped,
+              std::vector<std::string>{"[1]..\\..\\etc\\passwd: not a plain file name, skipped"});
+
+    std::optional<DownloadCommand> gone = parseDownloadCommand("/F=@Q:\\TOPFILES.9 /K=Z /Q");
+    EXPECT_NE(requestsOf(*gone).error, "");
+}
+
+TEST_F(DownloadFilesTest, ControlCharactersOfARequestAreNotShown) {
+    DownloadSelection selection = selectDownloadFiles(requests({"[1]\x1b[2JX.ZIP"}), areas_);
+    EXPECT_EQ(selection.skipped,
+              std::vector<std::string>{"[1]?[2JX.ZIP: not in file area 1, skipped"});
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,165 @@
+// The telnet layer: what it offers, what it takes out of the caller's input
+// wherever the input is cut, how it answers options, and 0xFF on output.
+#include "bbshost/session/TelnetWire.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using std::string_literals::operator""s;
+
+constexpr char IAC = '\xff';
+constexpr char WILL = '\xfb';
+constexpr char WONT = '\xfc';
+constexpr char DO = '\xfd';
+constexpr char DONT = '\xfe';
+constexpr char SB = '\xfa';
+constexpr char SE = '\xf0';
+constexpr char BINARY = 0;
+constexpr char ECHO = 1;
+constexpr char SGA = 3;
+constexpr char TTYPE = 24;
+constexpr char NAWS = 31;
+constexpr char COMPRESS2 = 86;
+
+std::string command(char verb, char option) {
+    return std::string{IAC, verb, option};
+}
+
+TEST(TelnetWire, OffersEchoSuppressGoAheadAndBinaryBothWays) {
+    TelnetWire wire;
+    std::string sent;
+    wire.start(sent);
+    EXPECT_EQ(sent, command(WILL, ECHO) + command(WILL, SGA) + command(WILL, BINARY) +
+                        command(DO, BINARY));
+}
+
+// A CR that no LF follows goes as CR NUL while the peer is a network
+// virtual terminal: from the offer until it agrees to BINARY, and for good
+// when it refuses; each way on its own. A connection negotiated by someone
+// else is binary.
+TEST(TelnetWire, CrNulUntilThePeerTakesBinary) {
+    const std::string screen = "a\rb\r\nc\r";
+    const std::string nvt = "a\r\0b\r\nc\r\0"s;
+    struct Case {
+        const char* what;
+        bool started;
+        std::string answer;
+        std::string sent;
+        bool nvtFromPeer;  // what a transfer takes the peer's line ends to be
+    };
+    const Case cases[] = {
+        {"before the answer", true, "", nvt, true},
+        {"agreed", true, command(DO, BINARY) + command(WILL, BINARY), screen, false},
+        {"refused", true, command(DONT, BINARY) + command(WONT, BINARY), nvt, true},
+        {"agreed, then refused", true, command(DO, BINARY) + command(DONT, BINARY), nvt, true},
+        {"sends binary only", true, command(WILL, BINARY) + command(DONT, BINARY), nvt, false},
+        {"negotiated elsewhere", false, "", screen, false},
+    };
+    for (const Case& c : cases) {
+        TelnetWire wire;
+        std::string start;
+        if (c.started) {
+            wire.start(start);
+        }
+        std::string data;
+        std::string reply;
+        wire.decode(c.answer, data, reply);
+        std::string sent;
+        wire.encode(screen, sent);
+        EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtToCaller, sent != screen) << c.what;
+        EXPECT_EQ(wire.lineEnds().nvtFromCaller, c.nvtFromPeer) << c.what;
+        EXPECT_EQ(data, "") << c.what;
+    }
+}
+
+// A caller's input with a bit of everything: keys, option answers, a
+// subnegotiation, a doubled 0xFF, CR NUL and CR LF.
+const std::string kInput = "a"s + command(DO, ECHO) + "b" + command(DO, SGA) +
+                           std::string{IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE} + "c" +
+                           std::string{IAC, IAC} + "d\r\0e\r\nf\rg"s;
+const std::string kData =
+    "abc\xff"
+    "d\re\rf\rg";
+
+TEST(TelnetWire, TakesCommandsOutOfTheInputWhereverItIsCut) {
+    for (std::size_t cut = 0; cut <= kInput.size(); ++cut) {
+        for (std::size_t second = cut; second <= kInput.size(); ++second) {
+            TelnetWire wire;
+            std::string start;
+            wire.start(start);
+            std::string data;
+            std::string reply;
+            wire.decode(kInput.substr(0, cut), data, reply);
+            wire.decode(kInput.substr(cut, second - cut), data, reply);
+            wire.decode(kInput.substr(second), data, reply);
+            ASSERT_EQ(data, kData) << "cut at " << cut << " and " << second;
+        }
+    }
+}
+
+TEST(TelnetWire, RefusesOptionsItDoesNotKnow) {
+    TelnetWire wire;
+    std::string start;
+    wire.start(start);
+    std::string data;
+    std::string reply;
+    wire.decode(command(DO, TTYPE) + command(WILL, NAWS), data, reply);
+    EXPECT_EQ(data, "");
+    EXPECT_EQ(reply, command(WONT, TTYPE) + command(DONT, NAWS));
+}
+
+TEST(TelnetWire, DoublesTheByteFfOnOutput) {
+    TelnetWire wire;
+    std::string sent;
+    wire.encode(
+        "a\xff"
+        "b",
+        sent);
+    EXPECT_EQ(sent,
+              "a\xff\xff"
+              "b");
+}
+
+// Found by fuzz_telnet_input: a COMPRESS2 subnegotiation that no one agreed
+// to made libtelnet inflate the rest of the input (a few bytes could become
+// megabytes of keys; plain keys after it were lost), and the tail of a
+// subnegotiation longer than libtelnet's buffer came out as keys.
+TEST(TelnetWire, NoSubnegotiationChangesOrLeaksIntoTheKeys) {
+    const std::string compress = std::string{IAC, SB, COMPRESS2, IAC, SE} + "keys";
+    const std::string huge =
+        std::string{IAC, SB, TTYPE, 0} + std::string(20000, 'x') + std::string{IAC, SE} + "keys";
+    for (const std::string& input : {compress, huge}) {
+        for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{5}, input.size() - 5}) {
+            TelnetWire wire;
+            std::string start;
+            wire.start(start);
+            std::string data;
+            std::string reply;
+            wire.decode(input.substr(0, cut), data, reply);
+            wire.decode(input.substr(cut), data, reply);
+            EXPECT_EQ(data, "keys") << input.size() << " bytes cut at " << cut;
+            EXPECT_EQ(reply, "");
+        }
+    }
+}
+
+TEST(TelnetWire, SurvivesNoiseAndStillPassesKeysAfterIt) {
+    TelnetWire wire;
+    std::string noise;
+    for (int i = 0; i < 100000; ++i) {
+        noise += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+    }
+    std::string data;
+    std::string reply;
+    wire.decode(noise, data, reply);
+    // A subnegotiation that the noise left open ends with IAC SE.
+    data.clear();
+    wire.decode(std::string{IAC, SE} + "xyz", data, reply);
+    EXPECT_EQ(data.substr(data.size() - 3), "xyz");
+}
+
+}  // namespace
+}  // namespace qv
