@@ -105,7 +105,11 @@ run qelutil-noenv env -u PROBOARD "$bin/qelutil" TF
 fresh_board
 "$bin/qelutil" TF >/dev/null
 "$bin/qelutil" LI ENGLISH >/dev/null
-for f in "$board/TXTFILES/QVLOGO.ANS" "$src/tests/console/golden/BANNER.ANS.txt" "$src/tests/console/golden/MENU.AVT.txt"; do
+# The golden display files of the tests too, copied so that their path is
+# the same in every run.
+mkdir -p "$work/display"
+cp "$src/tests/console/golden/BANNER.ANS.txt" "$src/tests/console/golden/MENU.AVT.txt" "$work/display/"
+for f in "$board/TXTFILES/QVLOGO.ANS" "$work/display/BANNER.ANS.txt" "$work/display/MENU.AVT.txt"; do
   n=$(basename "$f")
   run "qelview-cells-$n" "$bin/qelview" --cells "$f"
   run "qelview-text-$n" "$bin/qelview" --text "$f"
