@@ -12,23 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/session/CallerConnection.h"
-#include "bbshost/session/CallerSession.h"
 #include "bbshost/DisplayFileFunction.h"
 #include "bbshost/DownloadConfig.h"
-#include "bbshost/downloads/DownloadMenuFunction.h"
 #include "bbshost/DropFileOptions.h"
 #include "bbshost/ExtensionLibrary.h"
 #include "bbshost/FileHandles.h"
-#include "bbshost/downloads/FileRequestLog.h"
-#include "bbshost/session/HangUp.h"
 #include "bbshost/HostData.h"
 #include "bbshost/HostOptions.h"
 #include "bbshost/HostSlots.h"
+#include "bbshost/SessionNode.h"
+#include "bbshost/downloads/DownloadMenuFunction.h"
+#include "bbshost/downloads/FileRequestLog.h"
+#include "bbshost/session/CallerConnection.h"
+#include "bbshost/session/CallerSession.h"
+#include "bbshost/session/HangUp.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
 #include "bbshost/session/ScreenEncoder.h"
-#include "bbshost/SessionNode.h"
 #include "bbshost/session/TelnetWire.h"
 #include "bbshost/session/WireCodec.h"
 #include "config/BbsPaths.h"
@@ -172,8 +172,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::optional<qv::DropFileSession> door;
-    if (!options.dropFile.empty() && !(door = qv::takeDropFile(options, error))) {
-        return fail(error);
+    if (!options.dropFile.empty()) {
+        qv::Result<qv::DropFileSession> taken = qv::takeDropFile(options);
+        if (!taken) {
+            return fail(taken.error());
+        }
+        door = *taken;
     }
     CallerLine line;
     if (door && door->socket >= 0) {

@@ -1,7 +1,7 @@
 #include "bbshost/DropFileOptions.h"
 
-#include "bbshost/session/HangUp.h"
 #include "base/PrintableText.h"
+#include "bbshost/session/HangUp.h"
 
 namespace qv {
 
@@ -69,19 +69,16 @@ std::string sessionEndLine(const HostOptions& options, const std::string& user, 
 
 namespace qv {
 
-std::optional<DropFileSession> takeDropFile(HostOptions& options, std::string& error) {
-    DropFileResult read = readDropFile(options.dropFile);
-    if (!read.dropFile) {
-        error = read.error;
-        return std::nullopt;
+Result<DropFileSession> takeDropFile(HostOptions& options) {
+    Result<DropFile> read = readDropFile(options.dropFile);
+    if (!read) {
+        return failure(read.error());
     }
-    DropFileSessionResult session = dropFileSession(*read.dropFile, options.dropFile);
-    if (!session.session) {
-        error = session.error;
-        return std::nullopt;
+    Result<DropFileSession> session = dropFileSession(*read, options.dropFile);
+    if (session) {
+        applyDropFile(options, *session);
     }
-    applyDropFile(options, *session.session);
-    return session.session;
+    return session;
 }
 
 }  // namespace qv

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/session/CallerSession.h"
-#include "bbshost/doors/DropFileSession.h"
 #include "bbshost/HostOptions.h"
+#include "bbshost/doors/DropFileSession.h"
+#include "bbshost/session/CallerSession.h"
 
 namespace qv {
 
@@ -30,9 +30,9 @@ std::string sessionEndLine(const HostOptions& options, const std::string& user, 
 
 namespace qv {
 
-// Reads the drop file of --dropfile and completes options from it; none,
-// with a message naming the file and the line in error, for a drop file that
-// is bad or asks for what the host cannot serve.
-std::optional<DropFileSession> takeDropFile(HostOptions& options, std::string& error);
+// Reads the drop file of --dropfile and completes options from it; fails
+// with a message naming the file and the line for a drop file that is bad
+// or asks for what the host cannot serve.
+Result<DropFileSession> takeDropFile(HostOptions& options);
 
 }  // namespace qv

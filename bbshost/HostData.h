@@ -1,5 +1,5 @@
 // The data the host hands the extension: the caller's UserRecord and the
-// HostCells, built byte by byte at the offsets of HostCellLayout.h.
+// HostCells, built by the writers of hostabi/HostCellLayout.h.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 namespace qv {
 
-using UserRecordBlock = std::array<std::uint8_t, user::kSize>;
+using UserRecordBlock = user::Record;
 
 // Protocol key, language (cut to fit, NUL-terminated) and terminal flags
 // (bit 1 for ANSI or AVATAR) from the options; every other byte 0.

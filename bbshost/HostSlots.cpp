@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bbshost/session/HangUp.h"
-#include "config/LittleEndian.h"
+#include "formats/LittleEndian.h"
 
 namespace qv {
 

@@ -11,30 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "formats/ConfigPro.h"
 #include "host/FileServices.h"
 
 namespace qv {
-
-// The first 2000 bytes of CONFIG.PRO, of which four NUL-terminated text
-// fields are used.
-class ConfigBlock {
-  public:
-    static constexpr std::size_t kSize = 2000;
-    static constexpr std::size_t kDisplayFileDirectory = 117;  // ends with a backslash
-    static constexpr std::size_t kUserBaseDirectory = 239;
-    static constexpr std::size_t kEditor = 361;
-    static constexpr std::size_t kSignatureDirectory = 1287;  // ends with a backslash
-
-    std::array<std::uint8_t, kSize> bytes{};
-
-    // The text at offset, up to its NUL or the end of the block; empty for an
-    // offset outside the block.
-    std::string field(std::size_t offset) const;
-    // Writes value and a NUL at offset, the value cut to maxChars characters;
-    // nothing beyond offset + maxChars changes, and nothing outside the block
-    // (the value is cut further so that its NUL fits).
-    void setField(std::size_t offset, std::string_view value, std::size_t maxChars);
-};
 
 class BbsPaths {
   public:

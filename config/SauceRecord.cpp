@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/LittleEndian.h"
+#include "formats/LittleEndian.h"
 
 namespace qv {
 

@@ -26,19 +26,6 @@ bool inRange(const qv::DropFile& drop) {
            drop.securityLevel >= 0 && drop.minutesLeft >= 0;
 }
 
-std::string written(const qv::DropFile& drop) {
-    std::string text;
-    for (const std::string& line :
-         {std::to_string(static_cast<int>(drop.commType)), std::to_string(drop.commHandle),
-          std::to_string(drop.baudRate), drop.software, std::to_string(drop.userRecord),
-          drop.realName, drop.handle, std::to_string(drop.securityLevel),
-          std::to_string(drop.minutesLeft), std::to_string(static_cast<int>(drop.emulation)),
-          std::to_string(drop.node)}) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 // "PATH:N: reason", N a line of the drop file, the reason printable.
 bool namesFileAndLine(const std::string& message, const std::string& path) {
     if (message.size() > path.size() + kLongestMessage || message.rfind(path + ":", 0) != 0) {
@@ -66,19 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qv::fuzz::FuzzBoard& board = qv::fuzz::FuzzBoard::get();
     board.write("DOOR32.SYS", std::string(reinterpret_cast<const char*>(data), size));
     const std::string path = board.path("DOOR32.SYS");
-    const qv::DropFileResult read = qv::readDropFile(path);
-    if (!read.dropFile) {
-        if (!namesFileAndLine(read.error, path)) {
+    const qv::Result<qv::DropFile> read = qv::readDropFile(path);
+    if (!read) {
+        if (!namesFileAndLine(read.error(), path)) {
             std::abort();
         }
         return 0;
     }
-    if (!read.error.empty() || !inRange(*read.dropFile)) {
+    if (!read.error().empty() || !inRange(*read)) {
         std::abort();
     }
-    board.write("DOOR32.SYS", written(*read.dropFile));
-    const qv::DropFileResult again = qv::readDropFile(path);
-    if (!again.dropFile || !sameDropFile(*again.dropFile, *read.dropFile)) {
+    board.write("DOOR32.SYS", qv::door32sys::text(*read));
+    const qv::Result<qv::DropFile> again = qv::readDropFile(path);
+    if (!again || !sameDropFile(*again, *read)) {
         std::abort();
     }
     return 0;

@@ -63,8 +63,10 @@ void FuzzBoard::remove(std::string_view name) const {
 
 void FuzzBoard::writeConfig() const {
     ConfigBlock block;
-    block.setField(ConfigBlock::kUserBaseDirectory, directory_, 120);
-    block.setField(ConfigBlock::kSignatureDirectory, directory_ + "/", 80);
+    block.setField(ConfigBlock::kUserBaseDirectory, directory_,
+                   ConfigBlock::kUserBaseDirectoryRoom - 1);
+    block.setField(ConfigBlock::kSignatureDirectory, directory_ + "/",
+                   ConfigBlock::kSignatureDirectoryRoom - 1);
     write("CONFIG.PRO", std::string(block.bytes.begin(), block.bytes.end()));
 }
 

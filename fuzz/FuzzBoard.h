@@ -25,8 +25,8 @@ class FuzzBoard {
     std::string read(std::string_view name) const;
     // Removes name when it exists.
     void remove(std::string_view name) const;
-    // A CONFIG.PRO block whose user-base (239) and signature (1287)
-    // directories are this board.
+    // A CONFIG.PRO block whose user-base and signature directories are this
+    // board.
     void writeConfig() const;
 
     LocalFileServices& files() { return files_; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bbshost/session/TelnetWire.h"
+#include "formats/Door32Sys.h"
 #include "fuzz/FuzzInput.h"
 
 namespace fs = std::filesystem;
@@ -135,9 +136,19 @@ void addTelnetSeeds(Corpus& corpus) {
 
 // A drop file as a BBS package writes it for a telnet caller, and others.
 void addDropFileSeeds(Corpus& corpus) {
-    corpus.add("drop_file",
-               "2\r\n7\r\n115200\r\nSample BBS 1.0\r\n12\r\nAnn Smith\r\nann\r\n50\r\n"
-               "30\r\n1\r\n3\r\n");
+    qv::DropFile telnet;
+    telnet.commType = qv::CommType::kTelnet;
+    telnet.commHandle = 7;
+    telnet.baudRate = 115200;
+    telnet.software = "Sample BBS 1.0";
+    telnet.userRecord = 12;
+    telnet.realName = "Ann Smith";
+    telnet.handle = "ann";
+    telnet.securityLevel = 50;
+    telnet.minutesLeft = 30;
+    telnet.emulation = qv::Emulation::kAnsi;
+    telnet.node = 3;
+    corpus.add("drop_file", qv::door32sys::text(telnet));
     corpus.add("drop_file", "0\n0\n0\nLocal\n1\nSysop\nsysop\n255\n1440\n2\n1\nExtra line\n");
     corpus.add("drop_file", "1\r\n1\r\n38400\r\nBBS\r\n-1\r\nX\r\nY\r\nten\r\n");
 }

@@ -4,6 +4,7 @@
 
 #include "classlib/ListCursor.h"
 #include "classlib/ListItem.h"
+#include "formats/TopFilesIndex.h"
 #include "fuzz/FuzzBoard.h"
 #include "module/TopFileList.h"
 #include "tests/support/RecordingHost.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         entry->drawPlain(host);
         ++entries;
     }
-    if (entries != size / 67) {
+    if (entries != size / qv::topfiles::kRecordSize) {
         std::abort();
     }
     return 0;

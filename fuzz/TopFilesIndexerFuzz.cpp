@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "formats/TopFilesIndex.h"
 #include "fuzz/FuzzBoard.h"
 #include "fuzz/FuzzInput.h"
 #include "utility/TopFilesIndexer.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     qv::indexTopFiles(board.paths(), board.directory(), std::string(), out, err);
-    if (board.read("TOPFILES.IDX").size() % 67 != 0) {
+    if (board.read("TOPFILES.IDX").size() % qv::topfiles::kRecordSize != 0) {
         std::abort();
     }
     return 0;

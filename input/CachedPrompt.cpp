@@ -1,17 +1,6 @@
 #include "input/CachedPrompt.h"
 
-#include "config/LittleEndian.h"
-
 namespace qv {
-
-PromptRecordHeader PromptRecordHeader::parse(const std::array<std::uint8_t, kSize>& bytes) {
-    PromptRecordHeader header;
-    header.textLength = readU16(bytes.data());
-    header.secondLength = readU16(bytes.data() + 2);
-    header.normalColour = bytes[4];
-    header.highlightColour = bytes[5];
-    return header;
-}
 
 PromptCache::~PromptCache() {
     while (removeFirst()) {

@@ -6,26 +6,12 @@
 #include <string>
 
 #include "classlib/ItemStack.h"
+#include "formats/LanguageFile.h"
 
 namespace qv {
 
-// The 8-byte header of a prompt record.
-struct PromptRecordHeader {
-    static constexpr std::size_t kSize = 8;
-
-    std::uint16_t textLength = 0;
-    std::uint16_t secondLength = 0;
-    std::uint8_t normalColour = 0;
-    std::uint8_t highlightColour = 0;
-
-    // Reads the little-endian fields of the header bytes.
-    static PromptRecordHeader parse(const std::array<std::uint8_t, kSize>& bytes);
-    // Bytes of text and second part that follow the header.
-    std::uint32_t bodyLength() const { return std::uint32_t{textLength} + secondLength; }
-};
-
 struct CachedPrompt {
-    std::array<std::uint8_t, PromptRecordHeader::kSize> header{};
+    language::RecordHeader::Bytes header{};
     std::uint16_t number = 0;
     // The converted text (see input/PromptText.h).
     std::string text;

@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "config/LittleEndian.h"
 #include "config/TextRoutines.h"
+#include "formats/LittleEndian.h"
 #include "input/PromptText.h"
 
 namespace qv {
@@ -65,11 +65,8 @@ void PromptFile::readHeader() {
 }
 
 std::string PromptFile::displayDirectory() const {
-    std::string directory;
-    for (std::size_t at = kDisplayDirectoryOffset; at < header_.size() && header_[at] != 0; ++at) {
-        directory.push_back(static_cast<char>(header_[at]));
-    }
-    return directory;
+    return language::headerText(header_.data(), header_.size(), language::kDisplayDirectory,
+                                language::kDisplayDirectoryRoom);
 }
 
 const CachedPrompt* PromptFile::cached(int number) const {
@@ -129,29 +126,30 @@ std::unique_ptr<Stream> PromptFile::seekToRecord(std::uint16_t number) {
 
 std::uint32_t PromptFile::indexedOffset(std::uint16_t number) {
     std::unique_ptr<Stream> index = files_.open(indexPath_, "rb");
-    if (!index || index->seek(std::int64_t{number - 1} * 4, SeekFrom::kStart) != 0) {
+    if (!index || index->seek((number - 1) * std::int64_t{language::kIndexEntrySize},
+                              SeekFrom::kStart) != 0) {
         return 0;
     }
-    std::array<std::uint8_t, 4> entry{};
+    std::array<std::uint8_t, language::kIndexEntrySize> entry{};
     const bool complete = index->read(entry.data(), entry.size()) == entry.size();
     index->close();
     // An index shorter than the language file, or an entry that points into
     // the header, gives no offset: the walk finds the record instead.
     const std::uint32_t offset = complete ? readU32(entry.data()) : 0;
-    return offset >= kFirstRecord ? offset : 0;
+    return offset >= language::kFirstRecord ? offset : 0;
 }
 
 std::unique_ptr<Stream> PromptFile::walkToRecord(std::uint16_t number) {
     std::unique_ptr<Stream> stream = files_.open(languagePath_, "rb");
-    if (!stream || stream->seek(kFirstRecord, SeekFrom::kStart) != 0) {
+    if (!stream || stream->seek(language::kFirstRecord, SeekFrom::kStart) != 0) {
         return nullptr;
     }
     for (std::uint16_t passed = 1; passed < number; ++passed) {
-        std::array<std::uint8_t, PromptRecordHeader::kSize> bytes{};
+        language::RecordHeader::Bytes bytes{};
         if (stream->read(bytes.data(), bytes.size()) != bytes.size()) {
             return nullptr;
         }
-        const PromptRecordHeader header = PromptRecordHeader::parse(bytes);
+        const language::RecordHeader header = language::RecordHeader::parse(bytes);
         if (stream->seek(header.bodyLength(), SeekFrom::kCurrent) != 0) {
             return nullptr;
         }
@@ -160,7 +158,7 @@ std::unique_ptr<Stream> PromptFile::walkToRecord(std::uint16_t number) {
 }
 
 std::unique_ptr<CachedPrompt> PromptFile::readRecord(Stream& stream, std::uint16_t number) {
-    std::array<std::uint8_t, PromptRecordHeader::kSize> bytes{};
+    language::RecordHeader::Bytes bytes{};
     if (stream.read(bytes.data(), bytes.size()) != bytes.size()) {
         return nullptr;
     }
@@ -169,7 +167,7 @@ std::unique_ptr<CachedPrompt> PromptFile::readRecord(Stream& stream, std::uint16
         error_ = 1;
         return nullptr;
     }
-    const PromptRecordHeader header = PromptRecordHeader::parse(bytes);
+    const language::RecordHeader header = language::RecordHeader::parse(bytes);
     prompt->header = bytes;
     prompt->number = number;
     prompt->text = convertPrompt(readBytes(stream, header.textLength), header.normalColour,

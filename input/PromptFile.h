@@ -1,14 +1,8 @@
 // PromptFile: the prompts of a language file (<language>.PBL in the system
 // directory), found through its prompt index (<language>.PLI) when that is
 // not older than the language file, else by walking the records; converted
-// once and kept in a cache. No file stays open between calls.
-//
-// Language file: an 813-byte header (the language's display-file directory
-// is the text at offset 109), the 16-bit number of prompts at 813, then the
-// prompt records from offset 815, prompt 1 first. A record is an 8-byte
-// header (text length, second-part length, normal colour, highlight colour,
-// two unused bytes) followed by the text and the second part. The index holds
-// one 32-bit offset per prompt, in prompt order.
+// once and kept in a cache. No file stays open between calls. The two files'
+// layout is in formats/LanguageFile.h.
 #pragma once
 
 #include <array>
@@ -18,6 +12,7 @@
 #include <string_view>
 
 #include "config/BbsPaths.h"
+#include "formats/LanguageFile.h"
 #include "host/HostServices.h"
 #include "input/CachedPrompt.h"
 
@@ -25,10 +20,6 @@ namespace qv {
 
 class PromptFile {
   public:
-    static constexpr std::size_t kHeaderSize = 813;
-    static constexpr std::size_t kDisplayDirectoryOffset = 109;
-    static constexpr std::uint32_t kFirstRecord = 815;
-
     // Opens the language's prompt file. Null only when memory runs out;
     // otherwise takeError() tells whether the language file could be read.
     static std::unique_ptr<PromptFile> open(const BbsPaths& paths, std::string_view language);
@@ -50,8 +41,8 @@ class PromptFile {
     // Frees the cached prompts; the file then holds none.
     void close();
 
-    // The language's display-file directory (header offset 109, up to its
-    // NUL or the end of the header).
+    // The language's display-file directory (up to its NUL or the end of
+    // the header).
     std::string displayDirectory() const;
     std::uint16_t promptCount() const { return promptCount_; }
     bool usesIndex() const { return useIndex_; }
@@ -77,7 +68,7 @@ class PromptFile {
     bool useIndex_ = false;
     std::unique_ptr<PromptCache> cache_;
     std::uint16_t promptCount_ = 0;
-    std::array<std::uint8_t, kHeaderSize> header_{};
+    std::array<std::uint8_t, language::kHeaderSize> header_{};
 };
 
 }  // namespace qv

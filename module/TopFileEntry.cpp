@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "config/LittleEndian.h"
 #include "config/TextRoutines.h"
 
 namespace qv {
@@ -14,13 +13,11 @@ constexpr std::size_t kNameColumns = 12;
 constexpr std::size_t kDescriptionColumns = 52;
 constexpr std::size_t kScreenColumns = 80;
 
-// Copies a text field and makes sure it ends within its width.
+// Copies a decoded text field, which is shorter than its width, and its NUL.
 template <std::size_t N>
-void copyField(const TopFileEntry::Record& record, std::size_t offset, std::array<char, N>& field) {
-    std::copy_n(record.begin() + offset, N, field.begin());
-    if (std::find(field.begin(), field.end(), '\0') == field.end()) {
-        field[N - 1] = '\0';
-    }
+void copyField(std::string_view text, std::array<char, N>& field) {
+    std::copy(text.begin(), text.end(), field.begin());
+    field[text.size()] = '\0';
 }
 
 std::string paddedName(const std::string& name) {
@@ -39,12 +36,12 @@ void writeRepeated(HostServices& host, std::uint8_t ch, std::size_t times) {
 }  // namespace
 
 TopFileEntry::TopFileEntry(const Record& record, const ModuleSettings& settings)
-    : ListItem(1),
-      settings_(settings),
-      downloads_(readU16(record.data())),
-      area_(static_cast<std::int16_t>(readU16(record.data() + 2))) {
-    copyField(record, TopFileEntry::kNameOffset, name_);
-    copyField(record, TopFileEntry::kDescriptionOffset, description_);
+    : TopFileEntry(topfiles::decode(record.data()), settings) {}
+
+TopFileEntry::TopFileEntry(const topfiles::Fields& fields, const ModuleSettings& settings)
+    : ListItem(1), settings_(settings), downloads_(fields.downloads), area_(fields.area) {
+    copyField(fields.name, name_);
+    copyField(fields.description, description_);
     trimRight(description_.data());
 }
 

@@ -1,10 +1,6 @@
 // TopFileEntry: one file of the board's list of most downloaded files, kept
-// in the fixed fields of its 67-byte TOPFILES.IDX record, drawn as one line
-// of the list view.
-//
-// Record layout (little-endian): downloads u16 at 0, area i16 at 2, name of
-// 13 bytes at 4 (up to 12 characters and a NUL), description of 50 bytes at
-// 17 (up to 49 characters and a NUL).
+// in the fixed fields of its TOPFILES.IDX record (formats/TopFilesIndex.h),
+// drawn as one line of the list view.
 #pragma once
 
 #include <array>
@@ -13,22 +9,17 @@
 #include <string>
 
 #include "classlib/ListItem.h"
+#include "formats/TopFilesIndex.h"
 #include "module/ModuleSettings.h"
 
 namespace qv {
 
 class TopFileEntry : public ListItem {
   public:
-    static constexpr std::size_t kRecordSize = 67;
-    static constexpr std::size_t kNameOffset = 4;
-    static constexpr std::size_t kNameSize = 13;
-    static constexpr std::size_t kDescriptionOffset = 17;
-    static constexpr std::size_t kDescriptionSize = 50;
-    using Record = std::array<std::uint8_t, kRecordSize>;
+    using Record = topfiles::Record;
 
-    // Copies the record's fields. A text field without a NUL is cut to one
-    // byte less than its width, so that no text is ever read past its field;
-    // trailing white space is removed from the description. The settings
+    // Copies the record's fields as topfiles::decode gives them; trailing
+    // white space is removed from the description. The settings
     // give the characters and colours of the line and must outlive the entry.
     TopFileEntry(const Record& record, const ModuleSettings& settings);
 
@@ -49,6 +40,8 @@ class TopFileEntry : public ListItem {
     std::string description() const { return std::string(description_.data()); }
 
   private:
+    TopFileEntry(const topfiles::Fields& fields, const ModuleSettings& settings);
+
     void drawTagMark(HostServices& host) const;
     // Writes "(count dls)" and returns its width.
     std::size_t drawCount(HostServices& host, const std::string& count) const;
@@ -56,8 +49,8 @@ class TopFileEntry : public ListItem {
     const ModuleSettings& settings_;
     std::uint16_t downloads_;
     std::int16_t area_;
-    std::array<char, kNameSize> name_{};
-    std::array<char, kDescriptionSize> description_{};
+    std::array<char, topfiles::kNameSize> name_{};
+    std::array<char, topfiles::kDescriptionSize> description_{};
 };
 
 // forEach callback of the set and reset commands: sets the entry's tagged

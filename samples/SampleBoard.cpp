@@ -92,9 +92,10 @@ std::string buildSampleBoard(const std::string& sourceDirectory,
     ConfigFields fields{board.field(settings.displayFiles, true),
                         board.field(settings.userBase, false), settings.editor,
                         board.field(settings.signatures, true)};
-    std::optional<Bytes> config = configPro(fields, error);
-    if (!config)
-        return error;
+    Result<Bytes> config = configPro(fields);
+    if (!config) {
+        return config.error();
+    }
 
     bool written =
         board.directory("") && board.directory(settings.displayFiles) &&

@@ -3,39 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "formats/ConfigPro.h"
+#include "formats/FilesIndex.h"
+#include "formats/LanguageFile.h"
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
+
 namespace qv {
 
 namespace {
 
-constexpr std::size_t kLanguageHeaderSize = 813;
-constexpr std::size_t kLanguageName = 0;
-constexpr std::size_t kLanguageDisplayDirectory = 109;
-constexpr std::size_t kLanguageDisplayDirectoryRoom = 80;
-constexpr std::size_t kFileNameRoom = 13;
-
 // Code page 437 box drawing.
 constexpr char kBar = '\xB3';
 constexpr char kRule = '\xC4';
-
-void appendU16(Bytes& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void appendU32(Bytes& bytes, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-    }
-}
-
-// text and its NUL at offset; false when they do not fit in room bytes.
-bool putField(Bytes& bytes, std::size_t offset, std::size_t room, const std::string& text) {
-    if (text.size() + 1 > room)
-        return false;
-    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    bytes[offset + text.size()] = 0;
-    return true;
-}
 
 std::string padded(std::string text, std::size_t width) {
     text.resize(width, ' ');
@@ -55,9 +35,7 @@ std::string ruleLine(char left, char cross, char right) {
 
 }  // namespace
 
-std::optional<Bytes> configPro(const ConfigFields& fields, std::string& error) {
-    namespace f = configField;
-    Bytes bytes(f::kSize, 0);
+Result<Bytes> configPro(const ConfigFields& fields) {
     struct Field {
         const char* name;
         std::size_t offset;
@@ -65,31 +43,31 @@ std::optional<Bytes> configPro(const ConfigFields& fields, std::string& error) {
         const std::string& value;
     };
     const Field all[] = {
-        {"display-file directory", f::kDisplayFiles, f::kDisplayFilesRoom,
-         fields.displayFileDirectory},
-        {"user-base directory", f::kUserBase, f::kUserBaseRoom, fields.userBaseDirectory},
-        {"editor", f::kEditor, f::kEditorRoom, fields.editor},
-        {"signature directory", f::kSignatures, f::kSignaturesRoom, fields.signatureDirectory},
+        {"display-file directory", ConfigBlock::kDisplayFileDirectory,
+         ConfigBlock::kDisplayFileDirectoryRoom, fields.displayFileDirectory},
+        {"user-base directory", ConfigBlock::kUserBaseDirectory,
+         ConfigBlock::kUserBaseDirectoryRoom, fields.userBaseDirectory},
+        {"editor", ConfigBlock::kEditor, ConfigBlock::kEditorRoom, fields.editor},
+        {"signature directory", ConfigBlock::kSignatureDirectory,
+         ConfigBlock::kSignatureDirectoryRoom, fields.signatureDirectory},
     };
+    ConfigBlock block;
     for (const Field& field : all) {
-        if (!putField(bytes, field.offset, field.room, field.value)) {
-            error = std::string("the ") + field.name + " \"" + field.value +
-                    "\" is longer than the " + std::to_string(field.room - 1) +
-                    " characters CONFIG.PRO holds";
-            return std::nullopt;
+        if (field.value.size() + 1 > field.room) {
+            return failure(std::string("the ") + field.name + " \"" + field.value +
+                           "\" is longer than the " + std::to_string(field.room - 1) +
+                           " characters CONFIG.PRO holds");
         }
+        block.setField(field.offset, field.value, field.room - 1);
     }
-    return bytes;
+    return Bytes(block.bytes.begin(), block.bytes.end());
 }
 
 Bytes filesIndex(const std::vector<FileArea>& areas) {
     Bytes bytes;
     for (const FileArea& area : areas) {
         for (const std::string& file : area.files) {
-            std::string name = file.substr(0, kFileNameRoom - 1);
-            name.resize(kFileNameRoom, '\0');
-            bytes.insert(bytes.end(), name.begin(), name.end());
-            appendU16(bytes, static_cast<std::uint16_t>(area.number));
+            filesidx::appendRecord(bytes, file, static_cast<std::uint16_t>(area.number));
         }
     }
     return bytes;
@@ -119,27 +97,15 @@ std::string topFilesList(const std::string& boardName, const std::vector<TopFile
 
 Bytes languageFile(const std::string& name, const std::string& displayDirectory,
                    const std::vector<Prompt>& prompts) {
-    Bytes bytes(kLanguageHeaderSize, 0);
-    putField(bytes, kLanguageName, kLanguageDisplayDirectory - kLanguageName, name);
-    putField(bytes, kLanguageDisplayDirectory, kLanguageDisplayDirectoryRoom, displayDirectory);
-    appendU16(bytes, static_cast<std::uint16_t>(prompts.size()));
-    for (const Prompt& prompt : prompts) {
-        appendU16(bytes, static_cast<std::uint16_t>(prompt.text.size()));
-        appendU16(bytes, 0);  // no second part
-        bytes.push_back(prompt.normal);
-        bytes.push_back(prompt.highlight);
-        appendU16(bytes, 0);
-        bytes.insert(bytes.end(), prompt.text.begin(), prompt.text.end());
-    }
-    return bytes;
+    return language::encodeFile(name, displayDirectory, prompts);
 }
 
 Bytes usersIndex(const std::vector<BoardUser>& users) {
     Bytes bytes;
     std::uint32_t record = 0;
     for (const BoardUser& user : users) {
-        appendU32(bytes, ~user.key);
-        appendU32(bytes, ++record);  // the host's record number; not read by the system
+        // The host's record number, which the system does not read.
+        usersidx::appendRecord(bytes, user.key, ++record);
     }
     return bytes;
 }
@@ -147,9 +113,7 @@ Bytes usersIndex(const std::vector<BoardUser>& users) {
 Bytes signatureBase(const std::vector<Signature>& signatures) {
     Bytes bytes;
     for (const Signature& signature : signatures) {
-        appendU32(bytes, signature.key);
-        appendU16(bytes, static_cast<std::uint16_t>(signature.text.size()));
-        bytes.insert(bytes.end(), signature.text.begin(), signature.text.end());
+        sigbase::appendRecord(bytes, signature.key, signature.text);
     }
     return bytes;
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "samples/SampleSources.h"
 
 namespace qv {
@@ -16,31 +16,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The directory and editor fields of CONFIG.PRO, as they are to be stored.
 struct ConfigFields {
-    std::string displayFileDirectory;  // offset 117, ends with a backslash
-    std::string userBaseDirectory;     // offset 239
-    std::string editor;                // offset 361
-    std::string signatureDirectory;    // offset 1287, ends with a backslash
+    std::string displayFileDirectory;  // ends with a backslash
+    std::string userBaseDirectory;
+    std::string editor;
+    std::string signatureDirectory;  // ends with a backslash
 };
 
-// The room of each field, its NUL included: up to the next field used.
-namespace configField {
-constexpr std::size_t kSize = 2000;
-constexpr std::size_t kDisplayFiles = 117;
-constexpr std::size_t kUserBase = 239;
-constexpr std::size_t kEditor = 361;
-constexpr std::size_t kSignatures = 1287;
-constexpr std::size_t kDisplayFilesRoom = kUserBase - kDisplayFiles;
-constexpr std::size_t kUserBaseRoom = kEditor - kUserBase;
-constexpr std::size_t kEditorRoom = 100;  // the editor setting is handled up to 99 characters
-constexpr std::size_t kSignaturesRoom = kSize - kSignatures;
-}  // namespace configField
+// The 2000 bytes of formats/ConfigPro.h, zero but for the four fields.
+// Fails, naming the field, when one does not fit its room.
+Result<Bytes> configPro(const ConfigFields& fields);
 
-// 2000 bytes, zero but for the four fields. None when a field does not fit
-// its room; error names it.
-std::optional<Bytes> configPro(const ConfigFields& fields, std::string& error);
-
-// 15-byte records (13-byte NUL-padded name, 16-bit area), every file of
-// every area in the order of the areas.
+// FILESIDX.PB (formats/FilesIndex.h): every file of every area in the
+// order of the areas.
 Bytes filesIndex(const std::vector<FileArea>& areas);
 
 // The host's list of top downloads: a title, then a table drawn with the
@@ -48,15 +35,14 @@ Bytes filesIndex(const std::vector<FileArea>& areas);
 // ("│ nn │ NAME │ downloads │ description │"), CR LF line ends.
 std::string topFilesList(const std::string& boardName, const std::vector<TopFile>& files);
 
-// The language file: the 813-byte header (name at 0, display-file
-// directory at 109, both NUL-terminated), the 16-bit count, the records.
+// The language file of formats/LanguageFile.h.
 Bytes languageFile(const std::string& name, const std::string& displayDirectory,
                    const std::vector<Prompt>& prompts);
 
-// 8-byte records; the first 4 bytes hold the bitwise complement of the key.
+// USERSIDX.BBS (formats/UserIndex.h), the users in order.
 Bytes usersIndex(const std::vector<BoardUser>& users);
 
-// Records of user key (32 bits), length (16 bits) and text.
+// VELLUMAR.SDB (formats/SignatureBase.h), the signatures in order.
 Bytes signatureBase(const std::vector<Signature>& signatures);
 
 // The content of a file in a file area, made for downloads: a line naming

@@ -233,7 +233,7 @@ bool SourceReader::prompts(const std::string& language, std::vector<Prompt>& pro
             return fail(line, "expected <normal colour> <highlight colour> <text>");
         }
         prompts.push_back(
-            {static_cast<std::uint8_t>(normal), static_cast<std::uint8_t>(highlight), rest});
+            {static_cast<std::uint8_t>(normal), static_cast<std::uint8_t>(highlight), rest, ""});
     }
     return true;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/LanguageFile.h"
+
 namespace qv {
 
 // board.txt: the CONFIG.PRO fields; directories relative to the board.
@@ -51,12 +53,9 @@ struct Signature {
     std::string text;
 };
 
-// english.txt (or the file of another language), prompt 1 first.
-struct Prompt {
-    std::uint8_t normal = 7;
-    std::uint8_t highlight = 15;
-    std::string text;
-};
+// english.txt (or the file of another language), prompt 1 first; no
+// second parts.
+using Prompt = language::Prompt;
 
 struct BoardSources {
     BoardSettings settings;

@@ -14,7 +14,7 @@ namespace qv {
 
 class ConfigEditor {
   public:
-    static constexpr std::size_t kEditorChars = 99;
+    static constexpr std::size_t kEditorChars = ConfigBlock::kEditorRoom - 1;
 
     // CONFIG.PRO of the system directory opened "r+b" with its block read;
     // null when it cannot be opened for update or is shorter than the block,

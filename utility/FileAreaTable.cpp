@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "config/LittleEndian.h"
 #include "utility/ChunkedRead.h"
 
 namespace qv {
@@ -315,7 +314,7 @@ void FileAreaTable::lookUpPassed(const std::uint8_t* block, const std::uint32_t*
             continue;
         }
         __builtin_prefetch(&tags_[homeOf(hashOf(*key))]);
-        batch[waiting++] = {*key, readU16(record + kNameSize)};
+        batch[waiting++] = {*key, filesidx::areaOf(record)};
         if (waiting == kBatchSize) {
             take(batch, waiting);
             waiting = 0;

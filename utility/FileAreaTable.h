@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/FilesIndex.h"
 #include "host/FileServices.h"
 
 namespace qv {
 
 class FileAreaTable {
   public:
-    static constexpr std::size_t kRecordSize = 15;
-    static constexpr std::size_t kNameSize = 13;
+    static constexpr std::size_t kRecordSize = filesidx::kRecordSize;
+    static constexpr std::size_t kNameSize = filesidx::kNameSize;
     // Meets count records of block with a filter of a given size and writes
     // the offsets in block of those that pass to passed; returns how many.
     using FilterPass = std::size_t (*)(const std::uint8_t* block, std::size_t count,

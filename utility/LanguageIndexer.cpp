@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "config/LittleEndian.h"
 #include "config/ReplacementFile.h"
+#include "formats/LanguageFile.h"
+#include "formats/LittleEndian.h"
 #include "utility/ChunkedRead.h"
 #include "utility/FailureCause.h"
 
@@ -14,9 +15,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 813;
-constexpr std::size_t kFirstRecord = kHeaderSize + 2;
-constexpr std::size_t kRecordHeaderSize = 8;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 // The whole content of the stream; false on a read error.
@@ -26,10 +24,10 @@ bool readAll(Stream& stream, std::vector<std::uint8_t>& bytes) {
     });
 }
 
-// The language's own name: the text at offset 0 of the header.
+// The language's own name, from the header.
 std::string languageName(const std::vector<std::uint8_t>& bytes) {
-    const std::string_view header(reinterpret_cast<const char*>(bytes.data()), kHeaderSize);
-    return std::string(header.substr(0, header.find('\0')));
+    return language::headerText(bytes.data(), language::kHeaderSize, language::kName,
+                                language::kHeaderSize);
 }
 
 // Writes one entry per record whose header lies in the file, at most count.
@@ -37,14 +35,14 @@ std::string languageName(const std::vector<std::uint8_t>& bytes) {
 // bytes is stepped over as the file holds it.
 void writeEntries(const std::vector<std::uint8_t>& bytes, std::uint16_t count,
                   ReplacementFile& index) {
-    std::uint64_t offset = kFirstRecord;
-    for (std::uint32_t written = 0; written < count && offset + kRecordHeaderSize <= bytes.size();
-         ++written) {
-        std::uint8_t entry[4];
+    std::uint64_t offset = language::kFirstRecord;
+    for (std::uint32_t written = 0;
+         written < count && offset + language::RecordHeader::kSize <= bytes.size(); ++written) {
+        std::uint8_t entry[language::kIndexEntrySize];
         writeU32(entry, static_cast<std::uint32_t>(offset));
         index.write(entry, sizeof entry);
-        const std::uint8_t* record = bytes.data() + offset;
-        offset += kRecordHeaderSize + readU16(record) + readU16(record + 2);
+        const language::RecordHeader header = language::RecordHeader::parse(bytes.data() + offset);
+        offset += language::RecordHeader::kSize + header.bodyLength();
     }
 }
 
@@ -91,12 +89,12 @@ bool indexLanguage(const BbsPaths& paths, const std::string& language, std::ostr
         return false;
     }
     languageFile->close();
-    if (bytes.size() < kFirstRecord) {
+    if (bytes.size() < language::kFirstRecord) {
         err << "\nThe header of '" << languagePath << "' is incomplete.\n";
         return false;
     }
     out << "\nReindexing language file '" << languageName(bytes) << "'... ";
-    const std::uint16_t count = readU16(bytes.data() + kHeaderSize);
+    const std::uint16_t count = readU16(bytes.data() + language::kPromptCount);
     writeEntries(bytes, count, *index);
     if (!index->commit()) {
         err << "\nCould not write '" << indexPath << "' index\n";

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "config/LittleEndian.h"
 #include "config/ReplacementFile.h"
+#include "formats/SignatureBase.h"
 #include "utility/BufferedReader.h"
 #include "utility/FailureCause.h"
 #include "utility/UserKeySet.h"
@@ -16,8 +16,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kRecordHeaderSize = 6;
-constexpr std::uint16_t kMaxTextLength = 600;
 // How far ahead of the record at hand the user lookups are started.
 constexpr std::uint64_t kLookaheadBytes = 4096;
 
@@ -53,12 +51,12 @@ void copyText(BufferedReader& base, std::size_t length, ReplacementFile& packed)
 void lookAhead(const BufferedReader& base, const UserKeySet& users, std::uint64_t& ahead) {
     ahead = std::max(ahead, base.position());
     while (ahead < base.position() + kLookaheadBytes) {
-        const std::uint8_t* header = base.buffered(ahead, kRecordHeaderSize);
+        const std::uint8_t* header = base.buffered(ahead, sigbase::kHeaderSize);
         if (header == nullptr) {
             return;
         }
-        users.prefetch(readU32(header));
-        ahead += kRecordHeaderSize + readU16(header + 4);
+        users.prefetch(sigbase::userKeyOf(header));
+        ahead += sigbase::kHeaderSize + sigbase::textLengthOf(header);
     }
 }
 
@@ -66,11 +64,12 @@ void lookAhead(const BufferedReader& base, const UserKeySet& users, std::uint64_
 enum class RecordFate { kDropped, kKept, kCorrupted };
 
 RecordFate fateOf(const std::uint8_t* header, const UserKeySet& users) {
-    const std::uint32_t userKey = readU32(header);
+    const std::uint32_t userKey = sigbase::userKeyOf(header);
     if (userKey == 0 || !users.hasUser(userKey)) {
         return RecordFate::kDropped;
     }
-    return readU16(header + 4) > kMaxTextLength ? RecordFate::kCorrupted : RecordFate::kKept;
+    return sigbase::textLengthOf(header) > sigbase::kMaxTextLength ? RecordFate::kCorrupted
+                                                                   : RecordFate::kKept;
 }
 
 // Kept records that stand one behind the other in the reader's buffer,
@@ -104,11 +103,11 @@ class KeptRun {
 // The next record when it stands whole in the reader's buffer, else null;
 // size becomes its size.
 const std::uint8_t* bufferedRecord(const BufferedReader& base, std::size_t& size) {
-    const std::uint8_t* header = base.buffered(base.position(), kRecordHeaderSize);
+    const std::uint8_t* header = base.buffered(base.position(), sigbase::kHeaderSize);
     if (header == nullptr) {
         return nullptr;
     }
-    size = kRecordHeaderSize + readU16(header + 4);
+    size = sigbase::kHeaderSize + sigbase::textLengthOf(header);
     return base.buffered(base.position(), size);
 }
 
@@ -120,7 +119,7 @@ const std::uint8_t* bufferedRecord(const BufferedReader& base, std::size_t& size
 PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, ReplacementFile& packed,
                             std::uint32_t& deleted) {
     KeptRun run(packed);
-    std::uint8_t header[kRecordHeaderSize];
+    std::uint8_t header[sigbase::kHeaderSize];
     std::uint64_t ahead = 0;
     for (;;) {
         lookAhead(base, users, ahead);
@@ -135,7 +134,7 @@ PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, Repla
             fields = header;
         }
         const RecordFate fate = fateOf(fields, users);
-        const std::uint16_t length = readU16(fields + 4);
+        const std::uint16_t length = sigbase::textLengthOf(fields);
         if (fate == RecordFate::kCorrupted) {
             return PackOutcome::kCorrupted;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/ReplacementFile.h"
+#include "formats/TopFilesIndex.h"
 #include "platform/Utf8Text.h"
 #include "utility/ChunkedRead.h"
 #include "utility/DosTextLines.h"
@@ -15,9 +16,11 @@
 #include "utility/FileAreaTable.h"
 #include "utility/GrowingBytes.h"
 #include "utility/TopFileLine.h"
-#include "utility/TopFileRecord.h"
 
 namespace qv {
+
+// TF's table of areas takes the index's name fields as they stand.
+static_assert(topfiles::kNameSize == filesidx::kNameSize);
 
 namespace {
 
@@ -30,11 +33,11 @@ struct ListContents {
     std::uint32_t scanned = 0;  // data lines met
     GrowingBytes records;
 
-    std::size_t count() const { return records.size() / kTopFileRecordSize; }
-    std::uint8_t* record(std::size_t at) { return records.data() + at * kTopFileRecordSize; }
+    std::size_t count() const { return records.size() / topfiles::kRecordSize; }
+    std::uint8_t* record(std::size_t at) { return records.data() + at * topfiles::kRecordSize; }
     // The name field of the first record, those of the others a record apart.
     const std::uint8_t* nameFields() const {
-        return count() == 0 ? nullptr : records.data() + kTopFileNameOffset;
+        return count() == 0 ? nullptr : records.data() + topfiles::kName;
     }
 };
 
@@ -77,8 +80,8 @@ class ListReader {
         const TopFileLine fields = scanTopFileLine(line);
         if (fields.name && fields.downloads) {
             const std::uint16_t downloads = storedDownloads(*fields.downloads, lineNumber_, err_);
-            encodeTopFileRecordInto(contents_.records.extend(kTopFileRecordSize), downloads, 0,
-                                    *fields.name, fields.description.value_or(std::string_view()));
+            topfiles::encodeInto(contents_.records.extend(topfiles::kRecordSize), downloads, 0,
+                                 *fields.name, fields.description.value_or(std::string_view()));
         }
     }
 
@@ -113,20 +116,20 @@ std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
     std::string notFound;
     for (std::size_t at = 0; at < contents.count(); ++at) {
         std::uint8_t* record = contents.record(at);
-        const std::string_view name = topFileRecordName(record);
+        const std::string_view name = topfiles::nameOf(record);
         const std::uint16_t area = areas.areaOfWanted(at);
         if (area == 0) {
             notFound.append("Not found: ").append(name).append(" ... skipping\n");
             continue;
         }
-        setTopFileRecordArea(record, area);
+        topfiles::setArea(record, area);
         if (indexed != at) {
-            std::memcpy(contents.record(indexed), record, kTopFileRecordSize);
+            std::memcpy(contents.record(indexed), record, topfiles::kRecordSize);
         }
         ++indexed;
     }
     if (indexed > 0) {
-        index.write(contents.records.data(), std::size_t{indexed} * kTopFileRecordSize);
+        index.write(contents.records.data(), std::size_t{indexed} * topfiles::kRecordSize);
     }
     err << notFound;
     return indexed;
@@ -166,7 +169,7 @@ bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
     }
     list->close();
     ListContents& contents = reader.contents();
-    FileAreaTable areas(contents.nameFields(), kTopFileRecordSize, contents.count());
+    FileAreaTable areas(contents.nameFields(), topfiles::kRecordSize, contents.count());
     if (!areas.readFrom(*fileIndex)) {
         err << "\nCould not read the file index.\n";
         return false;

@@ -1,6 +1,6 @@
 #include "utility/UserKeySet.h"
 
-#include "config/LittleEndian.h"
+#include "formats/UserIndex.h"
 #include "utility/ChunkedRead.h"
 
 namespace qv {
@@ -84,9 +84,9 @@ void UserKeySet::addRecords(const std::uint8_t* bytes, std::size_t size) {
     constexpr std::size_t kAhead = kPrefetchRecords * kRecordSize;
     for (std::size_t at = 0; at + kRecordSize <= size; at += kRecordSize) {
         if (at + kAhead + kRecordSize <= size) {
-            __builtin_prefetch(&slots_[homeOf(readU32(bytes + at + kAhead))], 1);
+            __builtin_prefetch(&slots_[homeOf(usersidx::keyComplementOf(bytes + at + kAhead))], 1);
         }
-        insert(readU32(bytes + at));
+        insert(usersidx::keyComplementOf(bytes + at));
     }
 }
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/UserIndex.h"
 #include "host/FileServices.h"
 
 namespace qv {
 
 class UserKeySet {
   public:
-    static constexpr std::size_t kRecordSize = 8;
+    static constexpr std::size_t kRecordSize = usersidx::kRecordSize;
 
     UserKeySet();
 

@@ -4,8 +4,7 @@
 
 namespace qv {
 
-DropFileSessionResult dropFileSession(const DropFile& drop, const std::string& path) {
-    DropFileSessionResult result;
+Result<DropFileSession> dropFileSession(const DropFile& drop, const std::string& path) {
     DropFileSession session;
     session.node = drop.node;
     session.terminal = terminalOf(drop.emulation);
@@ -13,23 +12,20 @@ DropFileSessionResult dropFileSession(const DropFile& drop, const std::string& p
     session.handle = drop.handle;
     session.realName = drop.realName;
     if (drop.commType == CommType::kSerial) {
-        result.error = path +
+        return failure(path +
                        ":1: comm type 1 (a serial port) is not supported; the host serves a "
-                       "telnet socket (2) or the local terminal (0)";
-        return result;
+                       "telnet socket (2) or the local terminal (0)");
     }
     if (drop.commType == CommType::kTelnet) {
         int flags = ::fcntl(drop.commHandle, F_GETFD);
         if (flags < 0) {
-            result.error = path + ":2: comm handle " + std::to_string(drop.commHandle) +
-                           " is not an open descriptor of this process";
-            return result;
+            return failure(path + ":2: comm handle " + std::to_string(drop.commHandle) +
+                           " is not an open descriptor of this process");
         }
         ::fcntl(drop.commHandle, F_SETFD, flags | FD_CLOEXEC);
         session.socket = drop.commHandle;
     }
-    result.session = session;
-    return result;
+    return session;
 }
 
 }  // namespace qv

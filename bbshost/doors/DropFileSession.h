@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "bbshost/doors/DropFile.h"
 
 namespace qv {
@@ -23,14 +23,10 @@ struct DropFileSession {
     std::string realName;  // for the log
 };
 
-struct DropFileSessionResult {
-    std::optional<DropFileSession> session;
-    std::string error;  // naming the file (path) and the line, when session is none
-};
-
 // The session of drop. Comm type 1 (a serial port) is refused; for comm
 // type 2 the handle must be an open descriptor of this process, which is
 // then kept from every program the host starts.
-DropFileSessionResult dropFileSession(const DropFile& drop, const std::string& path);
+// Fails with "PATH:LINE: reason".
+Result<DropFileSession> dropFileSession(const DropFile& drop, const std::string& path);
 
 }  // namespace qv

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "bindings/console/ConsoleHost.h"
-#include "localfiles/LocalFileServices.h"
+#include "formats/TopFilesIndex.h"
 #include "input/ConsoleKeySource.h"
+#include "localfiles/LocalFileServices.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
 #include "platform/TerminalKeyboard.h"
@@ -45,19 +46,13 @@ class EscOnly : public qv::ByteSource {
 
 void writeIndex(const std::string& path, int entries) {
     std::vector<char> bytes;
-    bytes.reserve(static_cast<std::size_t>(entries) * 67);
+    bytes.reserve(static_cast<std::size_t>(entries) * qv::topfiles::kRecordSize);
     for (int i = 1; i <= entries; ++i) {
-        int downloads = 65535 - i % 65535;
-        bytes.push_back(static_cast<char>(downloads & 0xFF));
-        bytes.push_back(static_cast<char>(downloads >> 8));
-        bytes.push_back(1);
-        bytes.push_back(0);
-        std::string name = "F" + std::to_string(i) + ".ZIP";
-        name.resize(13, '\0');
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        std::string description = "Entry " + std::to_string(i) + " of the benchmark list   ";
-        description.resize(50, '\0');
-        bytes.insert(bytes.end(), description.begin(), description.end());
+        const auto downloads = static_cast<std::uint16_t>(65535 - i % 65535);
+        const qv::topfiles::Record record =
+            qv::topfiles::encode(downloads, 1, "F" + std::to_string(i) + ".ZIP",
+                                 "Entry " + std::to_string(i) + " of the benchmark list   ");
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -123,8 +118,8 @@ int main(int argc, char** argv) {
 
     double base = median(baseline);
     double start = median(module);
-    std::printf("TOPFILES.IDX of %d entries (%d bytes), median of %d runs\n", entries, entries * 67,
-                runs);
+    std::printf("TOPFILES.IDX of %d entries (%d bytes), median of %d runs\n", entries,
+                entries * static_cast<int>(qv::topfiles::kRecordSize), runs);
     std::printf("  read the file once:      %9.3f ms\n", base * 1e3);
     std::printf("  module start-up and Esc: %9.3f ms\n", start * 1e3);
     std::printf("  ratio:                   %9.1f x\n", start / base);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "module/TopFileEntry.h"
+#include "formats/TopFilesIndex.h"
 
 namespace qv {
 
 namespace {
 
-using Record = TopFileEntry::Record;
+using Record = topfiles::Record;
 
 const char* const kStems[] = {"PKZ", "ARJ", "LHA", "TLX", "QMDM", "DSZ", "RAR", "TDRAW",
                               "PCB", "MSG", "TG",  "ZIP", "BNU",  "FD",  "SQZ", "HS"};
@@ -30,22 +30,13 @@ void fail(const std::string& what) {
     std::exit(1);
 }
 
-void put(Record& record, std::size_t offset, std::size_t size, const std::string& text) {
-    std::memcpy(record.data() + offset, text.data(), std::min(text.size(), size - 1));
-}
-
 // Entry n of the list: a name of 8.3, a description of 8 to 49 characters,
 // and a count that falls with n.
 Record entry(int n, std::mt19937& random) {
-    Record record{};
-    const int downloads = 2400 / (n + 1) + 12;
-    record[0] = static_cast<std::uint8_t>(downloads & 0xFF);
-    record[1] = static_cast<std::uint8_t>(downloads >> 8);
-    record[2] = static_cast<std::uint8_t>(1 + n % 7);
+    const auto downloads = static_cast<std::uint16_t>(2400 / (n + 1) + 12);
     const std::string name = std::string(kStems[random() % std::size(kStems)]) +
                              std::to_string(100 + random() % 900) +
                              kExtensions[random() % std::size(kExtensions)];
-    put(record, TopFileEntry::kNameOffset, TopFileEntry::kNameSize, name);
     const std::size_t length = 8 + random() % 42;
     std::string description;
     while (description.size() < length) {
@@ -56,8 +47,7 @@ Record entry(int n, std::mt19937& random) {
     while (!description.empty() && description.back() == ' ') {
         description.pop_back();
     }
-    put(record, TopFileEntry::kDescriptionOffset, TopFileEntry::kDescriptionSize, description);
-    return record;
+    return topfiles::encode(downloads, static_cast<std::uint16_t>(1 + n % 7), name, description);
 }
 
 }  // namespace

@@ -22,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/FilesIndex.h"
+
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr std::size_t kRecordSize = 15;
+constexpr std::size_t kRecordSize = qv::filesidx::kRecordSize;
 // A whole number of records, so that no record is cut by a block's end.
 constexpr std::size_t kRecordBlockSize = kRecordSize * 4096;
 constexpr std::uint64_t kFold = ~(0x20 * 0x0101010101010101ull);

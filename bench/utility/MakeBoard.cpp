@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/ConfigPro.h"
+#include "formats/FilesIndex.h"
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
+
 namespace {
 
 // The sizes at scale 1.
@@ -35,17 +40,6 @@ void setScale(int scale) {
     signatureCount = kBaseSignatures * static_cast<std::uint32_t>(scale);
 }
 
-void putU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
 void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -63,10 +57,10 @@ void makeConfig(const std::filesystem::path& board) {
     auto put = [&](std::size_t offset, const std::string& text) {
         std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     };
-    put(117, "C:\\TXT\\");
-    put(239, "C:\\USERS");
-    put(361, "ED.EXE");
-    put(1287, "C:\\SIG\\");
+    put(qv::ConfigBlock::kDisplayFileDirectory, "C:\\TXT\\");
+    put(qv::ConfigBlock::kUserBaseDirectory, "C:\\USERS");
+    put(qv::ConfigBlock::kEditor, "ED.EXE");
+    put(qv::ConfigBlock::kSignatureDirectory, "C:\\SIG\\");
     save(board / "pb" / "CONFIG.PRO", bytes);
 }
 
@@ -84,9 +78,7 @@ void makeFileIndex(const std::filesystem::path& board) {
         if (i % 50 == 49) {
             name.clear();
         }
-        name.resize(13, '\0');
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        putU16(bytes, static_cast<std::uint16_t>(1 + i % 700));
+        qv::filesidx::appendRecord(bytes, name, static_cast<std::uint16_t>(1 + i % 700));
     }
     save(board / "pb" / "FILESIDX.PB", bytes);
 }
@@ -116,8 +108,7 @@ void makeUsersAndSignatures(const std::filesystem::path& board, std::mt19937& ra
     std::shuffle(users.begin(), users.end(), random);
     std::vector<std::uint8_t> index;
     for (std::uint32_t user : users) {
-        putU32(index, ~user);
-        putU32(index, user);
+        qv::usersidx::appendRecord(index, user, user);
     }
     save(board / "c" / "users" / "USERSIDX.BBS", index);
 
@@ -126,9 +117,7 @@ void makeUsersAndSignatures(const std::filesystem::path& board, std::mt19937& ra
         const std::uint32_t user =
             static_cast<std::uint32_t>(random() % (userCount + userCount / 4));
         const std::uint16_t length = static_cast<std::uint16_t>(random() % 601);
-        putU32(base, user);
-        putU16(base, length);
-        base.insert(base.end(), length, static_cast<std::uint8_t>('a' + i % 26));
+        qv::sigbase::appendRecord(base, user, std::string(length, static_cast<char>('a' + i % 26)));
     }
     save(board / "c" / "sig" / "VELLUMAR.SDB", base);
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "config/LittleEndian.h"
 #include "hostabi/HostCellLayout.h"
 
 namespace qv {
@@ -171,22 +170,17 @@ void ProBoardHost::showDisplayFile(const std::string&, const std::string& baseNa
     runMenuFunction(kDisplayFileFunction, baseName);
 }
 
-const void* ProBoardHost::cellPointer(std::size_t offset) const {
-    const void* pointer = nullptr;
-    std::memcpy(&pointer, cells_ + offset, sizeof pointer);
-    return pointer;
-}
-
 const std::uint8_t* ProBoardHost::userRecord() const {
-    return static_cast<const std::uint8_t*>(cellPointer(cells::kUserRecord));
+    return static_cast<const std::uint8_t*>(cells::pointerAt(cells_, cells::kUserRecord));
 }
 
 int ProBoardHost::nodeNumber() {
-    return readU16(cells_ + cells::kNodeNumber);
+    return cells::nodeOf(cells_);
 }
 
 std::optional<std::string> ProBoardHost::systemDirectory() {
-    const auto* directory = static_cast<const char*>(cellPointer(cells::kSystemDirectory));
+    const auto* directory =
+        static_cast<const char*>(cells::pointerAt(cells_, cells::kSystemDirectory));
     if (directory == nullptr) {
         return std::nullopt;
     }
@@ -195,24 +189,17 @@ std::optional<std::string> ProBoardHost::systemDirectory() {
 
 std::string ProBoardHost::language() {
     const std::uint8_t* record = userRecord();
-    if (record == nullptr) {
-        return {};
-    }
-    std::string name;
-    for (std::size_t i = 0; i < user::kLanguageSize && record[user::kLanguage + i] != 0; ++i) {
-        name += static_cast<char>(record[user::kLanguage + i]);
-    }
-    return name;
+    return record != nullptr ? user::languageOf(record) : std::string();
 }
 
 std::uint8_t ProBoardHost::protocolKey() {
     const std::uint8_t* record = userRecord();
-    return record != nullptr ? record[user::kProtocolKey] : 0;
+    return record != nullptr ? user::protocolKeyOf(record) : 0;
 }
 
 std::uint32_t ProBoardHost::terminalFlags() {
     const std::uint8_t* record = userRecord();
-    return record != nullptr ? readU32(record + user::kTerminalFlags) : 0;
+    return record != nullptr ? user::terminalFlagsOf(record) : 0;
 }
 
 }  // namespace qv

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
-#include "host/HostServices.h"
 #include "bindings/proboard/SlotFileServices.h"
 #include "bindings/proboard/SlotTable.h"
+#include "host/HostServices.h"
 
 namespace qv {
 
@@ -65,8 +65,6 @@ class ProBoardHost : public HostServices {
   private:
     static constexpr std::uint16_t kDisplayFileFunction = 5;
 
-    // The pointer stored at offset in the cells.
-    const void* cellPointer(std::size_t offset) const;
     // The UserRecord, null when the host gave none.
     const std::uint8_t* userRecord() const;
     void writeRun(std::string_view text);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "config/LittleEndian.h"
 #include "bindings/proboard/SlotStream.h"
+#include "formats/LittleEndian.h"
 
 namespace qv {
 

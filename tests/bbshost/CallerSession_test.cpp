@@ -13,6 +13,8 @@
 #include <random>
 #include <thread>
 
+#include "formats/ConfigPro.h"
+#include "formats/LanguageFile.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/SauceBytes.h"
 #include "tests/support/ScopedEnv.h"
@@ -170,24 +172,21 @@ TEST_F(CallerSessionTest, AListFileThatCannotBeMadeIsNamedWithItsReasonInTheSyst
     }
 }
 
+// A CONFIG.PRO naming the display-file directory, however long.
+std::string configWithDisplayDirectory(const std::string& directory) {
+    ConfigBlock config;
+    config.setField(ConfigBlock::kDisplayFileDirectory, directory, ConfigBlock::kSize);
+    return std::string(config.bytes.begin(), config.bytes.end());
+}
+
 // CONFIG.PRO naming a display-file directory, and a language file whose
 // prompt 1 shows the display file NEWS.
 void writeStatusPromptBoard(CallerBoard& board) {
     board.writeNumberedIndex(5);
     board.writeSettings("[Quorvik]\nStatusPrompt=1\n");
-    std::vector<std::uint8_t> language(813, 0);
-    appendU16(language, 1);
-    const std::string text = "@ANEWS@ more";
-    appendU16(language, static_cast<std::uint16_t>(text.size()));
-    appendU16(language, 0);
-    appendU16(language, 0x0F03);
-    appendU16(language, 0);
-    appendText(language, text);
-    board.dir.write("ENGLISH.PBL", language);
-    std::vector<std::uint8_t> config(2000, 0);
-    const std::string directory = board.dir.path() + "/TXT\\";
-    std::copy(directory.begin(), directory.end(), config.begin() + 117);
-    board.dir.write("CONFIG.PRO", config);
+    board.dir.write("ENGLISH.PBL",
+                    language::encodeFile("", "", {{0x03, 0x0F, "@ANEWS@ more", ""}}));
+    board.dir.write("CONFIG.PRO", configWithDisplayDirectory(board.dir.path() + "/TXT\\"));
     board.dir.makeDirectory("TXT");
     board.dir.write("TXT/NEWS.ANS", "<ans>\x1b[1;31m\xC4</ans>");
     board.dir.write("TXT/news.avt", "<avt>\x16\x01\x1c</avt>");
@@ -263,9 +262,7 @@ TEST_F(CallerSessionTest, ADisplayFileNotShownIsALogLineWithThePathsTried) {
     std::filesystem::remove(board.dir.file("TXT/NEWS.ANS"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> config(2000, 0);
-        std::copy(c.directory.begin(), c.directory.end(), config.begin() + 117);
-        board.dir.write("CONFIG.PRO", config);
+        board.dir.write("CONFIG.PRO", configWithDisplayDirectory(c.directory));
         std::filesystem::remove(board.systemLog());
         auto host = board.start();
         ASSERT_TRUE(host->receiveUntil([](const std::string& r) { return contains(r, "more"); }));

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "bbshost/session/NodeLock.h"
+#include "formats/Door32Sys.h"
 #include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScopedEnv.h"
@@ -61,10 +62,19 @@ const std::string kZmodemFinish =
 const std::string kZmodemEnd = "OO";
 
 std::string door32(int commType, int node, int minutes = 30, int emulation = 1) {
-    return std::to_string(commType) + "\r\n" + std::to_string(kDoorHandle) +
-           "\r\n115200\r\nTest BBS 1.0\r\n7\r\nAnn Smith\r\nann\r\n50\r\n" +
-           std::to_string(minutes) + "\r\n" + std::to_string(emulation) + "\r\n" +
-           std::to_string(node) + "\r\n";
+    DropFile drop;
+    drop.commType = static_cast<CommType>(commType);
+    drop.commHandle = kDoorHandle;
+    drop.baudRate = 115200;
+    drop.software = "Test BBS 1.0";
+    drop.userRecord = 7;
+    drop.realName = "Ann Smith";
+    drop.handle = "ann";
+    drop.securityLevel = 50;
+    drop.minutesLeft = minutes;
+    drop.emulation = static_cast<Emulation>(emulation);
+    drop.node = static_cast<std::uint16_t>(node);
+    return door32sys::text(drop);
 }
 
 // One session of bbshost for a caller; either on a socket pair (door,

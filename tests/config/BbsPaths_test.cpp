@@ -80,47 +80,6 @@ TEST_F(BbsPathsTest, ReadsTheBlockOnlyFromAWholeConfigFile) {
     EXPECT_FALSE(paths.readConfigBlock());
 }
 
-TEST(ConfigBlockTest, FieldStopsAtTheEndOfTheBlock) {
-    ConfigBlock block;
-    block.bytes.fill('Q');  // no NUL anywhere
-    EXPECT_EQ(block.field(1990), std::string(10, 'Q'));
-    EXPECT_EQ(block.field(1999), "Q");
-    EXPECT_EQ(block.field(2000), "");
-    EXPECT_EQ(block.field(5000), "");
-}
-
-TEST(ConfigBlockTest, SetFieldWritesTheValueAndANulWithinItsWidth) {
-    struct Case {
-        std::size_t offset;
-        std::string value;
-        std::size_t maxChars;
-        std::string expectedField;
-    };
-    const Case cases[] = {
-        {361, "@VELLUMAR", 99, "@VELLUMAR"},
-        {361, std::string(150, 'E'), 99, std::string(99, 'E')},  // cut to the width
-        {361, "", 99, ""},
-        {1995, "ABCDEFGH", 99, "ABCD"},  // cut so that the NUL stays in the block
-        {1999, "AB", 99, ""},
-    };
-    for (const Case& c : cases) {
-        ConfigBlock block;
-        block.bytes.fill('Q');
-        block.setField(c.offset, c.value, c.maxChars);
-        EXPECT_EQ(block.field(c.offset), c.expectedField) << c.offset << " " << c.value;
-        // Nothing outside [offset, offset + maxChars] changed.
-        for (std::size_t i = 0; i < ConfigBlock::kSize; ++i) {
-            if (i < c.offset || i > c.offset + c.maxChars) {
-                ASSERT_EQ(block.bytes[i], 'Q') << "byte " << i;
-            }
-        }
-    }
-    ConfigBlock block;
-    block.bytes.fill('Q');
-    block.setField(2000, "X", 10);  // outside: nothing happens
-    EXPECT_EQ(block.field(0), std::string(2000, 'Q'));
-}
-
 TEST_F(BbsPathsTest, WritesTheBlockBackInPlace) {
     const std::string original = configFile(2100, "C:\\PB\\USERS");
     scratch.write("CONFIG.PRO", original);

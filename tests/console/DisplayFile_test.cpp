@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/DisplayFileViewer.h"
+#include "formats/ConfigPro.h"
 #include "localfiles/LocalFileServices.h"
 #include "tests/console/ScreenChecks.h"
 #include "tests/support/ScratchDirectory.h"
@@ -16,10 +17,12 @@ namespace qv {
 namespace {
 
 // A CONFIG.PRO of size bytes whose display-file directory is directory.
-std::vector<std::uint8_t> configPro(const std::string& directory, std::size_t size = 2000) {
+std::vector<std::uint8_t> configPro(const std::string& directory,
+                                    std::size_t size = ConfigBlock::kSize) {
     std::vector<std::uint8_t> bytes(size, 0);
-    for (std::size_t i = 0; i < directory.size() && 117 + i < size; ++i) {
-        bytes[117 + i] = static_cast<std::uint8_t>(directory[i]);
+    for (std::size_t i = 0; i < directory.size() && ConfigBlock::kDisplayFileDirectory + i < size;
+         ++i) {
+        bytes[ConfigBlock::kDisplayFileDirectory + i] = static_cast<std::uint8_t>(directory[i]);
     }
     return bytes;
 }

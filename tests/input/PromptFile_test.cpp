@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/LanguageFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -21,7 +22,7 @@ struct PromptRecord {
     std::uint8_t high = 0x0E;
 };
 
-// Builds a language file byte by byte; offsets() gives each record's offset.
+// Builds a language file; offsets() gives each record's offset.
 class LanguageFile {
   public:
     LanguageFile(std::string name, std::string displayDirectory)
@@ -33,29 +34,20 @@ class LanguageFile {
     }
 
     std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out(PromptFile::kHeaderSize, 0);
-        std::copy(name_.begin(), name_.end(), out.begin());
-        std::copy(displayDirectory_.begin(), displayDirectory_.end(),
-                  out.begin() + PromptFile::kDisplayDirectoryOffset);
-        appendU16(out, static_cast<std::uint16_t>(records_.size()));
+        std::vector<language::Prompt> prompts;
         for (const PromptRecord& r : records_) {
-            appendU16(out, static_cast<std::uint16_t>(r.text.size()));
-            appendU16(out, static_cast<std::uint16_t>(r.second.size()));
-            out.push_back(r.normal);
-            out.push_back(r.high);
-            appendU16(out, 0);
-            appendText(out, r.text);
-            appendText(out, r.second);
+            prompts.push_back({r.normal, r.high, r.text, r.second});
         }
-        return out;
+        return language::encodeFile(name_, displayDirectory_, prompts);
     }
 
     std::vector<std::uint32_t> offsets() const {
         std::vector<std::uint32_t> result;
-        std::uint32_t at = PromptFile::kFirstRecord;
+        std::uint32_t at = language::kFirstRecord;
         for (const PromptRecord& r : records_) {
             result.push_back(at);
-            at += 8 + static_cast<std::uint32_t>(r.text.size() + r.second.size());
+            at += language::RecordHeader::kSize +
+                  static_cast<std::uint32_t>(r.text.size() + r.second.size());
         }
         return result;
     }
@@ -176,12 +168,12 @@ TEST_F(PromptFileTest, BadIndexEntriesNeverReadPastTheFile) {
 
 TEST_F(PromptFileTest, ADisplayDirectoryWithoutItsNulEndsWithTheHeader) {
     std::vector<std::uint8_t> bytes = language.bytes();
-    std::fill(bytes.begin() + PromptFile::kDisplayDirectoryOffset,
-              bytes.begin() + PromptFile::kHeaderSize, 'D');
+    std::fill(bytes.begin() + language::kDisplayDirectory, bytes.begin() + language::kHeaderSize,
+              'D');
     dir.write("ENGLISH.PBL", bytes);
     auto prompts = PromptFile::open(paths, "ENGLISH");
     EXPECT_EQ(prompts->displayDirectory(),
-              std::string(PromptFile::kHeaderSize - PromptFile::kDisplayDirectoryOffset, 'D'));
+              std::string(language::kHeaderSize - language::kDisplayDirectory, 'D'));
 }
 
 TEST_F(PromptFileTest, APromptIsReadOnce) {
@@ -242,7 +234,7 @@ TEST_F(PromptFileTest, ALanguageFileCutAnywhereShowsWhatItHas) {
         if (length >= fourth + 8 + 6) {
             EXPECT_EQ(shown(*prompts, 4).substr(0, 6), "Fourth");
         }
-        if (length < PromptFile::kFirstRecord) {
+        if (length < language::kFirstRecord) {
             EXPECT_EQ(prompts->promptCount(), 0);
         }
     }

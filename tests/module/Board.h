@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/LittleEndian.h"
+#include "formats/TopFilesIndex.h"
 #include "module/TopFileEntry.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScratchDirectory.h"
@@ -19,19 +21,17 @@ struct TopFile {
     std::string description;
 };
 
-// The 67 bytes of a record; texts are cut to their fields, NUL-padded.
+// The bytes of a record; texts are cut to their fields, NUL-padded, a text
+// as wide as its field without a NUL.
 inline TopFileEntry::Record recordOf(const TopFile& file) {
     TopFileEntry::Record record{};
-    record[0] = static_cast<std::uint8_t>(file.downloads & 0xFF);
-    record[1] = static_cast<std::uint8_t>(file.downloads >> 8);
-    record[2] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(file.area) & 0xFF);
-    record[3] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(file.area) >> 8);
-    for (std::size_t i = 0; i < file.name.size() && i < TopFileEntry::kNameSize; ++i) {
-        record[4 + i] = static_cast<std::uint8_t>(file.name[i]);
+    writeU16(record.data() + topfiles::kDownloads, file.downloads);
+    writeU16(record.data() + topfiles::kArea, static_cast<std::uint16_t>(file.area));
+    for (std::size_t i = 0; i < file.name.size() && i < topfiles::kNameSize; ++i) {
+        record[topfiles::kName + i] = static_cast<std::uint8_t>(file.name[i]);
     }
-    for (std::size_t i = 0; i < file.description.size() && i < TopFileEntry::kDescriptionSize;
-         ++i) {
-        record[17 + i] = static_cast<std::uint8_t>(file.description[i]);
+    for (std::size_t i = 0; i < file.description.size() && i < topfiles::kDescriptionSize; ++i) {
+        record[topfiles::kDescription + i] = static_cast<std::uint8_t>(file.description[i]);
     }
     return record;
 }

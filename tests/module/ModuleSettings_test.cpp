@@ -1,6 +1,7 @@
 // The settings load: defaults, the values of section Quorvik, the caller's
 // protocol key and the status prompt.
 #include "module/ModuleSettings.h"
+#include "formats/LanguageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -104,16 +105,8 @@ TEST(ModuleSettings, TheCallersProtocolKeyWinsUnchanged) {
 
 // A language file with prompts "One" and "Two".
 void writeLanguage(Board& board, const std::string& name) {
-    std::vector<std::uint8_t> bytes(813, 0);
-    appendU16(bytes, 2);
-    for (const std::string text : {"One", "Two"}) {
-        appendU16(bytes, static_cast<std::uint16_t>(text.size()));
-        appendU16(bytes, 0);
-        appendU16(bytes, 0x0E07);
-        appendU16(bytes, 0);
-        appendText(bytes, text);
-    }
-    board.dir.write(name, bytes);
+    board.dir.write(
+        name, language::encodeFile("", "", {{0x07, 0x0E, "One", ""}, {0x07, 0x0E, "Two", ""}}));
 }
 
 TEST(ModuleSettings, StatusPromptIsUsedOnlyWhenItCanBeHad) {

@@ -1,6 +1,7 @@
 // The whole module through the recording host: start-up failures, the
 // commands, the status rule and the exit.
 #include "module/Quorvik.h"
+#include "formats/LanguageFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -259,15 +260,8 @@ TEST_F(QuorvikTest, AnAnsiCursorKeyFromTheCallerMovesTheHighlight) {
 TEST_F(QuorvikTest, TheStatusPromptReplacesTheKeyHelp) {
     board.writeNumberedIndex(5);
     board.writeSettings("[Quorvik]\nStatusPrompt=1\n");
-    std::vector<std::uint8_t> language(813, 0);
-    appendU16(language, 1);
-    const std::string text = "Pick ^your^ files";
-    appendU16(language, static_cast<std::uint16_t>(text.size()));
-    appendU16(language, 0);
-    appendU16(language, 0x0E03);
-    appendU16(language, 0);
-    appendText(language, text);
-    board.dir.write("ENGLISH.PBL", language);
+    board.dir.write("ENGLISH.PBL",
+                    language::encodeFile("", "", {{0x03, 0x0E, "Pick ^your^ files", ""}}));
     board.host.scriptKeys("d\x1b");
     EXPECT_EQ(run(&makeSnapshotKeySource), 0);
     ASSERT_EQ(screensBeforeKeys.size(), 2u);

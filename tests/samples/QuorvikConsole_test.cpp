@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/TopFilesIndex.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/ShellCommand.h"
@@ -338,17 +339,13 @@ TEST_F(QuorvikConsoleScripted, TheListFileNeverFollowsALink) {
 // the list file shows; a run that ends before that proves nothing and is
 // repeated.
 TEST_F(QuorvikConsoleScripted, ASignalDuringTheListTakesTheListFile) {
-    // 100 000 records of 67 bytes: downloads, area, a name of 13 bytes and a
-    // description of 50.
+    // 100 000 records.
     std::vector<std::uint8_t> index;
     for (int n = 1; n <= 100000; ++n) {
-        appendU16(index, static_cast<std::uint16_t>(n));
-        appendU16(index, static_cast<std::uint16_t>(n % 300 + 1));
-        std::string name = "F" + std::to_string(n) + ".ZIP";
-        name.resize(13, '\0');
-        std::string description = "File number " + std::to_string(n);
-        description.resize(50, '\0');
-        appendText(index, name + description);
+        const topfiles::Record record =
+            topfiles::encode(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n % 300 + 1),
+                             "F" + std::to_string(n) + ".ZIP", "File number " + std::to_string(n));
+        index.insert(index.end(), record.begin(), record.end());
     }
     board.scratch.write("bbs/TOPFILES.IDX", index);
     std::ofstream(board.file("keys"), std::ios::binary) << "sg";

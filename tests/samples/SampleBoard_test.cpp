@@ -14,6 +14,10 @@
 #include "bbshost/downloads/FileAreas.h"
 #include "config/BbsPaths.h"
 #include "config/SettingsFile.h"
+#include "formats/FilesIndex.h"
+#include "formats/LanguageFile.h"
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
 #include "localfiles/LocalFileServices.h"
 #include "samples/SampleFormats.h"
 #include "samples/SampleSources.h"
@@ -87,15 +91,18 @@ TEST_F(SampleBoard, AMovedCopyWorksOnceDriveCNamesIt) {
 
 TEST_F(SampleBoard, FileIndexHoldsEveryFileWithItsArea) {
     std::string index = read("FILESIDX.PB");
-    ASSERT_EQ(index.size() % 15, 0u);
-    ASSERT_GE(index.size() / 15, 30u);
-    EXPECT_EQ(std::string(index.c_str()), "ARJ250.EXE");
-    EXPECT_EQ(u16(index, 13), 1);
+    constexpr std::size_t kRecord = filesidx::kRecordSize;
+    ASSERT_EQ(index.size() % kRecord, 0u);
+    ASSERT_GE(index.size() / kRecord, 30u);
+    EXPECT_EQ(std::string(index.c_str() + filesidx::kName), "ARJ250.EXE");
+    EXPECT_EQ(u16(index, filesidx::kArea), 1);
     bool foundGame = false;
-    for (std::size_t at = 0; at < index.size(); at += 15) {
-        EXPECT_EQ(index[at + 12], '\0') << "record " << at / 15 << " name is NUL-terminated";
-        if (std::string(index.c_str() + at) == "DOOM19S.ZIP")
-            foundGame = u16(index, at + 13) == 4;
+    for (std::size_t at = 0; at < index.size(); at += kRecord) {
+        EXPECT_EQ(index[at + filesidx::kName + filesidx::kNameSize - 1], '\0')
+            << "record " << at / kRecord << " name is NUL-terminated";
+        if (std::string(index.c_str() + at + filesidx::kName) == "DOOM19S.ZIP") {
+            foundGame = u16(index, at + filesidx::kArea) == 4;
+        }
     }
     EXPECT_TRUE(foundGame);
 }
@@ -123,18 +130,19 @@ TEST_F(SampleBoard, TopFilesListHasNumberedDataLinesInsideABoxDrawnTable) {
 
 TEST_F(SampleBoard, LanguageFileRecordsFollowTheHeaderAndTheStatusPromptIsOneOfThem) {
     std::string language = read("ENGLISH.PBL");
-    ASSERT_GE(language.size(), 815u);
-    EXPECT_EQ(std::string(language.c_str()), "ENGLISH");
-    EXPECT_EQ(language[109], '\0');  // no display-file directory of its own
-    std::uint16_t count = u16(language, 813);
+    ASSERT_GE(language.size(), language::kFirstRecord);
+    EXPECT_EQ(std::string(language.c_str() + language::kName), "ENGLISH");
+    // No display-file directory of its own.
+    EXPECT_EQ(language[language::kDisplayDirectory], '\0');
+    std::uint16_t count = u16(language, language::kPromptCount);
     std::vector<std::string> texts;
-    std::size_t at = 815;
+    std::size_t at = language::kFirstRecord;
     for (int i = 0; i < count; ++i) {
-        ASSERT_LE(at + 8, language.size());
-        std::uint16_t length = u16(language, at);
-        std::uint16_t second = u16(language, at + 2);
-        texts.push_back(language.substr(at + 8, length));
-        at += 8 + length + second;
+        ASSERT_LE(at + language::RecordHeader::kSize, language.size());
+        const language::RecordHeader header =
+            language::RecordHeader::parse(reinterpret_cast<const std::uint8_t*>(&language[at]));
+        texts.push_back(language.substr(at + language::RecordHeader::kSize, header.textLength));
+        at += language::RecordHeader::kSize + header.bodyLength();
     }
     EXPECT_EQ(at, language.size());
 
@@ -165,19 +173,19 @@ TEST_F(SampleBoard, SettingsFileIsDosTextInCodePage437) {
 
 TEST_F(SampleBoard, UserIndexHoldsComplementedKeysAndSignaturesWalkToTheEnd) {
     std::string users = read("USERBASE/USERSIDX.BBS");
-    ASSERT_EQ(users.size() % 8, 0u);
-    EXPECT_EQ(u32(users, 0), ~0x5A1F33C2u);
+    ASSERT_EQ(users.size() % usersidx::kRecordSize, 0u);
+    EXPECT_EQ(u32(users, usersidx::kKeyComplement), ~0x5A1F33C2u);
     std::string base = read("SIGS/VELLUMAR.SDB");
     std::size_t at = 0;
     int records = 0;
     bool orphan = false, unowned = false;
-    while (at + 6 <= base.size()) {
-        std::uint32_t key = u32(base, at);
-        std::uint16_t length = u16(base, at + 4);
-        EXPECT_LE(length, 600);
+    while (at + sigbase::kHeaderSize <= base.size()) {
+        std::uint32_t key = u32(base, at + sigbase::kUserKey);
+        std::uint16_t length = u16(base, at + sigbase::kTextLength);
+        EXPECT_LE(length, sigbase::kMaxTextLength);
         orphan |= key == 0x31415926;
         unowned |= key == 0;
-        at += 6 + length;
+        at += sigbase::kHeaderSize + length;
         ++records;
     }
     EXPECT_EQ(at, base.size());
@@ -187,14 +195,14 @@ TEST_F(SampleBoard, UserIndexHoldsComplementedKeysAndSignaturesWalkToTheEnd) {
 }
 
 TEST(SampleFormats, ConfigFieldThatDoesNotFitIsAnErrorNotACut) {
-    std::string error;
     ConfigFields fields{std::string(121, 'd'), "u", "e", "s"};
-    EXPECT_TRUE(configPro(fields, error));
+    EXPECT_TRUE(configPro(fields));
     fields.displayFileDirectory += 'x';
-    EXPECT_FALSE(configPro(fields, error));
-    EXPECT_NE(error.find("display-file directory"), std::string::npos);
+    const Result<Bytes> tooLong = configPro(fields);
+    EXPECT_FALSE(tooLong);
+    EXPECT_NE(tooLong.error().find("display-file directory"), std::string::npos);
     fields = {"d", "u", std::string(100, 'e'), "s"};
-    EXPECT_FALSE(configPro(fields, error));
+    EXPECT_FALSE(configPro(fields));
 }
 
 TEST(SampleSources, Utf8BecomesCodePage437) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/LittleEndian.h"
+
 namespace qv {
 
 class ScratchDirectory {
@@ -56,9 +58,8 @@ class ScratchDirectory {
     bool made_ = false;  // path_ was made here, so the destructor removes it
 };
 
-// Little-endian byte building for fixtures.
-void appendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value);
-void appendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value);
+// Text at the end of fixture bytes (the numbers: appendU16 and appendU32 of
+// formats/LittleEndian.h).
 void appendText(std::vector<std::uint8_t>& bytes, std::string_view text);
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ConfigPro.h"
 #include "localfiles/LocalFileServices.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
@@ -135,10 +136,13 @@ class Board {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(0x41 + i % 23);
         }
-        putField(bytes, 117, 122, fields.displayDirectory);
-        putField(bytes, 239, 122, fields.userBaseDirectory);
-        putField(bytes, 361, 100, fields.editor);
-        putField(bytes, 1287, 80, fields.signatureDirectory);
+        putField(bytes, ConfigBlock::kDisplayFileDirectory, ConfigBlock::kDisplayFileDirectoryRoom,
+                 fields.displayDirectory);
+        putField(bytes, ConfigBlock::kUserBaseDirectory, ConfigBlock::kUserBaseDirectoryRoom,
+                 fields.userBaseDirectory);
+        putField(bytes, ConfigBlock::kEditor, ConfigBlock::kEditorRoom, fields.editor);
+        putField(bytes, ConfigBlock::kSignatureDirectory, ConfigBlock::kSignatureDirectoryRoom,
+                 fields.signatureDirectory);
         return bytes;
     }
 
@@ -174,10 +178,10 @@ class Board {
     ScratchDirectory dir;
 
   private:
-    // A zero-padded text field of the given width.
+    // A zero-padded text field of the given width, as far as the file goes.
     static void putField(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width,
                          const std::string& text) {
-        for (std::size_t i = 0; i < width; ++i) {
+        for (std::size_t i = 0; i < width && offset + i < bytes.size(); ++i) {
             bytes[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
         }
     }

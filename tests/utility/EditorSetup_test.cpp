@@ -13,8 +13,8 @@
 namespace qv::test {
 namespace {
 
-constexpr std::size_t kEditor = 361;
-constexpr std::size_t kEditorField = 100;
+constexpr std::size_t kEditor = ConfigBlock::kEditor;
+constexpr std::size_t kEditorField = ConfigBlock::kEditorRoom;
 
 class EditorSetup : public ::testing::Test {
   protected:

@@ -20,10 +20,11 @@ struct IndexRecord {
 std::vector<std::uint8_t> indexBytes(const std::vector<IndexRecord>& records) {
     std::vector<std::uint8_t> bytes;
     for (const IndexRecord& r : records) {
-        std::uint8_t name[13] = {};
-        std::memcpy(name, r.name.data(), std::min<std::size_t>(r.name.size(), 13));
-        bytes.insert(bytes.end(), name, name + 13);
-        appendU16(bytes, r.area);
+        std::uint8_t record[filesidx::kRecordSize] = {};
+        std::memcpy(record + filesidx::kName, r.name.data(),
+                    std::min(r.name.size(), filesidx::kNameSize));
+        writeU16(record + filesidx::kArea, r.area);
+        bytes.insert(bytes.end(), record, record + filesidx::kRecordSize);
     }
     return bytes;
 }

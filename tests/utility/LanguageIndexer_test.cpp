@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/LanguageFile.h"
 #include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
@@ -15,24 +16,18 @@ struct Prompt {
     std::uint16_t secondLength;
 };
 
-// A language file: the 813-byte header with the language's name and a
-// display directory, the count, then one record per prompt.
+// A language file with the language's name and a display directory, the
+// count (which need not be the number of prompts), then one record per
+// prompt.
 std::vector<std::uint8_t> languageFile(const std::string& name, std::uint16_t count,
                                        const std::vector<Prompt>& prompts) {
-    std::vector<std::uint8_t> bytes(813, 0);
-    std::copy(name.begin(), name.end(), bytes.begin());
-    const std::string directory = "C:\\PB\\ENGLISH\\";
-    std::copy(directory.begin(), directory.end(), bytes.begin() + 109);
-    appendU16(bytes, count);
+    std::vector<language::Prompt> records;
     for (const Prompt& p : prompts) {
-        appendU16(bytes, p.textLength);
-        appendU16(bytes, p.secondLength);
-        bytes.push_back(0x07);
-        bytes.push_back(0x0F);
-        appendU16(bytes, 0);
-        bytes.insert(bytes.end(), p.textLength, 'T');
-        bytes.insert(bytes.end(), p.secondLength, 'S');
+        records.push_back(
+            {0x07, 0x0F, std::string(p.textLength, 'T'), std::string(p.secondLength, 'S')});
     }
+    std::vector<std::uint8_t> bytes = language::encodeFile(name, "C:\\PB\\ENGLISH\\", records);
+    writeU16(bytes.data() + language::kPromptCount, count);
     return bytes;
 }
 

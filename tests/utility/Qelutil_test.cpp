@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/FilesIndex.h"
+#include "formats/LanguageFile.h"
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
 #include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
@@ -123,32 +127,20 @@ void writeFullBoard(Board& board) {
     board.writeConfig();
     std::vector<std::uint8_t> fileIndex;
     for (const char* name : {"FOO.ZIP", "BAR.ARJ"}) {
-        std::string field(name);
-        field.resize(13, '\0');
-        appendText(fileIndex, field);
-        appendU16(fileIndex, 3);
+        filesidx::appendRecord(fileIndex, name, 3);
     }
     board.dir.write(Board::sys("FILESIDX.PB"), fileIndex);
     board.dir.write(Board::txt("TOPFILES.ASC"), "\xB3  1 \xB3 FOO.ZIP \xB3 9 \xB3 Foo\r\n");
     board.dir.write(Board::sys("TOPFILES.IDX"), "old index");
-    std::vector<std::uint8_t> language(813, 0);
-    appendU16(language, 40);
-    for (int i = 0; i < 40; ++i) {
-        appendU16(language, 2);
-        appendU16(language, 0);
-        appendU32(language, 0);
-        appendText(language, "Hi");
-    }
-    board.dir.write(Board::sys("ENGLISH.PBL"), language);
+    board.dir.write(
+        Board::sys("ENGLISH.PBL"),
+        language::encodeFile("", "", std::vector<language::Prompt>(40, {0, 0, "Hi", ""})));
     board.dir.write(Board::sys("ENGLISH.PLI"), "old prompt index");
     std::vector<std::uint8_t> users;
     std::vector<std::uint8_t> signatures;
     for (std::uint32_t key = 1; key <= 4; ++key) {
-        appendU32(users, ~key);
-        appendU32(users, 0);
-        appendU32(signatures, key * 2);
-        appendU16(signatures, 3);
-        appendText(signatures, "sig");
+        usersidx::appendRecord(users, key, 0);
+        sigbase::appendRecord(signatures, key * 2, "sig");
     }
     board.dir.write(Board::users("USERSIDX.BBS"), users);
     board.dir.write(Board::sig("VELLUMAR.SDB"), signatures);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
 #include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 
@@ -14,19 +16,15 @@ namespace {
 
 std::string signature(std::uint32_t userKey, std::uint16_t length, char fill = 's') {
     std::vector<std::uint8_t> bytes;
-    appendU32(bytes, userKey);
-    appendU16(bytes, length);
-    bytes.insert(bytes.end(), length, static_cast<std::uint8_t>(fill));
+    sigbase::appendRecord(bytes, userKey, std::string(length, fill));
     return std::string(bytes.begin(), bytes.end());
 }
 
-// USERSIDX.BBS: 8-byte records whose first four bytes are the complement of
-// the user key; the other four are noise.
+// USERSIDX.BBS of these users; the record numbers are noise.
 std::string userIndex(const std::vector<std::uint32_t>& userKeys) {
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t key : userKeys) {
-        appendU32(bytes, ~key);
-        appendU32(bytes, key * 7u);
+        usersidx::appendRecord(bytes, key, key * 7u);
     }
     return std::string(bytes.begin(), bytes.end());
 }

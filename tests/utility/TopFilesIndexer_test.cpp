@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/FilesIndex.h"
+#include "formats/TopFilesIndex.h"
 #include "platform/Cp437.h"
 #include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
@@ -24,10 +26,11 @@ std::string dataLine(const std::string& place, const std::string& name,
 std::vector<std::uint8_t> fileIndex(const std::vector<std::pair<std::string, int>>& records) {
     std::vector<std::uint8_t> bytes;
     for (const auto& [name, area] : records) {
-        std::uint8_t field[13] = {};
-        std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 13));
-        bytes.insert(bytes.end(), field, field + 13);
-        appendU16(bytes, static_cast<std::uint16_t>(area));
+        std::uint8_t record[filesidx::kRecordSize] = {};
+        std::memcpy(record + filesidx::kName, name.data(),
+                    std::min(name.size(), filesidx::kNameSize));
+        writeU16(record + filesidx::kArea, static_cast<std::uint16_t>(area));
+        bytes.insert(bytes.end(), record, record + filesidx::kRecordSize);
     }
     return bytes;
 }
@@ -35,16 +38,13 @@ std::vector<std::uint8_t> fileIndex(const std::vector<std::pair<std::string, int
 // One TOPFILES.IDX record, field by field.
 std::string indexRecord(std::uint16_t downloads, std::uint16_t area, const std::string& name,
                         const std::string& description) {
-    std::vector<std::uint8_t> bytes;
-    appendU16(bytes, downloads);
-    appendU16(bytes, area);
-    std::string nameField = name;
-    nameField.resize(13, '\0');
-    std::string descriptionField = description;
-    descriptionField.resize(50, '\0');
-    appendText(bytes, nameField);
-    appendText(bytes, descriptionField);
-    return std::string(bytes.begin(), bytes.end());
+    std::string record(topfiles::kRecordSize, '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(record.data());
+    writeU16(bytes + topfiles::kDownloads, downloads);
+    writeU16(bytes + topfiles::kArea, area);
+    record.replace(topfiles::kName, name.size(), name);
+    record.replace(topfiles::kDescription, description.size(), description);
+    return record;
 }
 
 class TopFilesIndexer : public ::testing::Test {
@@ -171,7 +171,7 @@ TEST_F(TopFilesIndexer, CountersGoPastSixteenBits) {
     writeList(list);
     const RunResult result = board.run({"TF"});
     EXPECT_EQ(result.out, "\nIndexing topfile list... 70000 scanned and 70000 indexed.\n");
-    EXPECT_EQ(index().size(), 70000u * 67);
+    EXPECT_EQ(index().size(), 70000u * topfiles::kRecordSize);
 }
 
 TEST_F(TopFilesIndexer, AnEmptyListGivesAnEmptyIndex) {

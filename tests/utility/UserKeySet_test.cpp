@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/UserIndex.h"
 #include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -22,8 +23,9 @@ TEST(UserKeySet, FindsTheComplementOfEveryNumberItHolds) {
     }
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t number : numbers) {
-        appendU32(bytes, number);
-        appendU32(bytes, ~number);  // the second half of a record is not used
+        // The record of the user whose key's complement is number; its
+        // record number is not used.
+        usersidx::appendRecord(bytes, ~number, ~number);
     }
     bytes.resize(bytes.size() + 7, 0x00);  // a partial record holding 0
     UserKeySet users;
@@ -47,8 +49,7 @@ TEST(UserKeySet, ReadsEveryUserOfALargeIndexFile) {
     }
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t number : numbers) {
-        appendU32(bytes, number);
-        appendU32(bytes, 0);
+        usersidx::appendRecord(bytes, ~number, 0);
     }
     ScratchDirectory dir;
     dir.write("USERSIDX.BBS", bytes);

@@ -12,6 +12,10 @@
 #include <sstream>
 
 #include "config/SettingsFile.h"
+#include "formats/FilesIndex.h"
+#include "formats/LanguageFile.h"
+#include "formats/SignatureBase.h"
+#include "formats/UserIndex.h"
 #include "tests/support/FaultyFiles.h"
 #include "tests/utility/BoardFixture.h"
 
@@ -46,40 +50,26 @@ void writeTopFilesInput(Board& board) {
     board.dir.write(Board::txt("topfiles.asc"), list);
     std::vector<std::uint8_t> index;
     for (const char* name : {"FOO.ZIP", "BAR.ZIP"}) {
-        std::vector<std::uint8_t> record(13, 0);
-        std::copy(name, name + std::char_traits<char>::length(name), record.begin());
-        index.insert(index.end(), record.begin(), record.end());
-        appendU16(index, 4);
+        filesidx::appendRecord(index, name, 4);
     }
     board.dir.write(Board::sys("filesidx.pb"), index);
     board.dir.write(Board::sys("TOPFILES.IDX"), "old index");
 }
 
 void writeLanguage(Board& board) {
-    std::vector<std::uint8_t> bytes(813, 0);
-    bytes[0] = 'E';
-    appendU16(bytes, 2);
-    for (std::uint16_t length : {3, 5}) {
-        appendU16(bytes, length);
-        appendU16(bytes, 0);
-        appendU32(bytes, 0);
-        bytes.insert(bytes.end(), length, 'T');
-    }
-    board.dir.write(Board::sys("ENGLISH.PBL"), bytes);
+    board.dir.write(Board::sys("ENGLISH.PBL"),
+                    language::encodeFile("E", "", {{0, 0, "TTT", ""}, {0, 0, "TTTTT", ""}}));
     board.dir.write(Board::sys("ENGLISH.PLI"), "old prompt index");
 }
 
 void writeSignatures(Board& board) {
     std::vector<std::uint8_t> base;
     for (std::uint32_t key : {1u, 2u, 0u}) {
-        appendU32(base, key);
-        appendU16(base, 4);
-        appendText(base, "sig" + std::to_string(key));
+        sigbase::appendRecord(base, key, "sig" + std::to_string(key));
     }
     board.dir.write(Board::sig("VELLUMAR.SDB"), base);
     std::vector<std::uint8_t> users;
-    appendU32(users, ~1u);
-    appendU32(users, 0);
+    usersidx::appendRecord(users, 1, 0);
     board.dir.write(Board::users("USERSIDX.BBS"), users);
 }
 

@@ -9,20 +9,34 @@
 
 #include <gtest/gtest.h>
 
-#include "bbshost/doors/DropFileSession.h"
 #include "base/PrintableText.h"
+#include "bbshost/doors/DropFileSession.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
 namespace {
 
-// The 11 lines of a telnet caller on node 3, LF or CR LF ended.
+// The first lines of the drop file of a telnet caller on node 3, LF or CR
+// LF ended.
 std::string door32(const char* end = "\r\n", int lines = 11) {
-    const char* fields[] = {"2",  "7", "115200", "Mystic BBS 1.12", "42", "Ann Smith", "ann", "100",
-                            "38", "1", "3"};
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += std::string(fields[i]) + end;
-    return text;
+    DropFile drop;
+    drop.commType = CommType::kTelnet;
+    drop.commHandle = 7;
+    drop.baudRate = 115200;
+    drop.software = "Mystic BBS 1.12";
+    drop.userRecord = 42;
+    drop.realName = "Ann Smith";
+    drop.handle = "ann";
+    drop.securityLevel = 100;
+    drop.minutesLeft = 38;
+    drop.emulation = Emulation::kAnsi;
+    drop.node = 3;
+    const std::string text = door32sys::text(drop, end);
+    std::size_t cut = 0;
+    for (int i = 0; i < lines; ++i) {
+        cut = text.find(end, cut) + std::string(end).size();
+    }
+    return text.substr(0, cut);
 }
 
 std::string withLine(int number, const std::string& value) {
@@ -36,9 +50,9 @@ std::string withLine(int number, const std::string& value) {
 TEST(DropFileTest, ReadsTheElevenLines) {
     ScratchDirectory tmp;
     tmp.write("DOOR32.SYS", door32() + "extra line of another package\r\n");
-    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
-    ASSERT_TRUE(read.dropFile) << read.error;
-    const DropFile& drop = *read.dropFile;
+    Result<DropFile> read = readDropFile(tmp.file("DOOR32.SYS"));
+    ASSERT_TRUE(read) << read.error();
+    const DropFile& drop = *read;
     EXPECT_EQ(drop.commType, CommType::kTelnet);
     EXPECT_EQ(drop.commHandle, 7);
     EXPECT_EQ(drop.baudRate, 115200);
@@ -55,9 +69,9 @@ TEST(DropFileTest, ReadsTheElevenLines) {
 TEST(DropFileTest, NameIsFoundWithoutRegardToCaseAndLinesMayEndInLf) {
     ScratchDirectory tmp;
     tmp.write("door32.sys", door32("\n", 10) + "3");  // no end on the last line
-    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
-    ASSERT_TRUE(read.dropFile) << read.error;
-    EXPECT_EQ(read.dropFile->node, 3);
+    Result<DropFile> read = readDropFile(tmp.file("DOOR32.SYS"));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->node, 3);
 }
 
 struct BadCase {
@@ -88,20 +102,20 @@ TEST(DropFileTest, BadFilesNameTheFileAndTheLine) {
     ScratchDirectory tmp;
     for (const BadCase& bad : cases) {
         tmp.write("DOOR32.SYS", bad.text);
-        DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
-        EXPECT_FALSE(read.dropFile) << bad.why;
-        EXPECT_EQ(read.error.rfind(tmp.file("DOOR32.SYS") + bad.message, 0), 0u)
-            << bad.why << ": " << read.error;
-        EXPECT_EQ(printable(read.error), read.error) << bad.why;
-        EXPECT_LT(read.error.size(), tmp.file("DOOR32.SYS").size() + 120) << bad.why;
+        Result<DropFile> read = readDropFile(tmp.file("DOOR32.SYS"));
+        EXPECT_FALSE(read) << bad.why;
+        EXPECT_EQ(read.error().rfind(tmp.file("DOOR32.SYS") + bad.message, 0), 0u)
+            << bad.why << ": " << read.error();
+        EXPECT_EQ(printable(read.error()), read.error()) << bad.why;
+        EXPECT_LT(read.error().size(), tmp.file("DOOR32.SYS").size() + 120) << bad.why;
     }
 }
 
 TEST(DropFileTest, MissingFileGivesThePathAndTheReason) {
     ScratchDirectory tmp;
-    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
-    EXPECT_FALSE(read.dropFile);
-    EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": No such file or directory");
+    Result<DropFile> read = readDropFile(tmp.file("DOOR32.SYS"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error(), tmp.file("DOOR32.SYS") + ": No such file or directory");
 }
 
 // A FIFO or a device is no drop file: the reader made the host wait for
@@ -109,10 +123,10 @@ TEST(DropFileTest, MissingFileGivesThePathAndTheReason) {
 TEST(DropFileTest, AFifoIsRefusedWithoutWaiting) {
     ScratchDirectory tmp;
     ASSERT_EQ(mkfifo(tmp.file("DOOR32.SYS").c_str(), 0600), 0);
-    DropFileResult read = readDropFile(tmp.file("DOOR32.SYS"));
-    EXPECT_FALSE(read.dropFile);
-    EXPECT_EQ(read.error, tmp.file("DOOR32.SYS") + ": not a regular file");
-    EXPECT_EQ(readDropFile("/dev/zero").error, "/dev/zero: not a regular file");
+    Result<DropFile> read = readDropFile(tmp.file("DOOR32.SYS"));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error(), tmp.file("DOOR32.SYS") + ": not a regular file");
+    EXPECT_EQ(readDropFile("/dev/zero").error(), "/dev/zero: not a regular file");
 }
 
 TEST(DropFileTest, EmulationGivesTheTerminalKind) {
@@ -133,24 +147,24 @@ TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsR
     drop.emulation = Emulation::kAvatar;
     drop.minutesLeft = 12;
     drop.handle = "ann";
-    DropFileSessionResult telnet = dropFileSession(drop, "D32");
-    ASSERT_TRUE(telnet.session) << telnet.error;
-    EXPECT_EQ(telnet.session->socket, pair[0]);
-    EXPECT_EQ(telnet.session->node, 4);
-    EXPECT_EQ(telnet.session->terminal, DropTerminal::kAvatar);
-    EXPECT_EQ(telnet.session->minutesLeft, 12);
-    EXPECT_EQ(telnet.session->handle, "ann");
+    Result<DropFileSession> telnet = dropFileSession(drop, "D32");
+    ASSERT_TRUE(telnet) << telnet.error();
+    EXPECT_EQ(telnet->socket, pair[0]);
+    EXPECT_EQ(telnet->node, 4);
+    EXPECT_EQ(telnet->terminal, DropTerminal::kAvatar);
+    EXPECT_EQ(telnet->minutesLeft, 12);
+    EXPECT_EQ(telnet->handle, "ann");
     EXPECT_TRUE(fcntl(pair[0], F_GETFD) & FD_CLOEXEC);  // kept from transfer programs
 
     drop.commHandle = 999;
-    EXPECT_EQ(dropFileSession(drop, "D32").error,
+    EXPECT_EQ(dropFileSession(drop, "D32").error(),
               "D32:2: comm handle 999 is not an open descriptor of this process");
     drop.commType = CommType::kLocal;
-    EXPECT_EQ(dropFileSession(drop, "D32").session->socket, -1);
+    EXPECT_EQ(dropFileSession(drop, "D32")->socket, -1);
     drop.commType = CommType::kSerial;
-    DropFileSessionResult serial = dropFileSession(drop, "D32");
-    EXPECT_FALSE(serial.session);
-    EXPECT_EQ(serial.error.rfind("D32:1: comm type 1 (a serial port) is not supported", 0), 0u);
+    Result<DropFileSession> serial = dropFileSession(drop, "D32");
+    EXPECT_FALSE(serial);
+    EXPECT_EQ(serial.error().rfind("D32:1: comm type 1 (a serial port) is not supported", 0), 0u);
     close(pair[0]);
     close(pair[1]);
 }

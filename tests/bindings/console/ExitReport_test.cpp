@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/TopFilesIndex.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -29,7 +30,8 @@ TEST(ExitReport, AStartThatFailedSaysWhy) {
         {"an index without a whole record", tmp.file("bbs"), std::string(66, 'x'),
          "quorvik-console: cannot start without the top-files index\n  " + indexPath +
              ": holds no entries\n  Run 'qelutil TF' to build it.\n"},
-        {"an index with an entry: nothing to add", tmp.file("bbs"), std::string(67, 'x'), ""},
+        {"an index with an entry: nothing to add", tmp.file("bbs"),
+         std::string(topfiles::kRecordSize, 'x'), ""},
     };
     for (const Case& c : cases) {
         ScopedEnv proboard("PROBOARD", c.proboard);

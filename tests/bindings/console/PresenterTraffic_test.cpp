@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "bindings/console/ConsoleHost.h"
-#include "localfiles/LocalFileServices.h"
+#include "formats/TopFilesIndex.h"
 #include "input/ConsoleKeySource.h"
+#include "localfiles/LocalFileServices.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
 #include "platform/TerminalKeyboard.h"
@@ -68,14 +69,10 @@ Traffic parse(const std::string& bytes) {
 std::vector<std::uint8_t> topFilesIndex(int count) {
     std::vector<std::uint8_t> bytes;
     for (int i = 1; i <= count; ++i) {
-        appendU16(bytes, static_cast<std::uint16_t>(1000 - i));
-        appendU16(bytes, 1);
-        std::string name = "FILE" + std::to_string(i) + ".ZIP";
-        name.resize(13, '\0');
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        std::string description = "Description of file number " + std::to_string(i);
-        description.resize(50, '\0');
-        bytes.insert(bytes.end(), description.begin(), description.end());
+        const topfiles::Record record = topfiles::encode(
+            static_cast<std::uint16_t>(1000 - i), 1, "FILE" + std::to_string(i) + ".ZIP",
+            "Description of file number " + std::to_string(i));
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
     return bytes;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -24,6 +25,18 @@ inline void writeU16(std::uint8_t* bytes, std::uint16_t value) {
 inline void writeU32(std::uint8_t* bytes, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
         bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+// The field at the end of bytes.
+inline void appendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void appendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
 }
 

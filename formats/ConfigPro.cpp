@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "formats/ConfigPro.h"
 
-#include "config/BbsPaths.h"
+#include <algorithm>
 
 namespace qv {
 
