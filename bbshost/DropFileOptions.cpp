@@ -10,7 +10,7 @@ namespace {
 std::string sessionLine(const char* what, const HostOptions& options, const std::string& user) {
     return std::string("session ") + what + ": node " + std::to_string(options.node) + ", user " +
            (user.empty() ? std::string("-") : printable(user)) + ", terminal " +
-           terminalName(options);
+           terminalLogName(options.terminal);
 }
 
 std::string endName(SessionEnd end, int signalNumber) {
@@ -36,24 +36,8 @@ void applyDropFile(HostOptions& options, const DropFileSession& session) {
         options.node = session.node;
     }
     if (options.given.count("--terminal") == 0) {
-        options.terminal = session.terminal == DropTerminal::kAvatar ? TerminalKind::kAvatar
-                           : session.terminal == DropTerminal::kTty  ? TerminalKind::kTty
-                                                                     : TerminalKind::kAnsi;
+        options.terminal = session.terminal;
     }
-}
-
-const char* terminalName(const HostOptions& options) {
-    switch (options.terminal) {
-        case TerminalKind::kTty:
-            return "ASCII";
-        case TerminalKind::kAvatar:
-            return "AVATAR";
-        case TerminalKind::kAvatarPlus:
-            return "AVATAR/0+";
-        case TerminalKind::kAnsi:
-            break;
-    }
-    return "ANSI";
 }
 
 std::string sessionStartLine(const HostOptions& options, const std::string& user) {

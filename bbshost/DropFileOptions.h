@@ -15,9 +15,6 @@ namespace qv {
 // command line gave none (--node, --terminal).
 void applyDropFile(HostOptions& options, const DropFileSession& session);
 
-// "ANSI", "AVATAR" or "ASCII" (no ANSI or AVATAR).
-const char* terminalName(const HostOptions& options);
-
 // "session start: node 3, user ann, terminal ANSI"; user "-" when unknown.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or

@@ -82,15 +82,11 @@ bool setProtocol(HostOptions& options, const std::string& value) {
 }
 
 bool setTerminal(HostOptions& options, const std::string& value) {
-    const std::map<std::string, TerminalKind> kinds = {{"ansi", TerminalKind::kAnsi},
-                                                       {"avatar", TerminalKind::kAvatar},
-                                                       {"avatar+", TerminalKind::kAvatarPlus},
-                                                       {"tty", TerminalKind::kTty}};
-    auto kind = kinds.find(value);
-    if (kind == kinds.end()) {
+    const std::optional<TerminalKind> kind = terminalKindOfOption(value);
+    if (!kind) {
         return false;
     }
-    options.terminal = kind->second;
+    options.terminal = *kind;
     return true;
 }
 
@@ -136,7 +132,7 @@ Setter text(std::string HostOptions::*field) {
 
 struct ValueOption {
     Setter set;
-    const char* expected;
+    std::string expected;
 };
 
 const std::map<std::string, ValueOption>& valueOptions() {
@@ -147,7 +143,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--run-dir", {text(&HostOptions::runDirectory), "a directory"}},
         {"--language", {setLanguage, "a language name without a path, under 57 characters"}},
         {"--protocol", {setProtocol, "one character"}},
-        {"--terminal", {setTerminal, "ansi, avatar, avatar+ or tty"}},
+        {"--terminal", {setTerminal, terminalOptionWords()}},
         {"--menu-log", {text(&HostOptions::menuLog), "a file"}},
         {"--system-log", {text(&HostOptions::systemLog), "a file"}},
         {"--local", {text(&HostOptions::localKeys), "a file or FIFO"}},

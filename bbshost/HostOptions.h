@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bbshost/session/NodeLock.h"
-#include "bbshost/session/ScreenEncoder.h"
+#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
 

@@ -2,7 +2,8 @@
 // bytes, ^Y (repeat a character), ^V^Y (repeat a pattern) and insert mode.
 #include <array>
 
-#include "console/ControlBytes.h"
+#include "base/ControlBytes.h"
+#include "base/TextAttribute.h"
 #include "console/TerminalInterpreter.h"
 
 namespace qv {
@@ -10,8 +11,6 @@ namespace qv {
 namespace {
 
 using namespace avatar;
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // Argument bytes each pending command collects before it acts; 0 for a
 // command that acts at once. ^Y takes its character and its count.
@@ -96,10 +95,10 @@ void TerminalInterpreter::actOnAvatarCommand(std::uint8_t command, const std::ui
     const int y = window_.cursorY();
     switch (command) {
         case kSetAttribute:
-            window_.setAttribute(arguments[0] & ~kBlinkBit);
+            window_.setAttribute(arguments[0] & ~attribute::kBlink);
             break;
         case kBlinkOn:
-            window_.setAttribute(window_.attribute() | kBlinkBit);
+            window_.setAttribute(window_.attribute() | attribute::kBlink);
             break;
         case kCursorUp:
             window_.moveCursorTo(x, y - 1);
@@ -128,7 +127,7 @@ void TerminalInterpreter::actOnAvatarCommand(std::uint8_t command, const std::ui
             scrollArea(command, arguments);
             break;
         case kClearArea:
-            window_.setAttribute(arguments[0] & ~kBlinkBit);
+            window_.setAttribute(arguments[0] & ~attribute::kBlink);
             window_.fillArea(arguments[2], arguments[1], ' ');
             break;
         case kFillArea:

@@ -1,4 +1,5 @@
 #include "console/GraphicRendition.h"
+#include "base/TextAttribute.h"
 
 #include <array>
 
@@ -7,13 +8,13 @@ namespace qv {
 namespace {
 
 // ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white)
-// to PC colour numbers: the red and blue bits swap.
-constexpr std::array<std::uint8_t, 8> kColourMap = {0, 4, 2, 6, 1, 5, 3, 7};
+// to PC colour numbers.
+constexpr const std::array<std::uint8_t, 8>& kColourMap = attribute::kSwapRedAndBlue;
 
-constexpr std::uint8_t kForeground = 0x07;
-constexpr std::uint8_t kBright = 0x08;
-constexpr std::uint8_t kBackground = 0x70;
-constexpr std::uint8_t kBlink = 0x80;
+using attribute::kBackground;
+using attribute::kBlink;
+using attribute::kBright;
+using attribute::kForeground;
 
 std::uint8_t withForeground(std::uint8_t attribute, int colour) {
     return static_cast<std::uint8_t>((attribute & ~kForeground) | colour);
@@ -28,7 +29,7 @@ std::uint8_t applyOne(std::uint8_t attribute, int parameter) {
     const int background = (attribute & kBackground) >> 4;
     switch (parameter) {
         case 0:
-            return 0x07;
+            return attribute::kNormal;
         case 1:
             return attribute | kBright;
         case 2:

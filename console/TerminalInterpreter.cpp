@@ -1,6 +1,6 @@
 #include "console/TerminalInterpreter.h"
 
-#include "console/ControlBytes.h"
+#include "base/ControlBytes.h"
 
 namespace qv {
 

@@ -1,4 +1,5 @@
 #include "console/TextWindow.h"
+#include "base/ControlBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,10 +9,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint8_t kBell = 0x07;
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kLineFeed = 0x0A;
-constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kTextMode80 = 3;
 constexpr std::uint8_t kMonoMode = 7;
 constexpr int kCellBytes = 2;
@@ -165,17 +162,17 @@ void TextWindow::writeText(const std::uint8_t* bytes, std::int16_t count) {
     for (int i = 0; i < count; ++i) {
         const std::uint8_t byte = bytes[i];
         switch (byte) {
-            case kBell:
+            case control::kBell:
                 break;
-            case kBackspace:
+            case control::kBackspace:
                 if (cursorX_ > 0) {
                     --cursorX_;
                 }
                 break;
-            case kLineFeed:
+            case control::kLineFeed:
                 ++cursorY_;
                 break;
-            case kCarriageReturn:
+            case control::kCarriageReturn:
                 cursorX_ = 0;
                 break;
             default:

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/ControlBytes.h"
+
 namespace qv {
 namespace key {
 constexpr std::uint16_t kHome = 0x4700;
@@ -17,8 +19,9 @@ constexpr std::uint16_t kPgDn = 0x5100;
 constexpr std::uint16_t kIns = 0x5200;
 constexpr std::uint16_t kDel = 0x5300;
 
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kEsc = 27;
+// An ordinary key's code is its character.
+constexpr std::uint16_t kEnter = control::kCarriageReturn;
+constexpr std::uint16_t kEsc = control::kEscape;
 constexpr std::uint16_t kSpace = 32;
 }  // namespace key
 }  // namespace qv

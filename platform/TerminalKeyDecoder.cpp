@@ -3,16 +3,13 @@
 #include <array>
 #include <optional>
 
+#include "base/ControlBytes.h"
 #include "platform/ControlSequenceBytes.h"
 #include "platform/Cp437.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kDel = 0x7F;
-constexpr std::uint8_t kBackspace = 0x08;
 
 // PC scan codes of the extended keys.
 namespace scan {
@@ -148,11 +145,11 @@ void TerminalKeyDecoder::keepParameterByte(std::uint8_t byte) {
 }
 
 void TerminalKeyDecoder::ground(std::uint8_t byte) {
-    if (byte == kEsc) {
-        typed_.assign(1, static_cast<char>(kEsc));
+    if (byte == control::kEscape) {
+        typed_.assign(1, static_cast<char>(control::kEscape));
         startSequence(State::kEscape);
-    } else if (byte == kDel) {
-        output_.push_back(kBackspace);
+    } else if (byte == control::kDelete) {
+        output_.push_back(control::kBackspace);
     } else if (byte == 0) {
         // In the DOS stream a bare 0 announces a scan code: the terminal's
         // NUL (Ctrl-@, Ctrl-Space) goes in as the PC gives Ctrl-@.
@@ -171,7 +168,7 @@ void TerminalKeyDecoder::escape(std::uint8_t byte) {
         return;
     }
     // Esc, then a key that starts no sequence (Alt with a key, or two Escs).
-    output_.push_back(kEsc);
+    output_.push_back(control::kEscape);
     endSequence();
     ground(byte);
 }

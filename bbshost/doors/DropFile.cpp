@@ -13,18 +13,9 @@ Result<DropFile> readDropFile(const std::string& path) {
     return door32sys::parse(file.lines, path);
 }
 
-DropTerminal terminalOf(Emulation emulation) {
-    switch (emulation) {
-        case Emulation::kAscii:
-            return DropTerminal::kTty;
-        case Emulation::kAvatar:
-            return DropTerminal::kAvatar;
-        case Emulation::kAnsi:
-        case Emulation::kRip:
-        case Emulation::kMaxGfx:
-            break;
-    }
-    return DropTerminal::kAnsi;
+TerminalKind terminalOf(Emulation emulation) {
+    // The reader takes no other emulation than those of the table.
+    return terminalKindOfEmulation(static_cast<int>(emulation)).value_or(TerminalKind::kAnsi);
 }
 
 }  // namespace qv

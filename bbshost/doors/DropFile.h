@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Result.h"
+#include "bbshost/session/TerminalKind.h"
 #include "formats/Door32Sys.h"
 
 namespace qv {
@@ -16,10 +17,8 @@ namespace qv {
 // lines, or a number line holds no number or one out of its range.
 Result<DropFile> readDropFile(const std::string& path);
 
-// The terminal kinds the host knows, as the drop file's emulation maps to
-// them: ASCII to a plain terminal (no ANSI or AVATAR), AVATAR to AVATAR,
-// ANSI, RIP and MaxGfx to ANSI.
-enum class DropTerminal : std::uint8_t { kTty, kAnsi, kAvatar };
-DropTerminal terminalOf(Emulation emulation);
+// The terminal kind of the drop file's emulation (bbshost/session/
+// TerminalKind.h).
+TerminalKind terminalOf(Emulation emulation);
 
 }  // namespace qv

@@ -3,14 +3,13 @@
 #include <libtelnet.h>
 #include <string_view>
 
+#include "base/ControlBytes.h"
 #include "bbshost/session/TelnetLineEnds.h"
 #include "bbshost/session/TelnetSubnegotiations.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::uint8_t kCan = 0x18;
 
 // No option is ours to offer or accept during a transfer.
 const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
@@ -94,7 +93,7 @@ void TelnetTransferRelay::fromCaller(const std::uint8_t* bytes, std::size_t size
 
 bool CancelWatch::feed(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size && !aborted_; ++i) {
-        run_ = bytes[i] == kCan ? run_ + 1 : 0;
+        run_ = bytes[i] == control::kCancel ? run_ + 1 : 0;
         aborted_ = run_ >= kCancelsToAbort;
     }
     return aborted_;

@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/ControlBytes.h"
 #include "bbshost/session/HangUp.h"
 
 namespace qv {
-
-namespace {
-constexpr char kBell = 7;
-}  // namespace
 
 CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, ScreenEncoder& screen,
                              Clock& clock, std::uint32_t idleSeconds, LocalKeyFile* localKeys)
@@ -278,7 +275,7 @@ void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
     if (due == SessionLimits::Due::kEnd) {
         endSession(end);
     } else if (due == SessionLimits::Due::kBell) {
-        output_ += kBell;
+        output_ += static_cast<char>(control::kBell);
         flush();
     }
 }

@@ -37,6 +37,7 @@
 #include "bbshost/session/SessionLimits.h"
 #include "bbshost/session/WireCodec.h"
 #include "hostabi/ServiceSlots.h"
+#include "input/KeyCodes.h"
 #include "platform/TickClock.h"
 
 namespace qv {
@@ -60,7 +61,8 @@ class CallerStream {
 
 class CallerSession : public CallerStream {
   public:
-    static constexpr std::uint16_t kEsc = 27;
+    // The key every poll gives once the session has ended.
+    static constexpr std::uint16_t kEsc = key::kEsc;
     // How long polls find nothing after the input has ended, before the
     // carrier counts as lost: longer than the decoder's waits of two ticks.
     static constexpr std::uint64_t kEndGraceMilliseconds = 300;

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "base/ControlBytes.h"
 #include "platform/ControlSequenceBytes.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr char kCsiIntro = '[';
 constexpr char kSs3Intro = 'O';
 
@@ -164,11 +164,11 @@ void KeySequenceTranslator::keepParameter(std::uint8_t byte) {
 }
 
 void KeySequenceTranslator::ground(std::uint8_t byte, std::string& keys) {
-    if (byte != kEsc) {
+    if (byte != control::kEscape) {
         keys += static_cast<char>(byte);
         return;
     }
-    held_.assign(1, static_cast<char>(kEsc));
+    held_.assign(1, static_cast<char>(control::kEscape));
     state_ = State::kEscape;
 }
 
@@ -180,7 +180,7 @@ void KeySequenceTranslator::escape(std::uint8_t byte, std::string& keys) {
     }
     // Esc, then a key that starts no sequence (Alt with a key, or a second
     // Esc, which is held in its turn).
-    keys += static_cast<char>(kEsc);
+    keys += static_cast<char>(control::kEscape);
     reset();
     ground(byte, keys);
 }

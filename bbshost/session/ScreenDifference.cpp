@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/ControlBytes.h"
+#include "base/ControlBytes.h"
 #include "platform/Cp437.h"
 
 namespace qv {
@@ -237,8 +237,8 @@ class RowWriter {
 
 }  // namespace
 
-std::string_view ScreenDifference::glyph(std::uint8_t ch) const {
-    if (glyphs_ == GlyphEncoding::kUtf8) {
+std::string_view encodedGlyph(std::uint8_t ch, GlyphEncoding glyphs) {
+    if (glyphs == GlyphEncoding::kUtf8) {
         return cp437ToUtf8(ch);
     }
     if (actsOnTerminal(ch)) {

@@ -29,6 +29,10 @@
 
 namespace qv {
 
+// The bytes that draw a cell's byte: its UTF-8 form, or with code page 437
+// the byte, or its stand-in where the terminal would act on it.
+std::string_view encodedGlyph(std::uint8_t ch, GlyphEncoding glyphs);
+
 class ScreenDifference {
   public:
     // The forms are not owned and outlive this.
@@ -41,9 +45,8 @@ class ScreenDifference {
     void send(const ScreenImage& drawn, std::optional<ScreenImage>& shown, TerminalState& state,
               std::string& out) const;
 
-    // The bytes that draw a cell's byte: its UTF-8 form, or with code page
-    // 437 the byte, or its stand-in where the terminal would act on it.
-    std::string_view glyph(std::uint8_t ch) const;
+    // encodedGlyph in the encoding of the line.
+    std::string_view glyph(std::uint8_t ch) const { return encodedGlyph(ch, glyphs_); }
 
   private:
     // Appends the changes of every row of drawn against shown.

@@ -1,122 +1,145 @@
 #include "bbshost/session/ScreenEncoder.h"
 
-#include "console/ControlBytes.h"
+#include <optional>
+
+#include "base/ControlBytes.h"
+#include "bbshost/session/ScreenDifference.h"
+#include "bbshost/session/ScreenModel.h"
+#include "bbshost/session/TerminalForms.h"
 #include "platform/Cp437.h"
+#include "platform/Teletype.h"
 
 namespace qv {
 
 using namespace control;
 
-ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs)
-    : kind_(kind), glyphs_(glyphs), model_(glyphs), difference_(formsOf(kind), glyphs) {}
+namespace {
 
-void ScreenEncoder::streamChar(std::uint8_t ch) {
-    switch (ch) {
-        case kBell:
-        case kBackspace:
-        case kTab:
-        case kLineFeed:
-        case kCarriageReturn:
-            stream_ += static_cast<char>(ch);
-            break;
-        case kFormFeed:
-            stream_ += "\r\n";
-            break;
-        default:
-            stream_ += difference_.glyph(shownTextByte(ch, glyphs_));
-            break;
-    }
-}
+// A kind that addresses its cursor: the module draws into the screen model,
+// and an update sends the difference from what the caller holds in the
+// kind's forms.
+class AddressedDrawing : public ScreenEncoder::Drawing {
+  public:
+    AddressedDrawing(const TerminalForms& forms, GlyphEncoding glyphs)
+        : forms_(forms), glyphs_(glyphs), model_(glyphs), difference_(forms, glyphs) {}
 
-void ScreenEncoder::writeChar(std::uint8_t ch) {
-    if (kind_ == TerminalKind::kTty) {
-        streamChar(ch);
-    } else {
-        model_.writeChar(ch);
-    }
-}
+    void writeChar(std::uint8_t ch) override { model_.writeChar(ch); }
+    void writeText(std::string_view text) override { model_.writeText(text); }
+    void writeData(std::string_view text) override { model_.writeData(text); }
+    void moveCursor(int column, int row) override { model_.moveCursor(column, row); }
+    void setColour(std::uint8_t attribute) override { model_.setColour(attribute); }
+    void clearToEndOfLine() override { model_.clearToEndOfLine(); }
+    void clearScreen() override { model_.clearScreen(); }
+    bool pending() const override { return model_.changed(); }
 
-void ScreenEncoder::writeText(std::string_view text) {
-    if (kind_ != TerminalKind::kTty) {
-        model_.writeText(text);
-        return;
-    }
-    for (char c : text) {
-        if (c == '\n') {
-            streamChar(kCarriageReturn);
+    void update(std::string& out) override {
+        if (!model_.changed()) {
+            return;
         }
-        streamChar(static_cast<std::uint8_t>(c));
+        const ScreenModel::Changes changes = model_.takeChanges();
+        if (changes.cleared) {
+            shown_.reset();
+        }
+        difference_.send(model_.image(), shown_, terminal_, out);
+        out.append(static_cast<std::size_t>(changes.bells), static_cast<char>(kBell));
     }
-}
 
-void ScreenEncoder::writeData(std::string_view text) {
-    if (kind_ != TerminalKind::kTty) {
-        model_.writeData(text);
-        return;
+    void settle(std::string& out) override {
+        update(out);
+        forms_.move(terminal_, model_.cursor(), out);
     }
-    for (char c : text) {
-        stream_ += difference_.glyph(shownDataByte(static_cast<std::uint8_t>(c), glyphs_));
+
+    void sendDisplayFile(std::string_view content, std::string& out) override {
+        settle(out);
+        // The file starts in the module's colour.
+        forms_.colour(terminal_, model_.colour(), out);
+        out += glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(content) : std::string(content);
+        model_.drawDisplayFile(content);
+        model_.takeChanges();
+        if (shown_) {
+            shown_ = model_.image();
+        }
+        terminal_ = TerminalState{};
     }
-}
 
-void ScreenEncoder::clearScreen() {
-    if (kind_ == TerminalKind::kTty) {
-        streamChar(kFormFeed);
-        return;
+    void forgetCaller() override {
+        shown_.reset();
+        terminal_ = TerminalState{};
     }
-    model_.clearScreen();
-}
 
-bool ScreenEncoder::pending() const {
-    return kind_ == TerminalKind::kTty ? !stream_.empty() : model_.changed();
-}
+  private:
+    const TerminalForms& forms_;
+    GlyphEncoding glyphs_;
+    ScreenModel model_;
+    ScreenDifference difference_;
+    std::optional<ScreenImage> shown_;
+    TerminalState terminal_;
+};
 
-void ScreenEncoder::update(std::string& out) {
-    if (kind_ == TerminalKind::kTty) {
+// kTty: the module's text as it is written, the teletype's controls acting
+// and a clear screen as a new line; cursor moves, colours and clearing to
+// the end of the line are not sent.
+class TeletypeDrawing : public ScreenEncoder::Drawing {
+  public:
+    explicit TeletypeDrawing(GlyphEncoding glyphs) : glyphs_(glyphs) {}
+
+    void writeChar(std::uint8_t ch) override {
+        if (isTeletypeControl(ch)) {
+            stream_ += static_cast<char>(ch);
+        } else if (ch == kFormFeed) {
+            stream_ += "\r\n";
+        } else {
+            stream_ += encodedGlyph(shownTextByte(ch, glyphs_), glyphs_);
+        }
+    }
+    void writeText(std::string_view text) override {
+        for (char c : text) {
+            if (c == '\n') {
+                writeChar(kCarriageReturn);
+            }
+            writeChar(static_cast<std::uint8_t>(c));
+        }
+    }
+    void writeData(std::string_view text) override {
+        for (char c : text) {
+            stream_ += encodedGlyph(shownDataByte(static_cast<std::uint8_t>(c), glyphs_), glyphs_);
+        }
+    }
+    void moveCursor(int, int) override {}
+    void setColour(std::uint8_t) override {}
+    void clearToEndOfLine() override {}
+    void clearScreen() override { writeChar(kFormFeed); }
+    bool pending() const override { return !stream_.empty(); }
+
+    void update(std::string& out) override {
         out += stream_;
         stream_.clear();
-        return;
     }
-    if (!model_.changed()) {
-        return;
+    void settle(std::string& out) override { update(out); }
+    void sendDisplayFile(std::string_view content, std::string& out) override {
+        settle(out);
+        out += glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(content) : std::string(content);
     }
-    const ScreenModel::Changes changes = model_.takeChanges();
-    if (changes.cleared) {
-        shown_.reset();
+    void forgetCaller() override {}
+
+  private:
+    GlyphEncoding glyphs_;
+    std::string stream_;
+};
+
+std::unique_ptr<ScreenEncoder::Drawing> drawingFor(TerminalKind kind, GlyphEncoding glyphs) {
+    if (kind == TerminalKind::kTty) {
+        return std::make_unique<TeletypeDrawing>(glyphs);
     }
-    difference_.send(model_.image(), shown_, terminal_, out);
-    out.append(static_cast<std::size_t>(changes.bells), static_cast<char>(kBell));
+    return std::make_unique<AddressedDrawing>(formsOf(kind), glyphs);
 }
 
-void ScreenEncoder::settle(std::string& out) {
-    update(out);
-    if (kind_ != TerminalKind::kTty) {
-        formsOf(kind_).move(terminal_, model_.cursor(), out);
-    }
-}
+}  // namespace
 
-void ScreenEncoder::sendDisplayFile(std::string_view content, std::string& out) {
-    settle(out);
-    if (kind_ != TerminalKind::kTty) {
-        // The file starts in the module's colour.
-        formsOf(kind_).colour(terminal_, model_.colour(), out);
-    }
-    out += glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(content) : std::string(content);
-    if (kind_ == TerminalKind::kTty) {
-        return;
-    }
-    model_.drawDisplayFile(content);
-    model_.takeChanges();
-    if (shown_) {
-        shown_ = model_.image();
-    }
-    terminal_ = TerminalState{};
-}
+ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs)
+    : kind_(kind), glyphs_(glyphs), drawing_(drawingFor(kind, glyphs)) {}
 
-void ScreenEncoder::forgetCaller() {
-    shown_.reset();
-    terminal_ = TerminalState{};
-}
+ScreenEncoder::~ScreenEncoder() = default;
 
 std::string highBytesAsUtf8(std::string_view bytes) {
     std::string text;

@@ -20,13 +20,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "bbshost/session/ScreenDifference.h"
-#include "bbshost/session/ScreenModel.h"
-#include "bbshost/session/TerminalForms.h"
+#include "bbshost/session/TerminalKind.h"
 #include "platform/TerminalGlyphs.h"
 
 namespace qv {
@@ -34,52 +32,67 @@ namespace qv {
 class ScreenEncoder {
   public:
     ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs);
+    ~ScreenEncoder();
 
-    void writeChar(std::uint8_t ch);
-    void writeText(std::string_view text);
+    void writeChar(std::uint8_t ch) { drawing_->writeChar(ch); }
+    void writeText(std::string_view text) { drawing_->writeText(text); }
     // Text from the board's data: every byte is a glyph.
-    void writeData(std::string_view text);
-    void moveCursor(int column, int row) { model_.moveCursor(column, row); }
-    void setColour(std::uint8_t attribute) { model_.setColour(attribute); }
-    void clearToEndOfLine() { model_.clearToEndOfLine(); }
-    void clearScreen();
+    void writeData(std::string_view text) { drawing_->writeData(text); }
+    void moveCursor(int column, int row) { drawing_->moveCursor(column, row); }
+    void setColour(std::uint8_t attribute) { drawing_->setColour(attribute); }
+    void clearToEndOfLine() { drawing_->clearToEndOfLine(); }
+    void clearScreen() { drawing_->clearScreen(); }
 
     // Appends what brings the caller's screen to the drawn one; nothing when
     // they agree.
-    void update(std::string& out);
+    void update(std::string& out) { drawing_->update(out); }
     // The update, then the terminal's cursor brought to the module's, for
     // what comes next from elsewhere (a display file, a transfer, whatever
     // follows the session).
-    void settle(std::string& out);
+    void settle(std::string& out) { drawing_->settle(out); }
     // True when update would send something.
-    bool pending() const;
+    bool pending() const { return drawing_->pending(); }
     // A display file (its bytes as stored, code page 437): the update, then
     // from the module's cursor and in its colour the file as the caller takes
-    // it (with UTF-8 its bytes from 80h up as
-    // UTF-8, the rest as they are). What the file draws, as the system's own
-    // interpreter draws it, becomes part of both screens; the module's text
-    // goes on where the file left the cursor. The terminal's cursor and
-    // colour are taken as not known.
-    void sendDisplayFile(std::string_view content, std::string& out);
+    // it (with UTF-8 its bytes from 80h up as UTF-8, the rest as they are).
+    // What the file draws, as the system's own interpreter draws it, becomes
+    // part of both screens; the module's text goes on where the file left the
+    // cursor. The terminal's cursor and colour are taken as not known.
+    void sendDisplayFile(std::string_view content, std::string& out) {
+        drawing_->sendDisplayFile(content, out);
+    }
     // Bytes went to the caller's terminal behind the screen's back (a
     // transfer): nothing is known of what it holds, and the next update after
     // a change sends the whole screen.
-    void forgetCaller();
+    void forgetCaller() { drawing_->forgetCaller(); }
 
     TerminalKind kind() const { return kind_; }
     GlyphEncoding glyphs() const { return glyphs_; }
 
-  private:
-    // The kTty stream.
-    void streamChar(std::uint8_t ch);
+    // How the module's drawing reaches the caller: through the screen model
+    // and the forms of a kind that addresses its cursor, or as the stream of
+    // a teletype (kTty). Chosen once, for the kind.
+    class Drawing {
+      public:
+        virtual ~Drawing() = default;
+        virtual void writeChar(std::uint8_t ch) = 0;
+        virtual void writeText(std::string_view text) = 0;
+        virtual void writeData(std::string_view text) = 0;
+        virtual void moveCursor(int column, int row) = 0;
+        virtual void setColour(std::uint8_t attribute) = 0;
+        virtual void clearToEndOfLine() = 0;
+        virtual void clearScreen() = 0;
+        virtual void update(std::string& out) = 0;
+        virtual void settle(std::string& out) = 0;
+        virtual bool pending() const = 0;
+        virtual void sendDisplayFile(std::string_view content, std::string& out) = 0;
+        virtual void forgetCaller() = 0;
+    };
 
+  private:
     TerminalKind kind_;
     GlyphEncoding glyphs_;
-    ScreenModel model_;
-    ScreenDifference difference_;
-    std::optional<ScreenImage> shown_;
-    TerminalState terminal_;
-    std::string stream_;
+    std::unique_ptr<Drawing> drawing_;
 };
 
 // Bytes from 80h up as UTF-8, the rest unchanged.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/ControlBytes.h"
+#include "base/ControlBytes.h"
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
 
@@ -11,8 +11,6 @@ namespace qv {
 namespace {
 
 using namespace control;
-
-constexpr int kTabWidth = 8;
 
 std::uint8_t standIn(std::uint8_t ch) {
     return static_cast<std::uint8_t>(terminalGlyph(ch, GlyphEncoding::kCp437)[0]);
@@ -51,30 +49,10 @@ void ScreenModel::drawGlyph(std::uint8_t shown) {
 }
 
 void ScreenModel::writeChar(std::uint8_t ch) {
-    switch (ch) {
-        case kBell:
-            ++changes_.bells;
-            break;
-        case kBackspace:
-            cursor_.column = std::max(cursor_.column - 1, 1);
-            break;
-        case kTab:
-            do {
-                drawGlyph(' ');
-            } while ((cursor_.column - 1) % kTabWidth != 0);
-            break;
-        case kLineFeed:
-            lineFeed();
-            break;
-        case kFormFeed:
-            clearScreen();
-            break;
-        case kCarriageReturn:
-            cursor_.column = 1;
-            break;
-        default:
-            drawGlyph(shownTextByte(ch, glyphs_));
-            break;
+    if (ch == kFormFeed) {
+        clearScreen();
+    } else if (!applyTeletypeControl(*this, ch)) {
+        drawGlyph(shownTextByte(ch, glyphs_));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "bbshost/session/ScreenImage.h"
+#include "platform/Teletype.h"
 #include "platform/TerminalGlyphs.h"
 
 namespace qv {
@@ -30,7 +31,7 @@ namespace qv {
 std::uint8_t shownTextByte(std::uint8_t ch, GlyphEncoding glyphs);
 std::uint8_t shownDataByte(std::uint8_t ch, GlyphEncoding glyphs);
 
-class ScreenModel {
+class ScreenModel : private TeletypeScreen {
   public:
     explicit ScreenModel(GlyphEncoding glyphs) : glyphs_(glyphs) {}
 
@@ -61,8 +62,12 @@ class ScreenModel {
     bool changed() const { return changes_.drawn || changes_.bells > 0; }
 
   private:
-    void drawGlyph(std::uint8_t shown);
-    void lineFeed();
+    // The teletype's screen: shown is the byte the cell holds.
+    int teletypeColumn() const override { return cursor_.column - 1; }
+    void setTeletypeColumn(int column) override { cursor_.column = column + 1; }
+    void lineFeed() override;
+    void drawGlyph(std::uint8_t shown) override;
+    void bell() override { ++changes_.bells; }
 
     GlyphEncoding glyphs_;
     ScreenImage image_;

@@ -1,4 +1,5 @@
 #include "bbshost/session/TelnetWire.h"
+#include "base/ControlBytes.h"
 
 #include <libtelnet.h>
 
@@ -13,9 +14,6 @@ const telnet_telopt_t kOptions[] = {
     {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
     {-1, 0, 0},
 };
-
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 
 }  // namespace
 
@@ -63,11 +61,11 @@ void TelnetWire::received(std::string_view bytes) {
         return;
     }
     for (char c : bytes) {
-        if (afterCr_ && (c == '\0' || c == kLf)) {
+        if (afterCr_ && (c == '\0' || c == static_cast<char>(control::kLineFeed))) {
             afterCr_ = false;
             continue;
         }
-        afterCr_ = c == kCr;
+        afterCr_ = c == static_cast<char>(control::kCarriageReturn);
         *data_ += c;
     }
 }

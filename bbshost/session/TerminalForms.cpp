@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "console/ControlBytes.h"
+#include "base/ControlBytes.h"
+#include "base/TextAttribute.h"
 
 namespace qv {
 
@@ -10,15 +11,15 @@ namespace {
 
 using namespace control;
 
-constexpr std::uint8_t kForeground = 0x07;
-constexpr std::uint8_t kBright = 0x08;
-constexpr std::uint8_t kBackground = 0x70;
-constexpr std::uint8_t kBlink = 0x80;
+using attribute::kBackground;
+using attribute::kBlink;
+using attribute::kBright;
+using attribute::kForeground;
 // What SGR 0 leaves in force.
-constexpr std::uint8_t kResetAttribute = 0x07;
+constexpr std::uint8_t kResetAttribute = attribute::kNormal;
 
-// PC colour numbers (blue bit 0, red bit 2) to ANSI ones (red bit 0).
-constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+// PC colour numbers to ANSI ones.
+constexpr const std::array<std::uint8_t, 8>& kAnsiColour = attribute::kSwapRedAndBlue;
 
 const std::string& shorter(const std::string& a, const std::string& b) {
     return b.size() < a.size() ? b : a;

@@ -16,13 +16,9 @@
 #include <string>
 
 #include "bbshost/session/ScreenImage.h"
+#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
-
-// kTty: a terminal without ANSI or AVATAR; colours, cursor moves and
-// clearing to the end of the line are not sent, and a clear screen is a new
-// line. kAvatarPlus: AVATAR/0+.
-enum class TerminalKind { kAnsi, kAvatar, kAvatarPlus, kTty };
 
 // What the host knows of the caller's terminal: where its cursor is and
 // which colour is in force, each none when not known.

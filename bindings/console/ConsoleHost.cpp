@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "base/ControlBytes.h"
 #include "config/BbsPaths.h"
 #include "console/DisplayFile.h"
 
 namespace qv {
-
-namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr int kTabWidth = 8;
-}  // namespace
 
 ConsoleHost::ConsoleHost(PcScreen& screen, ScreenPresenter& presenter, TerminalKeyboard& keyboard,
                          FileServices& files, Clock& clock,
@@ -80,40 +72,42 @@ void ConsoleHost::advance(Position& position) {
     lineFeed(position);
 }
 
-void ConsoleHost::writeChar(std::uint8_t ch) {
-    if (cells() == nullptr)
-        return;
+void ConsoleHost::setTeletypeColumn(int column) {
+    setCursor({column, cursor().row});
+}
+
+void ConsoleHost::lineFeed() {
     Position at = cursor();
-    switch (ch) {
-        case kBell:
-            break;
-        case kBackspace:
-            at.column = std::max(at.column - 1, 0);
-            break;
-        case kLineFeed:
-            lineFeed(at);
-            break;
-        case kCarriageReturn:
-            at.column = 0;
-            break;
-        case kTab:
-            do {
-                put(at, ' ', colour_);
-                advance(at);
-            } while (at.column % kTabWidth != 0);
-            break;
-        default:
-            put(at, ch, colour_);
-            advance(at);
-            break;
-    }
+    lineFeed(at);
     setCursor(at);
+}
+
+void ConsoleHost::drawGlyph(std::uint8_t ch) {
+    Position at = cursor();
+    put(at, ch, colour_);
+    advance(at);
+    setCursor(at);
+}
+
+// The console has no bell; the cursor stays, within the screen.
+void ConsoleHost::bell() {
+    setCursor(cursor());
+}
+
+void ConsoleHost::writeChar(std::uint8_t ch) {
+    if (cells() == nullptr) {
+        return;
+    }
+    if (!applyTeletypeControl(*this, ch)) {
+        drawGlyph(ch);
+    }
 }
 
 void ConsoleHost::writeText(std::string_view text) {
     for (char c : text) {
-        if (c == '\n')
-            writeChar(kCarriageReturn);
+        if (c == '\n') {
+            writeChar(control::kCarriageReturn);
+        }
         writeChar(static_cast<std::uint8_t>(c));
     }
 }
@@ -184,7 +178,7 @@ bool ConsoleHost::byteWaits() {
 
 int ConsoleHost::takeByte() {
     int byte = keyboard_.waitByte();
-    return byte == TerminalKeyboard::kEnd ? kEsc : byte;
+    return byte == TerminalKeyboard::kEnd ? control::kEscape : byte;
 }
 
 void ConsoleHost::showDisplayFile(const std::string& languageDirectory,

@@ -28,15 +28,17 @@
 #include <optional>
 #include <string>
 
+#include "base/TextAttribute.h"
 #include "host/HostServices.h"
 #include "platform/PcScreen.h"
+#include "platform/Teletype.h"
 #include "platform/TerminalKeyboard.h"
 #include "platform/TerminalOutput.h"
 #include "platform/TickClock.h"
 
 namespace qv {
 
-class ConsoleHost : public HostServices {
+class ConsoleHost : public HostServices, private TeletypeScreen {
   public:
     // None of the references is owned; all outlive the host. systemDirectory:
     // the PROBOARD environment variable, none when it is not set.
@@ -76,8 +78,7 @@ class ConsoleHost : public HostServices {
     std::uint8_t colour() const { return colour_; }
 
   private:
-    static constexpr std::uint8_t kEsc = 27;
-    static constexpr std::uint8_t kBlankAttribute = 0x07;
+    static constexpr std::uint8_t kBlankAttribute = attribute::kNormal;
     static constexpr int kRepresentMilliseconds = 250;
 
     struct Position {
@@ -93,6 +94,12 @@ class ConsoleHost : public HostServices {
     void advance(Position& position);
     void lineFeed(Position& position);
     void scrollUp();
+    // The teletype's screen: the PC screen's cursor, as a write moves it.
+    int teletypeColumn() const override { return cursor().column; }
+    void setTeletypeColumn(int column) override;
+    void lineFeed() override;
+    void drawGlyph(std::uint8_t ch) override;
+    void bell() override;
     void present() { presenter_.present(screen_); }
     // A byte of the input stream waits, or the input has ended.
     bool byteWaits();

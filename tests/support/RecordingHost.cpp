@@ -111,28 +111,15 @@ void RecordingHost::advanceCursor() {
     newLine();
 }
 
+void RecordingHost::drawGlyph(std::uint8_t ch) {
+    screen_.at(column_, row_) = Cell{ch, colour_};
+    ++cellsWritten_;
+    advanceCursor();
+}
+
 void RecordingHost::writeChar(std::uint8_t ch) {
-    switch (ch) {
-        case '\r':
-            column_ = 1;
-            return;
-        case '\n':
-            newLine();
-            return;
-        case '\b':
-            column_ = std::max(1, column_ - 1);
-            return;
-        case '\a':
-            return;
-        case '\t':
-            do {
-                writeChar(' ');
-            } while ((column_ - 1) % 8 != 0);
-            return;
-        default:
-            screen_.at(column_, row_) = Cell{ch, colour_};
-            ++cellsWritten_;
-            advanceCursor();
+    if (!applyTeletypeControl(*this, ch)) {
+        drawGlyph(ch);
     }
 }
 

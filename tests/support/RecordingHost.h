@@ -38,6 +38,7 @@
 
 #include "host/HostServices.h"
 #include "localfiles/LocalFileServices.h"
+#include "platform/Teletype.h"
 
 namespace qv {
 
@@ -101,7 +102,7 @@ struct DisplayFileRequest {
 };
 std::ostream& operator<<(std::ostream& out, const DisplayFileRequest& request);
 
-class RecordingHost : public HostServices {
+class RecordingHost : public HostServices, private TeletypeScreen {
   public:
     static constexpr std::uint32_t kExhaustedGraceTicks = 100;
 
@@ -196,6 +197,11 @@ class RecordingHost : public HostServices {
     // One empty poll: the clock moves on; true when the grace after the end
     // of the script has run out and an Esc is due.
     bool emptyPoll();
+    // The teletype's screen.
+    int teletypeColumn() const override { return column_ - 1; }
+    void setTeletypeColumn(int column) override { column_ = column + 1; }
+    void lineFeed() override { newLine(); }
+    void drawGlyph(std::uint8_t ch) override;
     void newLine();
     void advanceCursor();
 

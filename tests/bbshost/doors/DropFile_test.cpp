@@ -130,11 +130,11 @@ TEST(DropFileTest, AFifoIsRefusedWithoutWaiting) {
 }
 
 TEST(DropFileTest, EmulationGivesTheTerminalKind) {
-    EXPECT_EQ(terminalOf(Emulation::kAscii), DropTerminal::kTty);
-    EXPECT_EQ(terminalOf(Emulation::kAnsi), DropTerminal::kAnsi);
-    EXPECT_EQ(terminalOf(Emulation::kAvatar), DropTerminal::kAvatar);
-    EXPECT_EQ(terminalOf(Emulation::kRip), DropTerminal::kAnsi);
-    EXPECT_EQ(terminalOf(Emulation::kMaxGfx), DropTerminal::kAnsi);
+    EXPECT_EQ(terminalOf(Emulation::kAscii), TerminalKind::kTty);
+    EXPECT_EQ(terminalOf(Emulation::kAnsi), TerminalKind::kAnsi);
+    EXPECT_EQ(terminalOf(Emulation::kAvatar), TerminalKind::kAvatar);
+    EXPECT_EQ(terminalOf(Emulation::kRip), TerminalKind::kAnsi);
+    EXPECT_EQ(terminalOf(Emulation::kMaxGfx), TerminalKind::kAnsi);
 }
 
 TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsRefused) {
@@ -151,7 +151,7 @@ TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsR
     ASSERT_TRUE(telnet) << telnet.error();
     EXPECT_EQ(telnet->socket, pair[0]);
     EXPECT_EQ(telnet->node, 4);
-    EXPECT_EQ(telnet->terminal, DropTerminal::kAvatar);
+    EXPECT_EQ(telnet->terminal, TerminalKind::kAvatar);
     EXPECT_EQ(telnet->minutesLeft, 12);
     EXPECT_EQ(telnet->handle, "ann");
     EXPECT_TRUE(fcntl(pair[0], F_GETFD) & FD_CLOEXEC);  // kept from transfer programs

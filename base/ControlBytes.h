@@ -1,6 +1,8 @@
 // The control bytes of the terminals a PC text screen meets: the
 // teletype's, those that the interpreter acts on, and the AVATAR commands
-// (FSC-0025 for AVATAR/0, FSC-0037 for AVATAR/0+).
+// (FSC-0025 for AVATAR/0, FSC-0037 for AVATAR/0+). The one home of these
+// bytes for the interpreter, the key decoders, the screen encoder, the
+// console binding and the wire.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@ constexpr std::uint8_t kTab = 0x09;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kDelete = 0x7F;
+// ^X: five of them in a row abort a Zmodem transfer.
+constexpr std::uint8_t kCancel = 0x18;
 
 constexpr std::uint8_t kFormFeed = 0x0C;      // ^L: AVATAR clear screen
 constexpr std::uint8_t kAvatarLead = 0x16;    // ^V: an AVATAR command follows
