@@ -54,12 +54,12 @@ std::unique_ptr<qv::LineLog> openLog(const std::string& option, const std::strin
     if (path.empty()) {
         return std::make_unique<qv::LineLog>();
     }
-    std::string error;
-    std::unique_ptr<qv::LineLog> log = qv::LineLog::open(path, error);
+    qv::Result<std::unique_ptr<qv::LineLog>> log = qv::LineLog::open(path);
     if (!log) {
-        fail(option + ": cannot open " + path + ": " + error);
+        fail(option + ": cannot open " + path + ": " + log.error());
+        return nullptr;
     }
-    return log;
+    return *std::move(log);
 }
 
 std::optional<std::string> proboard() {
@@ -155,11 +155,10 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const std::optional<qv::HostOptions> parsed =
-        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard(), error);
+    const qv::Result<qv::HostOptions> parsed =
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard());
     if (!parsed) {
-        return fail(error + " (bbshost --help lists the options)");
+        return fail(parsed.error() + " (bbshost --help lists the options)");
     }
     qv::HostOptions options = *parsed;
     if (options.help) {
@@ -184,15 +183,16 @@ int main(int argc, char** argv) {
         line = CallerLine{door->socket, door->socket, true};
         options.telnet = true;
     }
-    const std::optional<qv::DownloadConfig> downloads = qv::loadDownloadConfig(options, error);
+    const qv::Result<qv::DownloadConfig> downloads = qv::loadDownloadConfig(options);
     if (!downloads) {
-        return fail(error);
+        return fail(downloads.error());
     }
-    std::unique_ptr<qv::ExtensionLibrary> extension =
-        qv::ExtensionLibrary::load(options.extension, error);
-    if (!extension) {
-        return fail(error);
+    qv::Result<std::unique_ptr<qv::ExtensionLibrary>> loaded =
+        qv::ExtensionLibrary::load(options.extension);
+    if (!loaded) {
+        return fail(loaded.error());
     }
+    const std::unique_ptr<qv::ExtensionLibrary> extension = *std::move(loaded);
     std::unique_ptr<qv::LineLog> menuLog = openLog("--menu-log", options.menuLog);
     std::unique_ptr<qv::LineLog> systemLog = openLog("--system-log", options.systemLog);
     if (!menuLog || !systemLog) {
@@ -200,10 +200,12 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<qv::LocalKeyFile> localKeys;
     if (!options.localKeys.empty()) {
-        localKeys = qv::LocalKeyFile::open(options.localKeys, error);
-        if (!localKeys) {
-            return fail("--local: cannot open " + options.localKeys + ": " + error);
+        qv::Result<std::unique_ptr<qv::LocalKeyFile>> opened =
+            qv::LocalKeyFile::open(options.localKeys);
+        if (!opened) {
+            return fail("--local: cannot open " + options.localKeys + ": " + opened.error());
         }
+        localKeys = *std::move(opened);
     }
     qv::CallerConnection refusalLine(line.in, line.out);
     refusalLine.setWriteLimit(writeLimitOf(options));

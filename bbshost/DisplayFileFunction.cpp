@@ -29,43 +29,39 @@ std::optional<std::string> readWhole(FileServices& files, const std::string& pat
 
 }  // namespace
 
-std::optional<std::string> DisplayFileFunction::find(const std::string& name,
-                                                     std::string& why) const {
+Result<std::string> DisplayFileFunction::find(const std::string& name) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
-        why = "the name is empty or holds a path separator or a drive";
-        return std::nullopt;
+        return failure("the name is empty or holds a path separator or a drive");
     }
     const std::optional<ConfigBlock> config = paths_.readConfigBlock();
     if (!config) {
-        why = paths_.configFailure();
-        return std::nullopt;
+        return failure(paths_.configFailure());
     }
     const std::string directory = config->field(ConfigBlock::kDisplayFileDirectory);
     if (directory.empty()) {
-        why = "CONFIG.PRO names no display-file directory";
-        return std::nullopt;
+        return failure("CONFIG.PRO names no display-file directory");
     }
     const std::string base = directory + name;
     std::vector<const char*> extensions = {".ANS", ".ASC"};
     if (terminal_ == TerminalKind::kAvatar || terminal_ == TerminalKind::kAvatarPlus) {
         extensions.insert(extensions.begin(), ".AVT");
     }
-    why.clear();
+    std::string why;
     for (const char* extension : extensions) {
         if (std::optional<std::string> content = readWhole(paths_.files(), base + extension)) {
-            return content;
+            return *content;
         }
         why += (why.empty() ? "" : "; ") + paths_.openFailure(base + extension);
     }
-    return std::nullopt;
+    return failure(why);
 }
 
 void DisplayFileFunction::run(const std::string& data) {
-    std::string why;
-    const std::optional<std::string> content = find(data, why);
+    const Result<std::string> content = find(data);
     if (!content) {
         if (reported_.insert(data).second) {
-            systemLog_.write("display file " + printable(data) + " not shown: " + printable(why));
+            systemLog_.write("display file " + printable(data) +
+                             " not shown: " + printable(content.error()));
         }
         return;
     }

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "base/Result.h"
 #include "bbshost/session/CallerSession.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
@@ -33,17 +34,11 @@ class DisplayFileFunction : public MenuFunction {
 
     void run(const std::string& data) override;
 
-    // The content of the file that run sends, none when there is none.
-    std::optional<std::string> find(const std::string& name) const {
-        std::string why;
-        return find(name, why);
-    }
+    // The content of the file that run sends; fails, when there is none,
+    // with what was tried and why it failed.
+    Result<std::string> find(const std::string& name) const;
 
   private:
-    // As above; why tells, when there is none, what was tried and why it
-    // failed.
-    std::optional<std::string> find(const std::string& name, std::string& why) const;
-
     const BbsPaths& paths_;
     CallerSession& session_;
     TerminalKind terminal_;

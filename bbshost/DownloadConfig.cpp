@@ -4,13 +4,13 @@
 
 namespace qv {
 
-std::optional<DownloadConfig> loadDownloadConfig(const HostOptions& options, std::string& error) {
+Result<DownloadConfig> loadDownloadConfig(const HostOptions& options) {
     DownloadConfig config;
     config.receiverWaitMs = static_cast<int>(options.receiverWaitSeconds * 1000);
     for (const std::string& command : options.protocolCommands) {
-        if (!config.protocols.set(command, error)) {
-            error = "--protocol-command: " + error;
-            return std::nullopt;
+        const Result<void> set = config.protocols.set(command);
+        if (!set) {
+            return failure("--protocol-command: " + set.error());
         }
     }
     std::string path = options.fileAreas;
@@ -22,12 +22,11 @@ std::optional<DownloadConfig> loadDownloadConfig(const HostOptions& options, std
         }
         path = *board;
     }
-    FileAreasResult read = readFileAreas(path);
-    if (!read.areas) {
-        error = read.error;
-        return std::nullopt;
+    Result<FileAreas> read = readFileAreas(path);
+    if (!read) {
+        return failure(read.error());
     }
-    config.areas = std::move(read.areas);
+    config.areas = *std::move(read);
     return config;
 }
 

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
+#include "bbshost/HostOptions.h"
 #include "bbshost/downloads/DownloadFunction.h"
 #include "bbshost/downloads/FileAreas.h"
-#include "bbshost/HostOptions.h"
 #include "bbshost/downloads/TransferProtocols.h"
 
 namespace qv {
@@ -25,8 +26,9 @@ struct DownloadConfig {
     }
 };
 
-// None, with a message naming the file and the line in error, when a
-// file-areas file is bad (or, given by --file-areas, missing).
-std::optional<DownloadConfig> loadDownloadConfig(const HostOptions& options, std::string& error);
+// Fails with a message naming the file and the line when a file-areas file
+// is bad (or, given by --file-areas, missing), or naming the option that is
+// bad.
+Result<DownloadConfig> loadDownloadConfig(const HostOptions& options);
 
 }  // namespace qv

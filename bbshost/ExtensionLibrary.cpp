@@ -20,34 +20,30 @@ std::string asFilePath(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<ExtensionLibrary> ExtensionLibrary::load(const std::string& path,
-                                                         std::string& error) {
+Result<std::unique_ptr<ExtensionLibrary>> ExtensionLibrary::load(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return nullptr;
+        return failure(path + ": " + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        error = path + ": not a file";
-        return nullptr;
+        return failure(path + ": not a file");
     }
     std::unique_ptr<ExtensionLibrary> library(new ExtensionLibrary);
     library->handle_ = ::dlopen(asFilePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library->handle_ == nullptr) {
         const char* reason = ::dlerror();
-        error = path + ": not a loadable library (" + (reason != nullptr ? reason : "") + ")";
-        return nullptr;
+        return failure(path + ": not a loadable library (" + (reason != nullptr ? reason : "") +
+                       ")");
     }
     library->table_ = static_cast<QvSlot*>(::dlsym(library->handle_, extension::kServiceTable));
     library->cells_ = static_cast<std::uint8_t*>(::dlsym(library->handle_, extension::kHostCells));
     void* entry = ::dlsym(library->handle_, extension::kEntry);
     if (library->table_ == nullptr || library->cells_ == nullptr || entry == nullptr) {
-        error = path + ": not an extension (no " +
-                (library->table_ == nullptr   ? std::string(extension::kServiceTable)
-                 : library->cells_ == nullptr ? std::string(extension::kHostCells)
-                                              : std::string(extension::kEntry)) +
-                ")";
-        return nullptr;
+        return failure(path + ": not an extension (no " +
+                       (library->table_ == nullptr   ? std::string(extension::kServiceTable)
+                        : library->cells_ == nullptr ? std::string(extension::kHostCells)
+                                                     : std::string(extension::kEntry)) +
+                       ")");
     }
     library->entry_ = reinterpret_cast<Entry>(entry);
     return library;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "hostabi/ServiceSlots.h"
 
 namespace qv {
@@ -14,9 +15,9 @@ class ExtensionLibrary {
   public:
     using Entry = std::int16_t (*)(void);
 
-    // Null, with the reason in error, when path is no loadable library or
-    // lacks the table, the cells or the entry.
-    static std::unique_ptr<ExtensionLibrary> load(const std::string& path, std::string& error);
+    // Fails, naming path and the reason, when path is no loadable library
+    // or lacks the table, the cells or the entry.
+    static Result<std::unique_ptr<ExtensionLibrary>> load(const std::string& path);
     ~ExtensionLibrary();
     ExtensionLibrary(const ExtensionLibrary&) = delete;
     ExtensionLibrary& operator=(const ExtensionLibrary&) = delete;

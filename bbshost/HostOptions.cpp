@@ -112,8 +112,7 @@ bool setReceiverWait(HostOptions& options, const std::string& value) {
 
 bool addProtocolCommand(HostOptions& options, const std::string& value) {
     TransferProtocols check;
-    std::string ignored;
-    if (!check.set(value, ignored)) {
+    if (!check.set(value).ok()) {
         return false;
     }
     options.protocolCommands.push_back(value);
@@ -170,9 +169,8 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
 
 }  // namespace
 
-std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
-                                            const std::optional<std::string>& proboard,
-                                            std::string& error) {
+Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                     const std::optional<std::string>& proboard) {
     HostOptions options;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -185,16 +183,14 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         const std::string name = argument.substr(0, equals);
         if (auto flag = flagOptions().find(name); flag != flagOptions().end()) {
             if (equals != std::string::npos) {
-                error = name + " takes no value";
-                return std::nullopt;
+                return failure(name + " takes no value");
             }
             options.*(flag->second) = true;
             continue;
         }
         auto option = valueOptions().find(name);
         if (option == valueOptions().end()) {
-            error = "unknown option " + name;
-            return std::nullopt;
+            return failure("unknown option " + name);
         }
         std::string value;
         if (equals != std::string::npos) {
@@ -202,12 +198,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = name + " needs a value: " + option->second.expected;
-            return std::nullopt;
+            return failure(name + " needs a value: " + option->second.expected);
         }
         if (!option->second.set(options, value)) {
-            error = name + ": '" + value + "' is not " + option->second.expected;
-            return std::nullopt;
+            return failure(name + ": '" + value + "' is not " + option->second.expected);
         }
         options.given.insert(name);
     }
@@ -215,14 +209,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         return options;
     }
     if (positional.size() != 1) {
-        error = positional.empty() ? "no EXTENSION given" : "more than one EXTENSION given";
-        return std::nullopt;
+        return failure(positional.empty() ? "no EXTENSION given" : "more than one EXTENSION given");
     }
     options.extension = positional.front();
     if (options.systemDirectory.empty()) {
         if (!proboard || proboard->empty()) {
-            error = "no system directory: give --sysdir DIR or set PROBOARD";
-            return std::nullopt;
+            return failure("no system directory: give --sysdir DIR or set PROBOARD");
         }
         options.systemDirectory = *proboard;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "bbshost/session/NodeLock.h"
 #include "bbshost/session/TerminalKind.h"
 
@@ -53,12 +54,11 @@ struct HostOptions {
     std::set<std::string> given;
 };
 
-// The options, or none with a message naming the wrong option in error.
-// proboard: the PROBOARD environment variable, the system directory when
-// --sysdir is not given; without either the options are wrong.
-std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
-                                            const std::optional<std::string>& proboard,
-                                            std::string& error);
+// The options; fails with a message naming the wrong option. proboard: the
+// PROBOARD environment variable, the system directory when --sysdir is not
+// given; without either the options are wrong.
+Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                     const std::optional<std::string>& proboard);
 
 // The text of --help.
 std::string hostUsage();

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/DisplayFileViewer.h"
 #include "config/SauceRecord.h"
+#include "console/DisplayFileViewer.h"
 #include "localfiles/LocalFileServices.h"
 #include "platform/Cp437.h"
 #include "platform/PcScreen.h"
@@ -257,10 +257,9 @@ bool showOnTerminal(const PcScreen& screen, GlyphEncoding encoding) {
     if (!terminalFits(terminal, screen)) {
         return false;
     }
-    std::string reason;
-    const std::optional<TerminalControls> controls = fullScreenControls(reason);
+    const Result<TerminalControls> controls = fullScreenControls();
     if (!controls) {
-        std::cerr << "qelview: " << reason << " (--text prints the screen instead)\n";
+        std::cerr << "qelview: " << controls.error() << " (--text prints the screen instead)\n";
         return false;
     }
     terminal.enterRawMode();  // without a terminal on the input, any byte (or its end) will do

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     board.write("VELLUMAR.SDB", base);
     board.write("USERSIDX.BBS", input.rest());
     std::ostringstream out;
-    qv::packSignatures(board.paths(), out);
+    static_cast<void>(qv::packSignatures(board.paths(), out));
     if (board.read("VELLUMAR.SDB").size() > base.size()) {
         std::abort();
     }

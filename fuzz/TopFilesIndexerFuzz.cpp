@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     board.remove("TOPFILES.IDX");
     std::ostringstream out;
     std::ostringstream err;
-    qv::indexTopFiles(board.paths(), board.directory(), std::string(), out, err);
+    static_cast<void>(qv::indexTopFiles(board.paths(), board.directory(), std::string(), out, err));
     if (board.read("TOPFILES.IDX").size() % qv::topfiles::kRecordSize != 0) {
         std::abort();
     }

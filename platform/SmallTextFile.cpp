@@ -19,43 +19,44 @@ std::string systemReason(const std::string& path) {
 
 }  // namespace
 
-TextFileLines readTextFileLines(const std::string& path) {
-    TextFileLines result;
+Result<std::vector<std::string>> readTextFileLines(const std::string& path) {
     // O_NONBLOCK: the open of a FIFO does not wait for a writer; only a
     // regular file is read, a FIFO or a device could keep the read waiting.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.error = systemReason(path);
-        return result;
+        return failure(systemReason(path));
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result.error = path + ": not a regular file";
         ::close(fd);
-        return result;
+        return failure(path + ": not a regular file");
     }
     std::string text;
+    std::string error;
     char block[8192];
     for (;;) {
         ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
+        }
         if (got < 0) {
-            result.error = systemReason(path);
+            error = systemReason(path);
             break;
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         text.append(block, static_cast<std::size_t>(got));
         if (text.size() > kMaxTextFileSize) {
-            result.error = path + ": larger than " + std::to_string(kMaxTextFileSize) + " bytes";
+            error = path + ": larger than " + std::to_string(kMaxTextFileSize) + " bytes";
             break;
         }
     }
     ::close(fd);
-    if (result.error.empty())
-        result.lines = splitTextLines(text);
-    return result;
+    if (!error.empty()) {
+        return failure(error);
+    }
+    return splitTextLines(text);
 }
 
 }  // namespace qv

@@ -7,20 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace qv {
 
 // A file larger than this is no configuration file of ours.
 constexpr std::size_t kMaxTextFileSize = 1 << 20;
 
-struct TextFileLines {
-    std::vector<std::string> lines;  // without their LF or CR LF
-    std::string error;               // why the file could not be read; empty on success
-};
-
-// Reads the file at the Linux path and splits it as splitTextLines does.
-// error names the path and the system's reason when the file cannot be
-// opened or read, and says so when it is no regular file or is larger than
-// kMaxTextFileSize.
-TextFileLines readTextFileLines(const std::string& path);
+// The lines of the file at the Linux path, without their LF or CR LF, split
+// as splitTextLines splits them. Fails, naming the path, with the system's
+// reason when the file cannot be opened or read, and when it is no regular
+// file or is larger than kMaxTextFileSize.
+Result<std::vector<std::string>> readTextFileLines(const std::string& path);
 
 }  // namespace qv

@@ -113,32 +113,28 @@ TerminalControls controlsOfCurrentTerminal() {
 
 }  // namespace
 
-std::optional<TerminalControls> terminfoControls(const std::string& terminalType,
-                                                 std::string& reason) {
+Result<TerminalControls> terminfoControls(const std::string& terminalType) {
     int status = 0;
     // The descriptor only tells ncurses the line's speed; the entry alone
     // decides the strings.
     if (setupterm(terminalType.c_str(), STDOUT_FILENO, &status) != 0) {
-        reason = status == 0 ? "the terminfo database has no entry for the terminal type '" +
-                                   terminalType + "'"
-                             : "the terminfo database cannot be found";
-        return std::nullopt;
+        return failure(status == 0 ? "the terminfo database has no entry for the terminal type '" +
+                                         terminalType + "'"
+                                   : "the terminfo database cannot be found");
     }
     TerminalControls controls = controlsOfCurrentTerminal();
     del_curterm(cur_term);
     return controls;
 }
 
-std::optional<TerminalControls> fullScreenControls(std::string& reason) {
+Result<TerminalControls> fullScreenControls() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        reason = "TERM is not set: it names the terminal type, such as xterm-256color";
-        return std::nullopt;
+        return failure("TERM is not set: it names the terminal type, such as xterm-256color");
     }
-    std::optional<TerminalControls> controls = terminfoControls(type, reason);
+    Result<TerminalControls> controls = terminfoControls(type);
     if (controls && !controls->addressesCursor()) {
-        reason = std::string("the terminal type '") + type + "' cannot place its cursor";
-        return std::nullopt;
+        return failure(std::string("the terminal type '") + type + "' cannot place its cursor");
     }
     return controls;
 }

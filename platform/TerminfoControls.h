@@ -6,19 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "platform/TerminalControls.h"
 
 namespace qv {
 
 // The controls of the terminal type (as TERM names it), with the padding
-// delays of old terminals left out; none when the terminfo database has no
-// entry for it, with why in reason.
-std::optional<TerminalControls> terminfoControls(const std::string& terminalType,
-                                                 std::string& reason);
+// delays of old terminals left out; fails, saying why, when the terminfo
+// database has no entry for it.
+Result<TerminalControls> terminfoControls(const std::string& terminalType);
 
 // The controls of the terminal that TERM names, for a program that draws
-// full screens: none, with why in reason, when TERM is not set, names no
-// known terminal, or names one that cannot address its cursor.
-std::optional<TerminalControls> fullScreenControls(std::string& reason);
+// full screens: fails, saying why, when TERM is not set, names no known
+// terminal, or names one that cannot address its cursor.
+Result<TerminalControls> fullScreenControls();
 
 }  // namespace qv

@@ -82,10 +82,10 @@ bool writeFileAreas(BoardWriter& board, const std::vector<FileArea>& areas) {
 
 std::string buildSampleBoard(const std::string& sourceDirectory,
                              const std::string& boardDirectory) {
-    std::string error;
-    std::optional<BoardSources> sources = readBoardSources(sourceDirectory, error);
-    if (!sources)
-        return error;
+    Result<BoardSources> sources = readBoardSources(sourceDirectory);
+    if (!sources) {
+        return sources.error();
+    }
     const BoardSettings& settings = sources->settings;
 
     BoardWriter board(absoluteBoardPath(boardDirectory));

@@ -282,8 +282,9 @@ std::string utf8ToCp437(const std::string& text) {
     return out;
 }
 
-std::optional<BoardSources> readBoardSources(const std::string& directory, std::string& error) {
+Result<BoardSources> readBoardSources(const std::string& directory) {
     BoardSources sources;
+    std::string error;
     SourceReader reader(directory, error);
     std::string logo;
     if (!reader.settings(sources.settings) || !reader.areas(sources.areas) ||
@@ -291,7 +292,7 @@ std::optional<BoardSources> readBoardSources(const std::string& directory, std::
         !reader.signatures(sources.signatures) ||
         !reader.prompts(sources.settings.language, sources.prompts) ||
         !reader.text("MERIDEX.INI", sources.settingsFile) || !reader.text("QVLOGO.ANS.txt", logo)) {
-        return std::nullopt;
+        return failure(error);
     }
     sources.logo = displayFile(logo);
     return sources;

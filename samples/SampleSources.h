@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "formats/LanguageFile.h"
 
 namespace qv {
@@ -72,8 +73,8 @@ struct BoardSources {
 // becomes '?'.
 std::string utf8ToCp437(const std::string& text);
 
-// Reads every source in the directory. None when a source is missing or a
-// line does not parse; error then names the file and the line.
-std::optional<BoardSources> readBoardSources(const std::string& directory, std::string& error);
+// Reads every source in the directory. Fails, naming the file and the
+// line, when a source is missing or a line does not parse.
+Result<BoardSources> readBoardSources(const std::string& directory);
 
 }  // namespace qv

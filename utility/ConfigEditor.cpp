@@ -2,18 +2,16 @@
 
 namespace qv {
 
-std::unique_ptr<ConfigEditor> ConfigEditor::open(const BbsPaths& paths, std::string& failure) {
+Result<std::unique_ptr<ConfigEditor>> ConfigEditor::open(const BbsPaths& paths) {
     const std::string path = paths.systemPath("CONFIG.PRO");
     std::unique_ptr<Stream> stream = paths.openSystemFile("CONFIG.PRO", "r+b");
     if (!stream) {
-        failure = paths.openFailure(path);
-        return nullptr;
+        return failure(paths.openFailure(path));
     }
     ConfigBlock block;
     if (stream->read(block.bytes.data(), ConfigBlock::kSize) != ConfigBlock::kSize) {
         stream->close();
-        failure = paths.configFailure();
-        return nullptr;
+        return failure(paths.configFailure());
     }
     const std::string editor = block.field(ConfigBlock::kEditor).substr(0, kEditorChars);
     return std::unique_ptr<ConfigEditor>(new ConfigEditor(std::move(stream), editor));

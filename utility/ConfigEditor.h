@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "config/BbsPaths.h"
 
 namespace qv {
@@ -17,9 +18,9 @@ class ConfigEditor {
     static constexpr std::size_t kEditorChars = ConfigBlock::kEditorRoom - 1;
 
     // CONFIG.PRO of the system directory opened "r+b" with its block read;
-    // null when it cannot be opened for update or is shorter than the block,
-    // with failure saying why (the path tried and the reason).
-    static std::unique_ptr<ConfigEditor> open(const BbsPaths& paths, std::string& failure);
+    // fails, saying why (the path tried and the reason), when it cannot be
+    // opened for update or is shorter than the block.
+    static Result<std::unique_ptr<ConfigEditor>> open(const BbsPaths& paths);
 
     // The editor setting, up to 99 characters.
     std::string editor() const { return editor_; }

@@ -18,49 +18,49 @@ constexpr const char* kVellumarEditor = "@VELLUMAR";
 
 }  // namespace
 
-int setupVellumar(const BbsPaths& paths, std::ostream& out) {
-    std::string failure;
-    std::unique_ptr<ConfigEditor> config = ConfigEditor::open(paths, failure);
-    if (!config) {
-        return fatal(out, "Cannot open config file.\n", failure);
+Result<void> setupVellumar(const BbsPaths& paths, std::ostream& out) {
+    Result<std::unique_ptr<ConfigEditor>> opened = ConfigEditor::open(paths);
+    if (!opened) {
+        return modeFailure("Cannot open config file.\n", opened.error());
     }
+    const std::unique_ptr<ConfigEditor> config = *std::move(opened);
     const std::string previous = config->editor();
     if (previous != kVellumarEditor) {
         SettingsFile settings(paths.files(), ValueTrim::kUtility);
         if (settings.writeString(paths.systemPath(kSettingsFileName), kSection, kKey, previous) !=
             0) {
-            return fatal(out, "Cannot record the editor setting in MERIDEX.INI.\n",
-                         paths.files().lastFailure());
+            return modeFailure("Cannot record the editor setting in MERIDEX.INI.\n",
+                               paths.files().lastFailure());
         }
     }
     config->setEditor(kVellumarEditor);
     if (!config->save()) {
-        return fatal(out, "Cannot write config file.\n", paths.files().lastFailure());
+        return modeFailure("Cannot write config file.\n", paths.files().lastFailure());
     }
     out << "Vellumar has been successfully installed.\n";
-    return 0;
+    return {};
 }
 
-int uninstallVellumar(const BbsPaths& paths, std::ostream& out) {
+Result<void> uninstallVellumar(const BbsPaths& paths, std::ostream& out) {
     std::string previous;
     SettingsFile settings(paths.files(), ValueTrim::kUtility);
     if (settings.readString(paths.systemPath(kSettingsFileName), kSection, kKey, previous,
                             std::string_view()) != 0) {
-        return fatal(out, "Vellumar has not been installed properly.\n",
-                     paths.files().lastFailure());
+        return modeFailure("Vellumar has not been installed properly.\n",
+                           paths.files().lastFailure());
     }
-    std::string failure;
-    std::unique_ptr<ConfigEditor> config = ConfigEditor::open(paths, failure);
-    if (!config) {
-        return fatal(out, "Could not open ProBoard configuration file.\n", failure);
+    Result<std::unique_ptr<ConfigEditor>> opened = ConfigEditor::open(paths);
+    if (!opened) {
+        return modeFailure("Could not open ProBoard configuration file.\n", opened.error());
     }
+    const std::unique_ptr<ConfigEditor> config = *std::move(opened);
     config->setEditor(previous);
     if (!config->save()) {
-        return fatal(out, "Could not write ProBoard configuration file.\n",
-                     paths.files().lastFailure());
+        return modeFailure("Could not write ProBoard configuration file.\n",
+                           paths.files().lastFailure());
     }
     out << "Vellumar has been removed from your setup.\n";
-    return 0;
+    return {};
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "base/Result.h"
 #include "config/BbsPaths.h"
 
 namespace qv {
@@ -11,11 +12,11 @@ namespace qv {
 // Records the editor setting of CONFIG.PRO as Editor in the section Vellumar
 // of MERIDEX.INI, unless the setting is "@VELLUMAR" already (the earlier
 // record then stays), and only then puts "@VELLUMAR" into CONFIG.PRO. The
-// result goes to out; the exit code is 0, or 1 after a fatal error.
-int setupVellumar(const BbsPaths& paths, std::ostream& out);
+// result goes to out; fails with the fatal message (for out).
+Result<void> setupVellumar(const BbsPaths& paths, std::ostream& out);
 
-// Puts the recorded editor setting back into CONFIG.PRO. Exit code 0, or 1
-// after a fatal error (no record, CONFIG.PRO cannot be updated).
-int uninstallVellumar(const BbsPaths& paths, std::ostream& out);
+// Puts the recorded editor setting back into CONFIG.PRO; fails with the
+// fatal message (no record, CONFIG.PRO cannot be updated).
+Result<void> uninstallVellumar(const BbsPaths& paths, std::ostream& out);
 
 }  // namespace qv

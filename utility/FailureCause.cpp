@@ -5,17 +5,25 @@
 
 namespace qv {
 
-void writeCause(std::ostream& stream, const std::string& cause) {
+std::string causeLine(const std::string& cause) {
     // The utility's texts are code page 437; a Linux path in the cause is
     // UTF-8, which the code page form keeps when it can.
-    if (!cause.empty()) {
-        stream << "  " << cp437FromEditedText(cause) << '\n';
-    }
+    return cause.empty() ? std::string() : "  " + cp437FromEditedText(cause) + '\n';
 }
 
-int fatal(std::ostream& stream, const char* message, const std::string& cause) {
-    stream << message;
-    writeCause(stream, cause);
+void writeCause(std::ostream& stream, const std::string& cause) {
+    stream << causeLine(cause);
+}
+
+Failure modeFailure(const std::string& message, const std::string& cause) {
+    return failure(message + causeLine(cause));
+}
+
+int exitCodeOf(const Result<void>& result, std::ostream& stream) {
+    if (result) {
+        return 0;
+    }
+    stream << result.error();
     return 1;
 }
 

@@ -5,17 +5,24 @@
 #include <ostream>
 #include <string>
 
+#include "base/Result.h"
 #include "config/BbsPaths.h"
 
 namespace qv {
 
-// Writes "  " cause and a line end; nothing when cause is empty. UTF-8 in
-// the cause (a Linux path) is written in its code page 437 form where the
-// page has its characters, as the utility's streams carry code page 437.
+// "  " cause and a line end; empty when cause is empty. UTF-8 in the cause
+// (a Linux path) is given in its code page 437 form where the page has its
+// characters, as the utility's streams carry code page 437.
+std::string causeLine(const std::string& cause);
+// Writes causeLine(cause).
 void writeCause(std::ostream& stream, const std::string& cause);
 
-// Writes a fatal message and the line of its cause; returns the exit code 1.
-int fatal(std::ostream& stream, const char* message, const std::string& cause = std::string());
+// The failure of a mode: its fatal message and the line of its cause.
+Failure modeFailure(const std::string& message, const std::string& cause = std::string());
+
+// The exit code of a mode that ended with result: 0, or 1 after writing the
+// failure's message to stream.
+int exitCodeOf(const Result<void>& result, std::ostream& stream);
 
 // Why the replacement of target could not start: target is read-only, or
 // the reason of the failed open of its new file.

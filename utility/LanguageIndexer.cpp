@@ -66,43 +66,37 @@ std::string withoutLanguageExtension(const std::string& language) {
 
 }  // namespace
 
-bool indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out,
-                   std::ostream& err) {
+Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out) {
     const std::string name = withoutLanguageExtension(language);
     const std::string languagePath = paths.systemPath(name + ".PBL");
     const std::string indexPath = paths.systemPath(name + ".PLI");
     std::unique_ptr<Stream> languageFile = paths.files().open(languagePath, "rb");
     if (!languageFile) {
-        err << "\nCould not open '" << languagePath << "'\n";
-        writeCause(err, paths.openFailure(languagePath));
-        return false;
+        return modeFailure("\nCould not open '" + languagePath + "'\n",
+                           paths.openFailure(languagePath));
     }
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        err << "\nCould not create '" << indexPath << "' index\n";
-        writeCause(err, replacementFailure(paths, indexPath));
-        return false;
+        return modeFailure("\nCould not create '" + indexPath + "' index\n",
+                           replacementFailure(paths, indexPath));
     }
     std::vector<std::uint8_t> bytes;
     if (!readAll(*languageFile, bytes)) {
-        err << "\nCould not read '" << languagePath << "'\n";
-        return false;
+        return modeFailure("\nCould not read '" + languagePath + "'\n");
     }
     languageFile->close();
     if (bytes.size() < language::kFirstRecord) {
-        err << "\nThe header of '" << languagePath << "' is incomplete.\n";
-        return false;
+        return modeFailure("\nThe header of '" + languagePath + "' is incomplete.\n");
     }
     out << "\nReindexing language file '" << languageName(bytes) << "'... ";
     const std::uint16_t count = readU16(bytes.data() + language::kPromptCount);
     writeEntries(bytes, count, *index);
     if (!index->commit()) {
-        err << "\nCould not write '" << indexPath << "' index\n";
-        writeCause(err, paths.files().lastFailure());
-        return false;
+        return modeFailure("\nCould not write '" + indexPath + "' index\n",
+                           paths.files().lastFailure());
     }
     out << count << " prompts indexed.\n";
-    return true;
+    return {};
 }
 
 }  // namespace qv

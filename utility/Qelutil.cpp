@@ -46,7 +46,7 @@ int runLanguageMode(const BbsPaths& paths, const std::vector<std::string>& args,
     // Every name is tried; the run fails when any of them did.
     bool allIndexed = true;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        allIndexed = indexLanguage(paths, args[i], out, err) && allIndexed;
+        allIndexed = exitCodeOf(indexLanguage(paths, args[i], out), err) == 0 && allIndexed;
     }
     return allIndexed ? 0 : 1;
 }
@@ -63,11 +63,11 @@ int runSignatureMode(const BbsPaths& paths, const std::vector<std::string>& args
     const char letter = option.size() > 1 ? option[1] : '\0';
     switch (asciiUpper(letter)) {
         case 'P':
-            return packSignatures(paths, out);
+            return exitCodeOf(packSignatures(paths, out), out);
         case 'S':
-            return setupVellumar(paths, out);
+            return exitCodeOf(setupVellumar(paths, out), out);
         case 'U':
-            return uninstallVellumar(paths, out);
+            return exitCodeOf(uninstallVellumar(paths, out), out);
         default:
             out << "\nUnknown option for SM mode '-";
             if (letter != '\0') {
@@ -83,7 +83,7 @@ int runTopFilesMode(const BbsPaths& paths, std::ostream& out, std::ostream& err)
     const std::string displayDirectory =
         config ? config->field(ConfigBlock::kDisplayFileDirectory) : std::string();
     const std::string directoryFailure = config ? std::string() : paths.configFailure();
-    return indexTopFiles(paths, displayDirectory, directoryFailure, out, err) ? 0 : 1;
+    return exitCodeOf(indexTopFiles(paths, displayDirectory, directoryFailure, out, err), err);
 }
 
 }  // namespace

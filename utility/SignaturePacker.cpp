@@ -155,33 +155,35 @@ PackOutcome copyKeptRecords(BufferedReader& base, const UserKeySet& users, Repla
 
 }  // namespace
 
-int packSignatures(const BbsPaths& paths, std::ostream& out) {
+Result<void> packSignatures(const BbsPaths& paths, std::ostream& out) {
     std::string directoryFailure;
     const std::string basePath = signatureDirectory(paths, directoryFailure) + "VELLUMAR.SDB";
     std::unique_ptr<Stream> baseStream = paths.files().open(basePath, "rb");
     if (!baseStream) {
-        return fatal(out, "\nCould not open the signature file (not found).\n",
-                     directoryFailure.empty() ? paths.openFailure(basePath) : directoryFailure);
+        return modeFailure(
+            "\nCould not open the signature file (not found).\n",
+            directoryFailure.empty() ? paths.openFailure(basePath) : directoryFailure);
     }
     const std::optional<std::string> userIndexPath = paths.userBasePath("USERSIDX.BBS");
     std::unique_ptr<Stream> userIndex =
         userIndexPath ? paths.files().open(*userIndexPath, "rb") : nullptr;
     if (!userIndex) {
-        return fatal(out, "\nCould not open the userbase index.\n",
-                     userIndexPath ? paths.openFailure(*userIndexPath) : paths.configFailure());
+        return modeFailure(
+            "\nCould not open the userbase index.\n",
+            userIndexPath ? paths.openFailure(*userIndexPath) : paths.configFailure());
     }
     UserKeySet users;
     if (!users.readFrom(*userIndex)) {
-        return fatal(out, "\nCould not read the userbase index.\n");
+        return modeFailure("\nCould not read the userbase index.\n");
     }
     userIndex->close();
     if (isReadOnlyFile(paths.files(), basePath)) {
-        return fatal(out, "\nThe signature file is read-only.\n");
+        return modeFailure("\nThe signature file is read-only.\n");
     }
     std::unique_ptr<ReplacementFile> packed = ReplacementFile::create(paths.files(), basePath);
     if (!packed) {
-        return fatal(out, "\nCould not create the temp file (unknown error).\n",
-                     replacementFailure(paths, basePath));
+        return modeFailure("\nCould not create the temp file (unknown error).\n",
+                           replacementFailure(paths, basePath));
     }
     out << "Packing the signature base... ";
     std::uint32_t deleted = 0;
@@ -190,18 +192,18 @@ int packSignatures(const BbsPaths& paths, std::ostream& out) {
     baseStream->close();
     if (outcome == PackOutcome::kCorrupted) {
         packed->discard();
-        return fatal(out, "\nThe signature file is corrupted.\n");
+        return modeFailure("\nThe signature file is corrupted.\n");
     }
     if (outcome == PackOutcome::kReadError) {
         packed->discard();
-        return fatal(out, "\nCould not read the signature file.\n");
+        return modeFailure("\nCould not read the signature file.\n");
     }
     if (!packed->commit()) {
-        return fatal(out, "\nCould not write the packed signature file.\n",
-                     paths.files().lastFailure());
+        return modeFailure("\nCould not write the packed signature file.\n",
+                           paths.files().lastFailure());
     }
     out << deleted << " records deleted.\n";
-    return 0;
+    return {};
 }
 
 }  // namespace qv

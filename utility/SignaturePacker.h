@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "base/Result.h"
 #include "config/BbsPaths.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ namespace qv {
 // USERSIDX.BBS) into a new file beside the base and moves it over the base;
 // the others are counted as deleted. A kept record longer than 600 bytes
 // stops the pack as corrupted with the base unchanged. Results go to out;
-// the exit code is 0, or 1 after a fatal error.
-int packSignatures(const BbsPaths& paths, std::ostream& out);
+// fails with the fatal message (for out).
+Result<void> packSignatures(const BbsPaths& paths, std::ostream& out);
 
 }  // namespace qv

@@ -137,52 +137,45 @@ std::uint32_t writeRecords(ListContents& contents, const FileAreaTable& areas,
 
 }  // namespace
 
-bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
-                   const std::string& directoryFailure, std::ostream& out, std::ostream& err) {
+Result<void> indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
+                           const std::string& directoryFailure, std::ostream& out,
+                           std::ostream& err) {
     const std::string listPath = displayDirectory + "\\TOPFILES.ASC";
     // Read as bytes: its lines are taken as a text stream gives them.
     std::unique_ptr<Stream> list = paths.files().open(listPath, "rb");
     if (!list) {
-        err << "\nCould not find top file '" << listPath << "'\n";
-        writeCause(err, directoryFailure.empty() ? paths.openFailure(listPath) : directoryFailure);
-        return false;
+        return modeFailure(
+            "\nCould not find top file '" + listPath + "'\n",
+            directoryFailure.empty() ? paths.openFailure(listPath) : directoryFailure);
     }
     const std::string fileIndexPath = paths.systemPath("FILESIDX.PB");
     std::unique_ptr<Stream> fileIndex = paths.files().open(fileIndexPath, "rb");
     if (!fileIndex) {
-        err << "\nCould not open the file index.\n";
-        writeCause(err, paths.openFailure(fileIndexPath));
-        return false;
+        return modeFailure("\nCould not open the file index.\n", paths.openFailure(fileIndexPath));
     }
     const std::string indexPath = paths.systemPath("TOPFILES.IDX");
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        err << "\nCould not create the index.\n";
-        writeCause(err, replacementFailure(paths, indexPath));
-        return false;
+        return modeFailure("\nCould not create the index.\n", replacementFailure(paths, indexPath));
     }
     out << "\nIndexing topfile list...";
     ListReader reader(err);
     if (!readList(*list, reader)) {
-        err << "\nCould not read the top file '" << listPath << "'\n";
-        return false;
+        return modeFailure("\nCould not read the top file '" + listPath + "'\n");
     }
     list->close();
     ListContents& contents = reader.contents();
     FileAreaTable areas(contents.nameFields(), topfiles::kRecordSize, contents.count());
     if (!areas.readFrom(*fileIndex)) {
-        err << "\nCould not read the file index.\n";
-        return false;
+        return modeFailure("\nCould not read the file index.\n");
     }
     fileIndex->close();
     const std::uint32_t indexed = writeRecords(contents, areas, *index, err);
     if (!index->commit()) {
-        err << "\nCould not write the index.\n";
-        writeCause(err, paths.files().lastFailure());
-        return false;
+        return modeFailure("\nCould not write the index.\n", paths.files().lastFailure());
     }
     out << ' ' << contents.scanned << " scanned and " << indexed << " indexed.\n";
-    return true;
+    return {};
 }
 
 }  // namespace qv

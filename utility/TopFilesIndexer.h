@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/Result.h"
 #include "config/BbsPaths.h"
 
 namespace qv {
@@ -16,9 +17,11 @@ namespace qv {
 // and "Not found" lines to err. directoryFailure, when not empty, is why the
 // display-file directory is not known (CONFIG.PRO unreadable): the cause of a
 // list that cannot be found. The old index stays as it was unless the new
-// one was written in full. false when the list, the file index or the new
-// index could not be opened, read or written.
-bool indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
-                   const std::string& directoryFailure, std::ostream& out, std::ostream& err);
+// one was written in full. Fails, with the message and its cause for err,
+// when the list, the file index or the new index could not be opened, read
+// or written.
+Result<void> indexTopFiles(const BbsPaths& paths, const std::string& displayDirectory,
+                           const std::string& directoryFailure, std::ostream& out,
+                           std::ostream& err);
 
 }  // namespace qv

@@ -6,11 +6,11 @@
 namespace qv {
 
 Result<DropFile> readDropFile(const std::string& path) {
-    TextFileLines file = readTextFileLines(existingFilePath(path));
-    if (!file.error.empty()) {
-        return failure(file.error);
+    const Result<std::vector<std::string>> lines = readTextFileLines(existingFilePath(path));
+    if (!lines) {
+        return failure(lines.error());
     }
-    return door32sys::parse(file.lines, path);
+    return door32sys::parse(*lines, path);
 }
 
 TerminalKind terminalOf(Emulation emulation) {

@@ -1,8 +1,8 @@
 #include "bbshost/downloads/DownloadCommand.h"
 
 #include "base/TextLines.h"
-#include "platform/SmallTextFile.h"
 #include "platform/DosPath.h"
+#include "platform/SmallTextFile.h"
 
 namespace qv {
 
@@ -12,18 +12,40 @@ bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Where the option after the one at from starts: a "/" after a space,
-// followed by a letter; npos when there is none.
-std::size_t nextOption(std::string_view text, std::size_t from) {
-    for (std::size_t i = from + 1; i + 2 < text.size(); ++i) {
-        if (text[i] == ' ' && text[i + 1] == '/' && isLetter(text[i + 2]))
-            return i + 1;
-    }
-    return std::string_view::npos;
-}
-
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether the text at `at` (a "/" after a space) starts an option: /F=,
+// /K= with a key of one character or none, /Q alone, or another letter
+// with "=" or alone. Anything else is part of the value before it, so that
+// a path may hold " /" (a Linux directory, even one named "K=...").
+bool startsOption(std::string_view text, std::size_t at) {
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.empty() || !isLetter(rest[0])) {
+        return false;
+    }
+    const auto endsAt = [&rest](std::size_t i) { return i >= rest.size() || rest[i] == ' '; };
+    switch (upper(rest[0])) {
+        case 'F':
+            return rest.size() > 1 && rest[1] == '=';
+        case 'K':
+            return rest.size() > 1 && rest[1] == '=' && (endsAt(2) || endsAt(3));
+        case 'Q':
+            return endsAt(1);
+        default:
+            return endsAt(1) || rest[1] == '=';
+    }
+}
+
+// Where the option after the one at from starts; npos when there is none.
+std::size_t nextOption(std::string_view text, std::size_t from) {
+    for (std::size_t i = from + 1; i + 2 < text.size(); ++i) {
+        if (text[i] == ' ' && text[i + 1] == '/' && startsOption(text, i + 1)) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -70,19 +92,22 @@ FileRequest parseFileRequest(std::string_view text) {
     return request;
 }
 
-FileRequests requestsOf(const DownloadCommand& command) {
-    FileRequests result;
+Result<std::vector<FileRequest>> requestsOf(const DownloadCommand& command) {
     if (!command.listFile()) {
-        result.requests.push_back(parseFileRequest(command.files));
-        return result;
+        return std::vector<FileRequest>{parseFileRequest(command.files)};
     }
-    TextFileLines list = readTextFileLines(existingFilePath(command.files.substr(1)));
-    result.error = list.error;
-    for (const std::string& line : list.lines) {
-        if (!trimmed(line).empty())
-            result.requests.push_back(parseFileRequest(line));
+    const Result<std::vector<std::string>> lines =
+        readTextFileLines(existingFilePath(command.files.substr(1)));
+    if (!lines) {
+        return failure(lines.error());
     }
-    return result;
+    std::vector<FileRequest> requests;
+    for (const std::string& line : *lines) {
+        if (!trimmed(line).empty()) {
+            requests.push_back(parseFileRequest(line));
+        }
+    }
+    return requests;
 }
 
 }  // namespace qv

@@ -3,8 +3,10 @@
 //   /F=@PATH /K=P /Q       every file named in the list file at PATH, one
 //                          "[N]NAME" a line
 // /K= carries the protocol key; /Q asks for no questions (the host asks
-// none). Options start with "/" after a space; the value of /F= runs to the
-// next option, so a list file's path may hold spaces.
+// none). Options start with "/" after a space: /F=, /K= with one character
+// or none, /Q alone, or another letter with "=" or alone. The value of /F=
+// runs to the next option, so a list file's path may hold spaces, and " /"
+// too where no option follows it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace qv {
 
 struct DownloadCommand {
@@ -20,6 +24,10 @@ struct DownloadCommand {
     char protocolKey = 0;  // the value of /K=; 0 when it is missing or empty
     bool quiet = false;    // /Q given
     bool listFile() const { return !files.empty() && files.front() == '@'; }
+    // The list file's path, none for a request of one file.
+    std::optional<std::string> listFilePath() const {
+        return listFile() ? std::optional<std::string>(files.substr(1)) : std::nullopt;
+    }
 };
 
 // Takes the command apart; options other than /F=, /K= and /Q are passed
@@ -34,14 +42,10 @@ struct FileRequest {
 };
 FileRequest parseFileRequest(std::string_view text);
 
-struct FileRequests {
-    std::vector<FileRequest> requests;
-    std::string error;  // why the list file could not be read; empty on success
-};
-
 // The files that the command asks for: the one of "[N]NAME", or those of
 // the list file's non-blank lines, in order (the list file is a DOS or Linux
-// path, found without regard to case).
-FileRequests requestsOf(const DownloadCommand& command);
+// path, found without regard to case). Fails, saying why, when the list
+// file cannot be read.
+Result<std::vector<FileRequest>> requestsOf(const DownloadCommand& command);
 
 }  // namespace qv

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/PrintableText.h"
 #include "bbshost/downloads/DownloadCommand.h"
 #include "bbshost/downloads/DownloadFiles.h"
-#include "base/PrintableText.h"
 
 namespace qv {
 
@@ -27,10 +27,11 @@ class Download {
         if (!protocol)
             return refuse(unknownProtocol(command->protocolKey),
                           unknownProtocol(command->protocolKey));
-        FileRequests requests = requestsOf(*command);
-        if (!requests.error.empty())
-            return refuse("The list of files cannot be read.", requests.error);
-        DownloadSelection selection = selectDownloadFiles(requests.requests, *setup_.areas);
+        const Result<std::vector<FileRequest>> requests = requestsOf(*command);
+        if (!requests) {
+            return refuse("The list of files cannot be read.", requests.error());
+        }
+        DownloadSelection selection = selectDownloadFiles(*requests, *setup_.areas);
         for (const std::string& skipped : selection.skipped) {
             line_.tellCaller(skipped);
             line_.log("download " + skipped);

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/TextLines.h"
-#include "platform/SmallTextFile.h"
 #include "platform/DosPath.h"
+#include "platform/SmallTextFile.h"
 
 namespace qv {
 
@@ -48,17 +48,18 @@ bool FileAreas::add(std::uint16_t area, std::string directory) {
     return directories_.emplace(area, std::move(directory)).second;
 }
 
-FileAreasResult readFileAreas(const std::string& path) {
+Result<FileAreas> readFileAreas(const std::string& path) {
     std::string linuxPath = existingFilePath(path);
-    TextFileLines file = readTextFileLines(linuxPath);
-    if (!file.error.empty())
-        return FileAreasResult{std::nullopt, file.error};
+    const Result<std::vector<std::string>> lines = readTextFileLines(linuxPath);
+    if (!lines) {
+        return failure(lines.error());
+    }
     std::string base = directoryPart(linuxPath);
 
     FileAreas areas;
-    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines->size(); ++i) {
         std::string at = path + ":" + std::to_string(i + 1) + ": ";
-        std::string_view line = trimmed(withoutComment(file.lines[i]));
+        std::string_view line = trimmed(withoutComment((*lines)[i]));
         if (line.empty())
             continue;
         std::size_t gap = line.find_first_of(" \t");
@@ -66,16 +67,14 @@ FileAreasResult readFileAreas(const std::string& path) {
         std::string_view directory =
             gap == std::string_view::npos ? std::string_view() : trimmed(line.substr(gap));
         if (!number || *number < 0 || *number > 65535 || directory.empty())
-            return FileAreasResult{std::nullopt,
-                                   at + "not an area line (NUMBER DIRECTORY, NUMBER 0 to 65535)"};
+            return failure(at + "not an area line (NUMBER DIRECTORY, NUMBER 0 to 65535)");
         std::string absolute(directory);
         if (!isDosRooted(directory))
             absolute = base + absolute;
         if (!areas.add(static_cast<std::uint16_t>(*number), absolute))
-            return FileAreasResult{std::nullopt,
-                                   at + "area " + std::to_string(*number) + " is configured twice"};
+            return failure(at + "area " + std::to_string(*number) + " is configured twice");
     }
-    return FileAreasResult{areas, ""};
+    return areas;
 }
 
 }  // namespace qv

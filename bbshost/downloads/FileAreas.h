@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
+
 namespace qv {
 
 class FileAreas {
@@ -26,14 +28,9 @@ class FileAreas {
     std::map<std::uint16_t, std::string> directories_;
 };
 
-struct FileAreasResult {
-    std::optional<FileAreas> areas;
-    std::string error;  // "PATH: reason" or "PATH:LINE: reason" when areas is none
-};
-
-// Reads the file-areas file at path. Fails with a message naming the file,
-// and the line, when it cannot be read, a line has no number (0 to 65535)
-// and directory, or an area number comes twice.
-FileAreasResult readFileAreas(const std::string& path);
+// Reads the file-areas file at path. Fails with "PATH: reason" or
+// "PATH:LINE: reason" when it cannot be read, a line has no number (0 to
+// 65535) and directory, or an area number comes twice.
+Result<FileAreas> readFileAreas(const std::string& path);
 
 }  // namespace qv

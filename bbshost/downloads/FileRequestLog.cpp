@@ -1,22 +1,16 @@
 #include "bbshost/downloads/FileRequestLog.h"
 
+#include "bbshost/downloads/DownloadCommand.h"
+
 namespace qv {
 
 namespace {
-constexpr std::string_view kListPrefix = "/F=@";
-constexpr std::string_view kProtocolOption = " /K=";
 constexpr std::size_t kMaxLine = 1024;
 }  // namespace
 
 std::optional<std::string> listFileOf(const std::string& data) {
-    if (data.compare(0, kListPrefix.size(), kListPrefix) != 0) {
-        return std::nullopt;
-    }
-    const std::size_t end = data.rfind(kProtocolOption);
-    if (end == std::string::npos || end < kListPrefix.size()) {
-        return data.substr(kListPrefix.size());
-    }
-    return data.substr(kListPrefix.size(), end - kListPrefix.size());
+    const std::optional<DownloadCommand> command = parseDownloadCommand(data);
+    return command ? command->listFilePath() : std::nullopt;
 }
 
 std::string FileRequestLog::recordedDetail(const std::string& data) {

@@ -25,8 +25,8 @@ class FileRequestLog : public MenuFunction {
     FileServices& files_;
 };
 
-// The list file of a request "/F=@path /K=x /Q" (the path may hold blanks),
-// none for a request of one file.
+// The list file of a request "/F=@path /K=x /Q", as parseDownloadCommand
+// takes the request apart; none for a request of one file or no request.
 std::optional<std::string> listFileOf(const std::string& data);
 
 }  // namespace qv

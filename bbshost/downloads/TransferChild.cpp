@@ -72,16 +72,14 @@ int openExitDescriptor(pid_t pid) {
 
 }  // namespace
 
-std::optional<TransferChild> TransferChild::start(const std::vector<std::string>& argv, int in,
-                                                  int out, int err, std::string& error) {
+Result<TransferChild> TransferChild::start(const std::vector<std::string>& argv, int in, int out,
+                                           int err) {
     if (argv.empty()) {
-        error = "no transfer program";
-        return std::nullopt;
+        return qv::failure("no transfer program");
     }
     SpawnSetup setup(in, out, err);
     if (!setup.ready()) {
-        error = "cannot start " + argv[0] + ": " + std::strerror(errno);
-        return std::nullopt;
+        return qv::failure("cannot start " + argv[0] + ": " + std::strerror(errno));
     }
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -90,8 +88,7 @@ std::optional<TransferChild> TransferChild::start(const std::vector<std::string>
     int failure =
         ::posix_spawnp(&pid, args[0], setup.actions(), setup.attributes(), args.data(), environ);
     if (failure != 0) {
-        error = "cannot start " + argv[0] + ": " + std::strerror(failure);
-        return std::nullopt;
+        return qv::failure("cannot start " + argv[0] + ": " + std::strerror(failure));
     }
     return TransferChild(pid, openExitDescriptor(pid));
 }

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace qv {
 
 class TransferChild {
   public:
-    // Starts argv[0], looked up in PATH. None, with error naming the program
-    // and the system's reason, when it cannot be started.
-    static std::optional<TransferChild> start(const std::vector<std::string>& argv, int in, int out,
-                                              int err, std::string& error);
+    // Starts argv[0], looked up in PATH. Fails, naming the program and the
+    // system's reason, when it cannot be started.
+    static Result<TransferChild> start(const std::vector<std::string>& argv, int in, int out,
+                                       int err);
 
     TransferChild(TransferChild&& other) noexcept;
     TransferChild& operator=(TransferChild&&) = delete;

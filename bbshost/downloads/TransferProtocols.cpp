@@ -25,19 +25,18 @@ TransferProtocols::TransferProtocols() {
     protocols_['X'] = {"Xmodem", {"sz", "-q", "--xmodem"}, true};
 }
 
-bool TransferProtocols::set(std::string_view option, std::string& error) {
+Result<void> TransferProtocols::set(std::string_view option) {
     std::vector<std::string> command = option.size() >= 2 && option[1] == '='
                                            ? words(option.substr(2))
                                            : std::vector<std::string>();
     unsigned char key = option.empty() ? 0 : static_cast<unsigned char>(option[0]);
     if (command.empty() || key <= ' ' || key == '=') {
-        error = "\"" + std::string(option) + "\" is not K=COMMAND";
-        return false;
+        return failure("\"" + std::string(option) + "\" is not K=COMMAND");
     }
     std::string name;
     for (const std::string& word : command) name += (name.empty() ? "" : " ") + word;
     protocols_[keyOf(option[0])] = {name, command, false};
-    return true;
+    return {};
 }
 
 std::optional<TransferProtocol> TransferProtocols::find(char key) const {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace qv {
 
 struct TransferProtocol {
@@ -27,8 +29,8 @@ class TransferProtocols {
   public:
     TransferProtocols();  // Z, Y and X on sz
 
-    // Takes "K=COMMAND"; false, with error saying why, for another form.
-    bool set(std::string_view option, std::string& error);
+    // Takes "K=COMMAND"; fails, saying why, for another form.
+    Result<void> set(std::string_view option);
     // The protocol of key; none when no protocol has that key.
     std::optional<TransferProtocol> find(char key) const;
 

@@ -444,7 +444,6 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     ErrorOutput errors;
     if (!errors.open())
         return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
-    std::string error;
     // sz flushes a terminal it holds as it ends; on a pseudo-terminal that
     // throws away what the other side has not read yet (Zmodem's closing
     // "OO"). So no program is given the terminal: it is relayed.
@@ -458,13 +457,13 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
         // may be the same socket as the input.
         ScopedBlockingMode in(caller.in, false);
         ScopedBlockingMode out(caller.out, false);
-        std::optional<TransferChild> child =
-            TransferChild::start(argv, input[0], caller.out, errors.writeEnd(), error);
+        Result<TransferChild> child =
+            TransferChild::start(argv, input[0], caller.out, errors.writeEnd());
         errors.closeWriteEnd();
         programInput.reset();
         if (!child) {
             ::close(input[1]);
-            return notStarted(error);
+            return notStarted(child.error());
         }
         return DirectTransfer(caller, watch, input[1]).run(*child, errors);
     }
@@ -473,13 +472,12 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));
     Descriptor programEnd(pair[1]);
-    std::optional<TransferChild> child =
-        TransferChild::start(argv, pair[1], pair[1], errors.writeEnd(), error);
+    Result<TransferChild> child = TransferChild::start(argv, pair[1], pair[1], errors.writeEnd());
     errors.closeWriteEnd();
     programEnd.reset();
     if (!child) {
         ::close(pair[0]);
-        return notStarted(error);
+        return notStarted(child.error());
     }
     ::fcntl(pair[0], F_SETFL, O_NONBLOCK);
     ScopedBlockingMode in(caller.in, true);

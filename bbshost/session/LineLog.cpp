@@ -8,12 +8,11 @@
 
 namespace qv {
 
-std::unique_ptr<LineLog> LineLog::open(const std::string& path, std::string& error) {
+Result<std::unique_ptr<LineLog>> LineLog::open(const std::string& path) {
     // Close-on-exec, so that no program the host starts inherits it.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = std::strerror(errno);
-        return nullptr;
+        return failure(std::strerror(errno));
     }
     auto log = std::make_unique<LineLog>();
     log->fd_ = fd;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
+
 namespace qv {
 
 class LineLog {
@@ -18,9 +20,9 @@ class LineLog {
     LineLog(const LineLog&) = delete;
     LineLog& operator=(const LineLog&) = delete;
 
-    // Opens path for appending; null, with the system's reason in error,
-    // when it cannot be opened.
-    static std::unique_ptr<LineLog> open(const std::string& path, std::string& error);
+    // Opens path for appending; fails with the system's reason when it
+    // cannot be opened.
+    static Result<std::unique_ptr<LineLog>> open(const std::string& path);
 
     // Appends text and a LF; text may hold several lines, which stay
     // together.

@@ -42,19 +42,17 @@ std::optional<std::uint16_t> parseKeyLine(const std::string& line) {
     return code;
 }
 
-std::unique_ptr<LocalKeyFile> LocalKeyFile::open(const std::string& path, std::string& error) {
+Result<std::unique_ptr<LocalKeyFile>> LocalKeyFile::open(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        error = std::strerror(errno);
-        return nullptr;
+        return failure(std::strerror(errno));
     }
     const bool isFifo = S_ISFIFO(info.st_mode);
     // A FIFO opened for reading and writing never reports an end when its
     // writers come and go, so it is not seen as readable for ever.
     const int fd = ::open(path.c_str(), (isFifo ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
-        return nullptr;
+        return failure(std::strerror(errno));
     }
     return std::unique_ptr<LocalKeyFile>(new LocalKeyFile(fd, isFifo));
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace qv {
 
 class LocalKeyFile {
@@ -18,8 +20,8 @@ class LocalKeyFile {
     // cannot be waited on.
     static constexpr int kLookEveryMilliseconds = 200;
 
-    // Null, with the system's reason in error, when the file cannot be opened.
-    static std::unique_ptr<LocalKeyFile> open(const std::string& path, std::string& error);
+    // Fails with the system's reason when the file cannot be opened.
+    static Result<std::unique_ptr<LocalKeyFile>> open(const std::string& path);
     ~LocalKeyFile();
     LocalKeyFile(const LocalKeyFile&) = delete;
     LocalKeyFile& operator=(const LocalKeyFile&) = delete;

@@ -27,8 +27,8 @@
 #include "bindings/console/ConsoleHost.h"
 #include "bindings/console/ExitReport.h"
 #include "bindings/console/TerminalScreen.h"
-#include "localfiles/LocalFileServices.h"
 #include "input/ConsoleKeySource.h"
+#include "localfiles/LocalFileServices.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
 #include "platform/ProgramOptions.h"
@@ -95,11 +95,12 @@ std::string screenMessage(const qv::PcScreen& screen, qv::GlyphEncoding encoding
 // The controls of the terminal on the output; none, after saying why on
 // standard error, when it cannot show the screen.
 std::optional<qv::TerminalControls> terminalControls() {
-    std::string reason;
-    std::optional<qv::TerminalControls> controls = qv::fullScreenControls(reason);
-    if (!controls)
-        std::fprintf(stderr, "quorvik-console: %s.\n", reason.c_str());
-    return controls;
+    qv::Result<qv::TerminalControls> controls = qv::fullScreenControls();
+    if (!controls) {
+        std::fprintf(stderr, "quorvik-console: %s.\n", controls.error().c_str());
+        return std::nullopt;
+    }
+    return *controls;
 }
 
 std::unique_ptr<qv::ScreenPresenter> makePresenter(

@@ -9,10 +9,9 @@ namespace {
 
 HostOptions parsed(std::vector<std::string> arguments) {
     arguments.push_back("quorvik.so");
-    std::string error;
-    const std::optional<HostOptions> options = parseHostOptions(arguments, "/bbs", error);
-    EXPECT_TRUE(options.has_value()) << error;
-    return options.value_or(HostOptions{});
+    const Result<HostOptions> options = parseHostOptions(arguments, "/bbs");
+    EXPECT_TRUE(options) << options.error();
+    return options ? *options : HostOptions{};
 }
 
 TEST(HostOptions, TheIdleLimitIsFiveMinutesForCallersFromTheNetworkOrADoor) {

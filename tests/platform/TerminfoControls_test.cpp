@@ -45,9 +45,8 @@ void put(PcScreen& screen, int column, int row, std::uint8_t ch, std::uint8_t at
 class PresenterOnTerminal : public ::testing::TestWithParam<TerminalCase> {
   protected:
     void SetUp() override {
-        std::string reason;
-        std::optional<TerminalControls> loaded = terminfoControls(GetParam().term, reason);
-        ASSERT_TRUE(loaded) << reason;
+        const Result<TerminalControls> loaded = terminfoControls(GetParam().term);
+        ASSERT_TRUE(loaded) << loaded.error();
         controls = *loaded;
         presenter.emplace(sink, GlyphEncoding::kUtf8, PcScreen::kRows, controls);
         presenter->present(screen);
@@ -121,11 +120,10 @@ TEST(FullScreenControls, NeedATerminalThatPlacesItsCursor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term.value_or("(unset)"));
         ScopedEnv term("TERM", c.term);
-        std::string reason;
-        const std::optional<TerminalControls> controls = fullScreenControls(reason);
-        EXPECT_EQ(controls.has_value(), *c.reason == '\0');
+        const Result<TerminalControls> controls = fullScreenControls();
+        EXPECT_EQ(controls.ok(), *c.reason == '\0');
         if (*c.reason != '\0') {
-            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            EXPECT_NE(controls.error().find(c.reason), std::string::npos) << controls.error();
         }
     }
 }

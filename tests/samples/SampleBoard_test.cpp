@@ -220,9 +220,9 @@ TEST(SampleSources, ABrokenSourceLineIsNamed) {
     }
     scratch.write("board.txt", "Language = ENGLISH\n");
     scratch.write("topfiles.txt", "# comment\nGOOD.ZIP 12 fine\nBAD.ZIP many downloads\n");
-    std::string error;
-    EXPECT_FALSE(readBoardSources(scratch.path(), error));
-    EXPECT_EQ(error.rfind("topfiles.txt:3:", 0), 0u) << error;
+    const Result<BoardSources> read = readBoardSources(scratch.path());
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error().rfind("topfiles.txt:3:", 0), 0u) << read.error();
 }
 
 TEST(SampleSources, ADescriptionWiderThanTheListsColumnIsNamedNotCut) {
@@ -234,23 +234,22 @@ TEST(SampleSources, ADescriptionWiderThanTheListsColumnIsNamedNotCut) {
     scratch.write("board.txt", "Language = ENGLISH\n");
     const std::string fits(kTopFileDescriptionWidth, 'd');
     scratch.write("topfiles.txt", "FITS.ZIP 2 " + fits + "\nWIDE.ZIP 1 " + fits + "e\n");
-    std::string error;
-    EXPECT_FALSE(readBoardSources(scratch.path(), error));
-    EXPECT_EQ(error.rfind("topfiles.txt:2:", 0), 0u) << error;
+    const Result<BoardSources> read = readBoardSources(scratch.path());
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error().rfind("topfiles.txt:2:", 0), 0u) << read.error();
 }
 
 TEST_F(SampleBoard, EveryTopFileCanBeDownloaded) {
-    FileAreasResult areas = readFileAreas(scratch.path() + "/bbs/FILE-AREAS");
-    ASSERT_TRUE(areas.areas) << areas.error;
-    std::string error;
-    std::optional<BoardSources> sources = readBoardSources(kSources, error);
-    ASSERT_TRUE(sources) << error;
+    Result<FileAreas> areas = readFileAreas(scratch.path() + "/bbs/FILE-AREAS");
+    ASSERT_TRUE(areas) << areas.error();
+    const Result<BoardSources> sources = readBoardSources(kSources);
+    ASSERT_TRUE(sources) << sources.error();
     std::vector<FileRequest> requests;
     for (const FileArea& area : sources->areas) {
         for (const std::string& name : area.files)
             requests.push_back(parseFileRequest("[" + std::to_string(area.number) + "]" + name));
     }
-    DownloadSelection selection = selectDownloadFiles(requests, *areas.areas);
+    DownloadSelection selection = selectDownloadFiles(requests, *areas);
     EXPECT_EQ(selection.skipped, std::vector<std::string>());
     ASSERT_EQ(selection.files.size(), requests.size());
     std::string first = scratch.read("bbs/files/area1/arj250.exe");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bbshost/downloads/DownloadFiles.h"
+#include "bbshost/downloads/FileRequestLog.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -35,6 +36,38 @@ TEST(DownloadCommandTest, TakesTheCommandApart) {
     EXPECT_FALSE(parseDownloadCommand(""));
     EXPECT_FALSE(parseDownloadCommand("/K=Z /Q"));
     EXPECT_FALSE(parseDownloadCommand("/F= /K=Z /Q"));
+}
+
+// The menu log's detail and the download function read the same list file
+// out of a request, however the module's command came.
+TEST(DownloadCommandTest, TheMenuLogAndTheDownloadTakeTheSameListFile) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::optional<std::string> listFile;
+        char key;
+    } cases[] = {
+        {"a trailing /Q", "/F=@/bbs/TOPFILES.3 /K=Z /Q", "/bbs/TOPFILES.3", 'Z'},
+        {"no /K=", "/F=@/bbs/TOPFILES.3 /Q", "/bbs/TOPFILES.3", 0},
+        {"no key, the text cut at its NUL", "/F=@/bbs/TOPFILES.3 /K=", "/bbs/TOPFILES.3", 0},
+        {"a path holding \" /K=\"", "/F=@/bbs/odd /K=dir/TOPFILES.3 /K=Z /Q",
+         "/bbs/odd /K=dir/TOPFILES.3", 'Z'},
+        {"a path holding \" /\"", "/F=@/srv/my /bbs/TOPFILES.3 /K=Y /Q", "/srv/my /bbs/TOPFILES.3",
+         'Y'},
+        {"a DOS path with a blank", "/F=@C:\\MY BBS\\TOPFILES.3 /K=Z /Q", "C:\\MY BBS\\TOPFILES.3",
+         'Z'},
+        {"one file", "/F=[3]FOO.ZIP /K=Z /Q", std::nullopt, 'Z'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(listFileOf(c.text), c.listFile);
+        const std::optional<DownloadCommand> command = parseDownloadCommand(c.text);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->listFilePath(), c.listFile);
+        EXPECT_EQ(command->protocolKey, c.key);
+    }
+    EXPECT_EQ(listFileOf(""), std::nullopt);
+    EXPECT_EQ(listFileOf("/K=Z /Q"), std::nullopt);
 }
 
 TEST(DownloadCommandTest, FileRequestsGiveAreaAndName) {
@@ -102,16 +135,16 @@ TEST_F(DownloadFilesTest, ListFileLinesAreTheRequests) {
     tmp_.write("TOPFILES.3", "[1]FOO.ZIP\r\n\r\n[2]GAME.ZIP\r\n[1]..\\..\\etc\\passwd\r\n");
     std::optional<DownloadCommand> command = parseDownloadCommand("/F=@Q:\\topfiles.3 /K=Z /Q");
     ASSERT_TRUE(command);
-    FileRequests list = requestsOf(*command);
-    ASSERT_EQ(list.error, "");
-    DownloadSelection selection = selectDownloadFiles(list.requests, areas_);
+    const Result<std::vector<FileRequest>> list = requestsOf(*command);
+    ASSERT_EQ(list.error(), "");
+    DownloadSelection selection = selectDownloadFiles(*list, areas_);
     ASSERT_EQ(selection.files.size(), 2u);
     EXPECT_EQ(selection.files[1].name, "Game.Zip");
     EXPECT_EQ(selection.skipped,
               std::vector<std::string>{"[1]..\\..\\etc\\passwd: not a plain file name, skipped"});
 
     std::optional<DownloadCommand> gone = parseDownloadCommand("/F=@Q:\\TOPFILES.9 /K=Z /Q");
-    EXPECT_NE(requestsOf(*gone).error, "");
+    EXPECT_NE(requestsOf(*gone).error(), "");
 }
 
 TEST_F(DownloadFilesTest, ControlCharactersOfARequestAreNotShown) {

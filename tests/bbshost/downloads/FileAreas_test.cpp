@@ -18,9 +18,9 @@ TEST(FileAreasTest, ReadsAreasCommentsAndBothKindsOfPath) {
               "3 F:\\GAMES\\DOS\n"
               "12 /srv/files with spaces\n"
               "13 /srv/a#b\n");  // "#" inside a word is no comment
-    FileAreasResult read = readFileAreas(tmp.file("file-areas"));
-    ASSERT_TRUE(read.areas) << read.error;
-    const FileAreas& areas = *read.areas;
+    Result<FileAreas> read = readFileAreas(tmp.file("file-areas"));
+    ASSERT_TRUE(read) << read.error();
+    const FileAreas& areas = *read;
     EXPECT_EQ(areas.size(), 5u);
     EXPECT_EQ(areas.directory(1), tmp.path() + "/FILES/ARCHIVE");  // relative to the file
     EXPECT_EQ(areas.directory(2), "/srv/bbs/comms");
@@ -45,12 +45,12 @@ TEST(FileAreasTest, BadLinesNameTheFileAndTheLine) {
     ScratchDirectory tmp;
     for (const auto& bad : cases) {
         tmp.write("areas", bad.text);
-        FileAreasResult read = readFileAreas(tmp.file("areas"));
-        EXPECT_FALSE(read.areas) << bad.text;
-        EXPECT_EQ(read.error.rfind(tmp.file("areas") + bad.message, 0), 0u) << read.error;
+        Result<FileAreas> read = readFileAreas(tmp.file("areas"));
+        EXPECT_FALSE(read) << bad.text;
+        EXPECT_EQ(read.error().rfind(tmp.file("areas") + bad.message, 0), 0u) << read.error();
     }
-    FileAreasResult missing = readFileAreas(tmp.file("none"));
-    EXPECT_EQ(missing.error, tmp.file("none") + ": No such file or directory");
+    Result<FileAreas> missing = readFileAreas(tmp.file("none"));
+    EXPECT_EQ(missing.error(), tmp.file("none") + ": No such file or directory");
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ TEST(TransferProtocolsTest, BuiltInKeysRunSzWithTheMatchingOption) {
 
 TEST(TransferProtocolsTest, ProtocolCommandsAreSplitIntoWords) {
     TransferProtocols protocols;
-    std::string error;
-    ASSERT_TRUE(protocols.set("k=/opt/kermit/gkermit  -i -s", error));
-    ASSERT_TRUE(protocols.set("Z=sz -8 -q", error));  // a built-in key replaced
+    ASSERT_TRUE(protocols.set("k=/opt/kermit/gkermit  -i -s"));
+    ASSERT_TRUE(protocols.set("Z=sz -8 -q"));  // a built-in key replaced
     EXPECT_EQ(TransferProtocols::runs(*protocols.find('K'), {"/f/A;rm -rf"}),
               std::vector<Argv>({{"/opt/kermit/gkermit", "-i", "-s", "/f/A;rm -rf"}}));
     EXPECT_EQ(protocols.find('z')->command, (Argv{"sz", "-8", "-q"}));
     EXPECT_EQ(protocols.find('K')->name, "/opt/kermit/gkermit -i -s");
     for (const char* bad : {"", "K", "K=", "K=   ", "=sz", " =sz", "KZ=sz"}) {
-        EXPECT_FALSE(protocols.set(bad, error)) << bad;
-        EXPECT_EQ(error, "\"" + std::string(bad) + "\" is not K=COMMAND");
+        const Result<void> set = protocols.set(bad);
+        EXPECT_FALSE(set) << bad;
+        EXPECT_EQ(set.error(), "\"" + std::string(bad) + "\" is not K=COMMAND");
     }
 }
 

@@ -24,9 +24,9 @@ TEST(LocalKeyFile, ALineIsAKeyCodeInHex) {
 TEST(LocalKeyFile, ARegularFileIsReadOnAsItGrows) {
     ScratchDirectory dir;
     dir.write("keys", "4700\n");
-    std::string error;
-    std::unique_ptr<LocalKeyFile> keys = LocalKeyFile::open(dir.file("keys"), error);
-    ASSERT_NE(keys, nullptr) << error;
+    Result<std::unique_ptr<LocalKeyFile>> opened = LocalKeyFile::open(dir.file("keys"));
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<LocalKeyFile> keys = *std::move(opened);
     EXPECT_EQ(keys->waitFd(), -1);
     std::vector<std::uint16_t> codes;
     keys->take(codes);
@@ -41,9 +41,9 @@ TEST(LocalKeyFile, ARegularFileIsReadOnAsItGrows) {
 
 TEST(LocalKeyFile, AFileThatIsNotThereIsTheSystemsReason) {
     ScratchDirectory dir;
-    std::string error;
-    EXPECT_EQ(LocalKeyFile::open(dir.file("none"), error), nullptr);
-    EXPECT_EQ(error, "No such file or directory");
+    const Result<std::unique_ptr<LocalKeyFile>> none = LocalKeyFile::open(dir.file("none"));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.error(), "No such file or directory");
 }
 
 }  // namespace
