@@ -46,23 +46,22 @@ std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,
                 std::move(*temporaryPath)};
     // Armed before the file exists, so that a signal that ends the program
     // at any moment of the copy takes the copy with it.
-    files.removeOnExitSignal(names.temporaryPath);
+    ExitRemoval removal(files, names.temporaryPath);
     // Made new: a name taken meanwhile, even by a link, fails the open.
     std::unique_ptr<Stream> stream = directory->open(names.temporary, mode + "x");
     if (!stream) {
-        files.forgetRemovalOnExit(names.temporaryPath);
         return nullptr;
     }
-    return std::unique_ptr<ReplacementFile>(
-        new ReplacementFile(files, std::move(directory), std::move(names), std::move(stream)));
+    return std::unique_ptr<ReplacementFile>(new ReplacementFile(
+        std::move(directory), std::move(names), std::move(stream), std::move(removal)));
 }
 
-ReplacementFile::ReplacementFile(FileServices& files, std::unique_ptr<DirectoryHandle> directory,
-                                 Names names, std::unique_ptr<Stream> stream)
-    : files_(files),
-      directory_(std::move(directory)),
+ReplacementFile::ReplacementFile(std::unique_ptr<DirectoryHandle> directory, Names names,
+                                 std::unique_ptr<Stream> stream, ExitRemoval removal)
+    : directory_(std::move(directory)),
       names_(std::move(names)),
-      stream_(std::move(stream)) {
+      stream_(std::move(stream)),
+      removal_(std::move(removal)) {
     buffer_.reserve(kBufferSize);
 }
 
@@ -105,7 +104,7 @@ bool ReplacementFile::commit() {
         return false;
     }
     done_ = true;
-    files_.forgetRemovalOnExit(names_.temporaryPath);
+    removal_ = ExitRemoval();
     return true;
 }
 
@@ -116,7 +115,7 @@ void ReplacementFile::discard() {
     done_ = true;
     stream_->close();
     directory_->remove(names_.temporary);
-    files_.forgetRemovalOnExit(names_.temporaryPath);
+    removal_ = ExitRemoval();
 }
 
 }  // namespace qv

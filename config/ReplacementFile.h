@@ -54,14 +54,15 @@ class ReplacementFile {
         std::string temporaryPath;
     };
 
-    ReplacementFile(FileServices& files, std::unique_ptr<DirectoryHandle> directory, Names names,
-                    std::unique_ptr<Stream> stream);
+    ReplacementFile(std::unique_ptr<DirectoryHandle> directory, Names names,
+                    std::unique_ptr<Stream> stream, ExitRemoval removal);
     bool flush();
 
-    FileServices& files_;
     std::unique_ptr<DirectoryHandle> directory_;
     Names names_;
     std::unique_ptr<Stream> stream_;
+    // The new file's removal by a signal, until it is renamed or removed.
+    ExitRemoval removal_;
     std::vector<std::uint8_t> buffer_;
     bool failed_ = false;
     bool done_ = false;

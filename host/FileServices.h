@@ -144,6 +144,43 @@ class FileServices {
     virtual void forgetRemovalOnExit(const std::string& path) { static_cast<void>(path); }
 };
 
+// The removal of a file by a signal that ends the program, armed while the
+// guard lives: from its making (or the move of an armed guard into it) to
+// its end. A guard made empty arms nothing.
+class ExitRemoval {
+  public:
+    ExitRemoval() = default;
+    // Arms the removal of path in files, which outlives the guard.
+    ExitRemoval(FileServices& files, std::string path) : files_(&files), path_(std::move(path)) {
+        files_->removeOnExitSignal(path_);
+    }
+    ~ExitRemoval() { disarm(); }
+    ExitRemoval(ExitRemoval&& other) noexcept
+        : files_(std::exchange(other.files_, nullptr)), path_(std::move(other.path_)) {}
+    ExitRemoval& operator=(ExitRemoval&& other) noexcept {
+        if (this != &other) {
+            disarm();
+            files_ = std::exchange(other.files_, nullptr);
+            path_ = std::move(other.path_);
+        }
+        return *this;
+    }
+    ExitRemoval(const ExitRemoval&) = delete;
+    ExitRemoval& operator=(const ExitRemoval&) = delete;
+
+    bool armed() const { return files_ != nullptr; }
+
+  private:
+    void disarm() {
+        if (files_ != nullptr) {
+            std::exchange(files_, nullptr)->forgetRemovalOnExit(path_);
+        }
+    }
+
+    FileServices* files_ = nullptr;
+    std::string path_;
+};
+
 // The default DirectoryHandle: every operation on the path joined anew.
 class JoinedDirectory : public DirectoryHandle {
   public:

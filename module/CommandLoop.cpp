@@ -1,6 +1,7 @@
 #include "module/CommandLoop.h"
 
 #include <string>
+#include <utility>
 
 #include "config/FileRoutines.h"
 #include "input/KeyCodes.h"
@@ -91,14 +92,15 @@ void CommandLoop::toggleCurrent() {
 }
 
 void CommandLoop::getTagged() {
-    std::string listPath;
-    if (!writeTagList(host_, paths_, list_, listPath)) {
+    TagListFile listFile;
+    if (!writeTagList(host_, paths_, list_, listFile)) {
         return;
     }
-    if (const std::optional<std::string> command = tagListCommand(listPath, settings_.protocol)) {
+    if (const std::optional<std::string> command =
+            tagListCommand(listFile.path, settings_.protocol)) {
         requestDownload(host_, *command);
     }
-    removeTagList(paths_, listPath);
+    removeTagList(paths_, std::move(listFile));
     redraw();
 }
 

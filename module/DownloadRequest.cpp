@@ -40,7 +40,7 @@ std::string tagListName(int node) {
 }
 
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
-                           std::string& path) {
+                           TagListFile& listFile) {
     const std::string name = tagListName(host.nodeNumber());
     const std::string fullPath = paths.systemPath(name);
     FileServices& files = paths.files();
@@ -49,10 +49,9 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     files.remove(fullPath);
     // Armed before the file exists, so that no moment of it goes unguarded;
     // a signal before the open can only remove what stands at the name.
-    files.removeOnExitSignal(fullPath);
+    ExitRemoval removal(files, fullPath);
     std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
     if (!file) {
-        files.forgetRemovalOnExit(fullPath);
         return 0;
     }
     bool written = true;
@@ -65,16 +64,15 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     }
     if (file->close() != 0 || !written) {
         files.remove(fullPath);
-        files.forgetRemovalOnExit(fullPath);
         return 0;
     }
-    path = fullPath;
+    listFile.path = fullPath;
+    listFile.removal = std::move(removal);
     return 1;
 }
 
-void removeTagList(const BbsPaths& paths, const std::string& path) {
-    deleteMatching(paths.files(), path);
-    paths.files().forgetRemovalOnExit(path);
+void removeTagList(const BbsPaths& paths, TagListFile file) {
+    deleteMatching(paths.files(), file.path);
 }
 
 void requestDownload(HostServices& host, const std::string& command) {

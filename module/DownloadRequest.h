@@ -26,17 +26,26 @@ std::optional<std::string> tagListCommand(std::string_view listPath, std::uint8_
 
 // The list file's name for the host's node: "TOPFILES.<node>".
 std::string tagListName(int node);
+// The list file of a request for the tagged entries: its full path, and
+// the removal of the file by a signal that ends the program, armed from the
+// moment before the file is made until the TagListFile goes.
+struct TagListFile {
+    std::string path;
+    ExitRemoval removal;
+};
+
 // Writes "[area]name" lines for the tagged entries, in list order, to the
 // list file in the system directory (text mode, made as a new file in place
-// of an older regular file) and stores its full path; until removeTagList, a
-// signal that ends the program removes the file. 1 on success; 0 when the
-// file cannot be created or written, or something other than a regular file
-// (a link, a directory, a FIFO) stands at its name, and then no list file is
-// left behind and whatever stood there is untouched.
+// of an older regular file) and stores its full path and its removal in
+// file. 1 on success; 0 when the file cannot be created or written, or
+// something other than a regular file (a link, a directory, a FIFO) stands
+// at its name, and then no list file is left behind, whatever stood there
+// is untouched and nothing is armed.
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
-                           std::string& path);
-// Deletes the list file at path once the request is over.
-void removeTagList(const BbsPaths& paths, const std::string& path);
+                           TagListFile& file);
+// Deletes the list file once the request is over; its removal by a signal
+// ends with it.
+void removeTagList(const BbsPaths& paths, TagListFile file);
 // Clears the screen and runs the host's download function with the command.
 void requestDownload(HostServices& host, const std::string& command);
 

@@ -26,21 +26,17 @@ std::unique_ptr<HeldDirectory> HeldDirectory::open(const std::string& dosPath) {
     return std::unique_ptr<HeldDirectory>(new HeldDirectory(descriptor));
 }
 
-HeldDirectory::~HeldDirectory() {
-    ::close(descriptor_);
-}
-
 std::unique_ptr<DosFile> HeldDirectory::openFile(const std::string& name,
                                                  const FileAccess& access) const {
-    return DosFile::openAt(descriptor_, name, access);
+    return DosFile::openAt(descriptor_.get(), name, access);
 }
 
 int HeldDirectory::remove(const std::string& name) const {
-    return dosRemoveAt(descriptor_, name);
+    return dosRemoveAt(descriptor_.get(), name);
 }
 
 int HeldDirectory::rename(const std::string& from, const std::string& to) const {
-    return dosRenameAt(descriptor_, from, to);
+    return dosRenameAt(descriptor_.get(), from, to);
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Descriptors.h"
 #include "platform/DosFile.h"
 
 namespace qv {
@@ -17,10 +18,6 @@ class HeldDirectory {
     // opened.
     static std::unique_ptr<HeldDirectory> open(const std::string& dosPath);
 
-    ~HeldDirectory();
-    HeldDirectory(const HeldDirectory&) = delete;
-    HeldDirectory& operator=(const HeldDirectory&) = delete;
-
     // As DosFile::open, dosRemove and dosRename, within the directory.
     std::unique_ptr<DosFile> openFile(const std::string& name, const FileAccess& access) const;
     int remove(const std::string& name) const;
@@ -29,7 +26,7 @@ class HeldDirectory {
   private:
     explicit HeldDirectory(int descriptor) : descriptor_(descriptor) {}
 
-    int descriptor_;
+    UniqueFd descriptor_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/TextLines.h"
+#include "platform/Descriptors.h"
 
 namespace qv {
 
@@ -22,20 +23,19 @@ std::string systemReason(const std::string& path) {
 Result<std::vector<std::string>> readTextFileLines(const std::string& path) {
     // O_NONBLOCK: the open of a FIFO does not wait for a writer; only a
     // regular file is read, a FIFO or a device could keep the read waiting.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         return failure(systemReason(path));
     }
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return failure(path + ": not a regular file");
     }
     std::string text;
     std::string error;
     char block[8192];
     for (;;) {
-        ssize_t got = ::read(fd, block, sizeof block);
+        ssize_t got = ::read(fd.get(), block, sizeof block);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -52,7 +52,6 @@ Result<std::vector<std::string>> readTextFileLines(const std::string& path) {
             break;
         }
     }
-    ::close(fd);
     if (!error.empty()) {
         return failure(error);
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/ExitSignals.h"
+#include "platform/TerminalModes.h"
 
 namespace qv {
 
@@ -128,14 +129,7 @@ bool Terminal::enterRawMode() {
     termios saved{};
     if (tcgetattr(inputFd_, &saved) != 0)
         return false;
-    termios raw = saved;
-    raw.c_iflag &=
-        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    const termios raw = keyInputModes(saved);
     state.active = 0;
     state.inputFd = inputFd_;
     state.outputFd = outputFd_;

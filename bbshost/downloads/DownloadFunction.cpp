@@ -87,7 +87,7 @@ class Download {
             return TransferOutcome{TransferResult::kCarrierLost, "not sent"};
         TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs,
                             setup_.receiverWaitMs};
-        TransferOutcome outcome = runTransfer(argv, *caller, watch);
+        TransferOutcome outcome = runTransfer(argv, *caller, watch, line_.clock());
         line_.takeBack(outcome.result);
         return outcome;
     }

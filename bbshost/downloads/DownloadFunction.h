@@ -16,6 +16,7 @@
 #include "bbshost/downloads/FileAreas.h"
 #include "bbshost/downloads/TransferProtocols.h"
 #include "bbshost/downloads/TransferRunner.h"
+#include "platform/TickClock.h"
 
 namespace qv {
 
@@ -36,6 +37,8 @@ class DownloadLine {
     virtual void takeBack(TransferResult result) = 0;
     // True once a hang-up signal has come; polled during a transfer.
     virtual bool hangupSeen() = 0;
+    // The session's clock, which times the transfer's waits.
+    virtual Clock& clock() = 0;
 };
 
 struct DownloadSetup {

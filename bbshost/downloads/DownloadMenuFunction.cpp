@@ -1,21 +1,9 @@
 #include "bbshost/downloads/DownloadMenuFunction.h"
 
-#include <chrono>
-
 #include "bbshost/session/HangUp.h"
+#include "platform/ClockWait.h"
 
 namespace qv {
-
-namespace {
-
-using SteadyTime = std::chrono::steady_clock;
-
-// After a transfer: input is thrown away until it has been quiet this long,
-// but for no longer than the limit.
-constexpr auto kQuietAfterTransfer = std::chrono::milliseconds(300);
-constexpr auto kDiscardLimit = std::chrono::milliseconds(2000);
-
-}  // namespace
 
 DownloadMenuFunction::DownloadMenuFunction(CallerSession& session, CallerConnection& connection,
                                            const TelnetWire* telnet, LineLog& systemLog,
@@ -67,19 +55,18 @@ void DownloadMenuFunction::takeBack(TransferResult result) {
         session_.noteHangUp();
         return;
     }
-    discardTrailingInput();
+    discardTrailingInput(session_, session_.clock());
 }
 
-void DownloadMenuFunction::discardTrailingInput() {
-    const SteadyTime::time_point start = SteadyTime::now();
-    SteadyTime::time_point lastByte = start;
+void discardTrailingInput(CallerStream& stream, Clock& clock) {
+    ClockWait quiet(clock, kQuietAfterTransferMs);
+    const ClockWait limit(clock, kDiscardLimitMs);
     std::string bytes;
-    while (!session_.lost() && SteadyTime::now() - lastByte < kQuietAfterTransfer &&
-           SteadyTime::now() - start < kDiscardLimit) {
+    while (!stream.lost() && !quiet.over() && !limit.over()) {
         bytes.clear();
-        session_.receiveBytes(20, -1, bytes);
+        stream.receiveBytes(kDiscardPollMs, -1, bytes);
         if (!bytes.empty()) {
-            lastByte = SteadyTime::now();
+            quiet.restart();
         }
     }
 }

@@ -1,19 +1,32 @@
-// Host menu function 32 served for real: the request is recorded as before
-// (the menu log's list-file lines, from record), then its files are sent to
-// the caller (performDownload) over the session's connection.
+// Host menu function 32 served for real: the request is recorded (the menu
+// log's list-file lines, from record), then its files are sent to the
+// caller (performDownload) over the session's connection.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "bbshost/downloads/DownloadFunction.h"
 #include "bbshost/session/CallerConnection.h"
 #include "bbshost/session/CallerSession.h"
-#include "bbshost/downloads/DownloadFunction.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
 #include "bbshost/session/TelnetWire.h"
 
 namespace qv {
+
+// After a transfer: what the caller's side sends (a receiver's last frames)
+// is thrown away until it has been quiet for kQuietAfterTransferMs, but for
+// no longer than kDiscardLimitMs, so that it is not taken for keys; the
+// stream is looked at every kDiscardPollMs.
+constexpr std::uint64_t kQuietAfterTransferMs = 300;
+constexpr std::uint64_t kDiscardLimitMs = 2000;
+constexpr int kDiscardPollMs = 20;
+
+// Throws away the caller's input after a transfer, as above, on clock; at
+// once when the stream is lost.
+void discardTrailingInput(CallerStream& stream, Clock& clock);
 
 class DownloadMenuFunction : public MenuFunction, private DownloadLine {
   public:
@@ -34,10 +47,7 @@ class DownloadMenuFunction : public MenuFunction, private DownloadLine {
     std::optional<TransferDescriptors> handOver() override;
     void takeBack(TransferResult result) override;
     bool hangupSeen() override;
-
-    // Throws away what the caller's side sends in the moments after a
-    // transfer (a receiver's last frames), so that it is not taken for keys.
-    void discardTrailingInput();
+    Clock& clock() override { return session_.clock(); }
 
     CallerSession& session_;
     CallerConnection& connection_;

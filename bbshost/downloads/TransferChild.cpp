@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <utility>
+
+#include "platform/ClockWait.h"
 
 extern char** environ;
 
@@ -73,7 +75,7 @@ int openExitDescriptor(pid_t pid) {
 }  // namespace
 
 Result<TransferChild> TransferChild::start(const std::vector<std::string>& argv, int in, int out,
-                                           int err) {
+                                           int err, Clock& clock) {
     if (argv.empty()) {
         return qv::failure("no transfer program");
     }
@@ -90,20 +92,19 @@ Result<TransferChild> TransferChild::start(const std::vector<std::string>& argv,
     if (failure != 0) {
         return qv::failure("cannot start " + argv[0] + ": " + std::strerror(failure));
     }
-    return TransferChild(pid, openExitDescriptor(pid));
+    return TransferChild(pid, openExitDescriptor(pid), clock);
 }
 
 TransferChild::TransferChild(TransferChild&& other) noexcept
-    : pid_(other.pid_), exitFd_(other.exitFd_), status_(other.status_) {
-    other.pid_ = -1;
-    other.exitFd_ = -1;
-}
+    : pid_(std::exchange(other.pid_, -1)),
+      exitFd_(std::move(other.exitFd_)),
+      clock_(other.clock_),
+      status_(other.status_) {}
 
 TransferChild::~TransferChild() {
-    if (pid_ > 0)
+    if (pid_ > 0) {
         stop(0);
-    if (exitFd_ >= 0)
-        ::close(exitFd_);
+    }
 }
 
 void TransferChild::reaped(int status) {
@@ -134,11 +135,13 @@ void TransferChild::stop(int graceMs) {
     if (exited())
         return;
     ::kill(pid_, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
-    while (!exited() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (!exited())
+    const ClockWait grace(*clock_, static_cast<std::uint64_t>(std::max(graceMs, 0)));
+    while (!exited() && !grace.over()) {
+        clock_->sleep(kStopLookMs);
+    }
+    if (!exited()) {
         ::kill(pid_, SIGKILL);
+    }
     wait();
 }
 

@@ -7,20 +7,23 @@
 
 #include <sys/types.h>
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/Descriptors.h"
+#include "platform/TickClock.h"
 
 namespace qv {
 
 class TransferChild {
   public:
-    // Starts argv[0], looked up in PATH. Fails, naming the program and the
-    // system's reason, when it cannot be started.
+    // Starts argv[0], looked up in PATH; clock times its stop and outlives
+    // it. Fails, naming the program and the system's reason, when it cannot
+    // be started.
     static Result<TransferChild> start(const std::vector<std::string>& argv, int in, int out,
-                                       int err);
+                                       int err, Clock& clock);
 
     TransferChild(TransferChild&& other) noexcept;
     TransferChild& operator=(TransferChild&&) = delete;
@@ -28,7 +31,7 @@ class TransferChild {
 
     // A descriptor that becomes readable when the child has ended; -1 when
     // the system has none (then poll with exited()).
-    int exitDescriptor() const { return exitFd_; }
+    int exitDescriptor() const { return exitFd_.get(); }
     // Reaps the child if it has ended: true once it has.
     bool exited();
     // Waits for the child to end and reaps it.
@@ -41,11 +44,16 @@ class TransferChild {
     pid_t pid() const { return pid_; }
 
   private:
-    TransferChild(pid_t pid, int exitFd) : pid_(pid), exitFd_(exitFd) {}
+    // How often a stopped child is looked at while it may end by itself.
+    static constexpr std::uint32_t kStopLookMs = 5;
+
+    TransferChild(pid_t pid, int exitFd, Clock& clock)
+        : pid_(pid), exitFd_(exitFd), clock_(&clock) {}
     void reaped(int status);
 
     pid_t pid_ = -1;  // -1 once reaped
-    int exitFd_ = -1;
+    UniqueFd exitFd_;
+    Clock* clock_;
     int status_ = 0;
 };
 

@@ -4,91 +4,31 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "bbshost/downloads/TransferChild.h"
 #include "bbshost/downloads/TransferRelay.h"
+#include "platform/ClockWait.h"
+#include "platform/Descriptors.h"
+#include "platform/TerminalModes.h"
 
 namespace qv {
 
 namespace {
 
-using SteadyTime = std::chrono::steady_clock;
-
+// The waits of a transfer.
 constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
+constexpr std::uint64_t kFlushMs = 10000;   // the program's last bytes may take this long
+constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
 constexpr std::size_t kChunk = 16384;       // one read
 constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
-constexpr int kFlushMs = 10000;             // the program's last bytes may take this long
 constexpr std::size_t kErrorTail = 4096;    // error output kept
-constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-  private:
-    int fd_;
-};
-
-// O_NONBLOCK set or cleared on a descriptor for a while, then put back.
-class ScopedBlockingMode {
-  public:
-    ScopedBlockingMode(int fd, bool nonblocking) : fd_(fd), old_(::fcntl(fd, F_GETFL)) {
-        if (old_ >= 0)
-            ::fcntl(fd, F_SETFL, nonblocking ? (old_ | O_NONBLOCK) : (old_ & ~O_NONBLOCK));
-    }
-    ~ScopedBlockingMode() {
-        if (old_ >= 0)
-            ::fcntl(fd_, F_SETFL, old_);
-    }
-    ScopedBlockingMode(const ScopedBlockingMode&) = delete;
-    ScopedBlockingMode& operator=(const ScopedBlockingMode&) = delete;
-
-  private:
-    int fd_;
-    int old_;
-};
-
-// A terminal in raw mode (8 bits, no processing either way) for a while,
-// then in its modes of before. Nothing for a descriptor that is no terminal.
-class ScopedRawTerminal {
-  public:
-    explicit ScopedRawTerminal(int fd) : fd_(fd) {
-        saved_ = ::tcgetattr(fd, &modes_) == 0;
-        if (!saved_)
-            return;
-        termios raw = modes_;
-        ::cfmakeraw(&raw);
-        ::tcsetattr(fd, TCSANOW, &raw);
-    }
-    ~ScopedRawTerminal() {
-        if (saved_)
-            ::tcsetattr(fd_, TCSANOW, &modes_);
-    }
-    ScopedRawTerminal(const ScopedRawTerminal&) = delete;
-    ScopedRawTerminal& operator=(const ScopedRawTerminal&) = delete;
-
-  private:
-    int fd_;
-    termios modes_{};
-    bool saved_ = false;
-};
 
 // The program's standard error, read through a pipe; its end is kept.
 class ErrorOutput {
@@ -99,7 +39,7 @@ class ErrorOutput {
             return false;
         read_.reset(fds[0]);
         write_.reset(fds[1]);
-        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        setNonBlocking(fds[0]);
         return true;
     }
     int writeEnd() const { return write_.get(); }
@@ -141,27 +81,24 @@ class ErrorOutput {
     }
 
   private:
-    Descriptor read_;
-    Descriptor write_;
+    UniqueFd read_;
+    UniqueFd write_;
     std::string text_;
 };
-
-bool elapsed(const std::optional<SteadyTime::time_point>& since, int ms) {
-    return since && SteadyTime::now() - *since >= std::chrono::milliseconds(ms);
-}
 
 // Whether the receiver has answered: a first byte from the caller's side
 // within the wait. Once the wait has run out without one, the program is
 // stopped.
 class ReceiverWait {
   public:
-    explicit ReceiverWait(int waitMs) : waitMs_(waitMs), start_(SteadyTime::now()) {}
+    ReceiverWait(Clock& clock, int waitMs)
+        : waitMs_(waitMs), wait_(clock, static_cast<std::uint64_t>(std::max(waitMs, 0))) {}
 
     void noteAnswer() { answered_ = true; }
     // Stops the child once the wait has run out with nothing from the
     // caller (a lost carrier stops it otherwise).
     void check(TransferChild& child, bool carrierLost) {
-        if (waitMs_ > 0 && !answered_ && !gaveUp_ && !carrierLost && elapsed(start_, waitMs_)) {
+        if (waitMs_ > 0 && !answered_ && !gaveUp_ && !carrierLost && wait_.over()) {
             gaveUp_ = true;
             child.stop(kStopMs);
         }
@@ -175,7 +112,7 @@ class ReceiverWait {
 
   private:
     int waitMs_;
-    SteadyTime::time_point start_;
+    ClockWait wait_;
     bool answered_ = false;
     bool gaveUp_ = false;
 };
@@ -201,30 +138,35 @@ TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors,
 
 // Ends the child: on its own within the grace time after trouble began,
 // else by signal.
-void stopAfterGrace(TransferChild& child, const std::optional<SteadyTime::time_point>& troubleSince,
-                    int graceMs) {
-    if (elapsed(troubleSince, graceMs))
+void stopAfterGrace(TransferChild& child, const std::optional<ClockWait>& grace) {
+    if (grace && grace->over()) {
         child.stop(kStopMs);
+    }
 }
 
 // The program writes to the caller itself; the caller's bytes reach it
 // through the host's pipe (toProgram).
 class DirectTransfer {
   public:
-    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int toProgram)
-        : caller_(caller), watch_(watch), toProgram_(toProgram), receiver_(watch.receiverWaitMs) {}
+    DirectTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int toProgram,
+                   Clock& clock)
+        : caller_(caller),
+          watch_(watch),
+          clock_(clock),
+          toProgram_(toProgram),
+          receiver_(clock, watch.receiverWaitMs) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
-        std::optional<SteadyTime::time_point> lostAt;
+        std::optional<ClockWait> grace;  // from the lost carrier on
         while (!child.exited()) {
             pollOnce(child, errors);
             if (!lost_ && watch_.hangup && watch_.hangup())
                 lost_ = true;
-            if (lost_ && !lostAt) {
-                lostAt = SteadyTime::now();
+            if (lost_ && !grace) {
+                grace.emplace(clock_, static_cast<std::uint64_t>(watch_.graceMs));
                 toProgram_.reset();  // the program sees its input end
             }
-            stopAfterGrace(child, lostAt, watch_.graceMs);
+            stopAfterGrace(child, grace);
             receiver_.check(child, lost_);
         }
         errors.take();
@@ -280,7 +222,8 @@ class DirectTransfer {
 
     const TransferDescriptors& caller_;
     const TransferWatch& watch_;
-    Descriptor toProgram_;
+    Clock& clock_;
+    UniqueFd toProgram_;
     std::string pending_;  // what the caller sent, not yet taken by the program
     ReceiverWait receiver_;
     bool lost_ = false;
@@ -291,25 +234,27 @@ class DirectTransfer {
 // bytes are out.
 class RelayedTransfer {
   public:
-    RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program)
+    RelayedTransfer(const TransferDescriptors& caller, const TransferWatch& watch, int program,
+                    Clock& clock)
         : caller_(caller),
           watch_(watch),
+          clock_(clock),
           program_(program),
           relay_(caller.lineEnds),
-          receiver_(watch.receiverWaitMs) {}
+          receiver_(clock, watch.receiverWaitMs) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
-        std::optional<SteadyTime::time_point> endedAt;
-        while (!finished(endedAt)) {
+        std::optional<ClockWait> flush;  // from the program's end on
+        while (!finished(flush)) {
             pollOnce(child, errors);
             if (!lost_ && watch_.hangup && watch_.hangup())
                 loseCarrier();
-            if (!endedAt && child.exited()) {
-                endedAt = SteadyTime::now();
+            if (!flush && child.exited()) {
+                flush.emplace(clock_, kFlushMs);
                 drainProgram();
             }
-            if (!endedAt) {
-                stopAfterGrace(child, troubleSince_, watch_.graceMs);
+            if (!flush) {
+                stopAfterGrace(child, grace_);
                 receiver_.check(child, lost_);
             }
         }
@@ -318,8 +263,8 @@ class RelayedTransfer {
     }
 
   private:
-    bool finished(const std::optional<SteadyTime::time_point>& endedAt) const {
-        return endedAt && (lost_ || toCaller_.empty() || elapsed(endedAt, kFlushMs));
+    bool finished(const std::optional<ClockWait>& flush) const {
+        return flush && (lost_ || toCaller_.empty() || flush->over());
     }
 
     void pollOnce(TransferChild& child, ErrorOutput& errors) {
@@ -355,8 +300,9 @@ class RelayedTransfer {
             if (toProgram_.size() > before)
                 receiver_.noteAnswer();
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
-            if (cancels_.feed(data, toProgram_.size() - before) && !troubleSince_)
-                troubleSince_ = SteadyTime::now();
+            if (cancels_.feed(data, toProgram_.size() - before)) {
+                startGrace();
+            }
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             loseCarrier();
         }
@@ -417,20 +363,28 @@ class RelayedTransfer {
         toCaller_.clear();
         if (program_.get() >= 0)
             ::shutdown(program_.get(), SHUT_RDWR);
-        if (!troubleSince_)
-            troubleSince_ = SteadyTime::now();
+        startGrace();
+    }
+
+    // Trouble began (a lost carrier, the caller's abort): the program's
+    // grace time starts, once.
+    void startGrace() {
+        if (!grace_) {
+            grace_.emplace(clock_, static_cast<std::uint64_t>(watch_.graceMs));
+        }
     }
 
     const TransferDescriptors& caller_;
     const TransferWatch& watch_;
-    Descriptor program_;
+    Clock& clock_;
+    UniqueFd program_;
     TelnetTransferRelay relay_;
     CancelWatch cancels_;
     ReceiverWait receiver_;
     std::string toCaller_;
     std::string toProgram_;
     bool lost_ = false;
-    std::optional<SteadyTime::time_point> troubleSince_;
+    std::optional<ClockWait> grace_;  // from the first trouble on
 };
 
 TransferOutcome notStarted(std::string why) {
@@ -440,7 +394,7 @@ TransferOutcome notStarted(std::string why) {
 }  // namespace
 
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
-                            const TransferWatch& watch) {
+                            const TransferWatch& watch, Clock& clock) {
     ErrorOutput errors;
     if (!errors.open())
         return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
@@ -451,38 +405,39 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
         int input[2];
         if (::pipe2(input, O_CLOEXEC) != 0)
             return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
-        Descriptor programInput(input[0]);
-        ::fcntl(input[1], F_SETFL, O_NONBLOCK);
+        UniqueFd programInput(input[0]);
+        UniqueFd toProgram(input[1]);
+        setNonBlocking(toProgram.get());
         // Blocking both, as the program writes to the caller's output, which
         // may be the same socket as the input.
         ScopedBlockingMode in(caller.in, false);
         ScopedBlockingMode out(caller.out, false);
         Result<TransferChild> child =
-            TransferChild::start(argv, input[0], caller.out, errors.writeEnd());
+            TransferChild::start(argv, programInput.get(), caller.out, errors.writeEnd(), clock);
         errors.closeWriteEnd();
         programInput.reset();
         if (!child) {
-            ::close(input[1]);
             return notStarted(child.error());
         }
-        return DirectTransfer(caller, watch, input[1]).run(*child, errors);
+        return DirectTransfer(caller, watch, toProgram.release(), clock).run(*child, errors);
     }
-    ScopedRawTerminal raw(caller.in);
+    ScopedTerminalModes raw(caller.in, transparentModes);
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));
-    Descriptor programEnd(pair[1]);
-    Result<TransferChild> child = TransferChild::start(argv, pair[1], pair[1], errors.writeEnd());
+    UniqueFd hostEnd(pair[0]);
+    UniqueFd programEnd(pair[1]);
+    Result<TransferChild> child =
+        TransferChild::start(argv, programEnd.get(), programEnd.get(), errors.writeEnd(), clock);
     errors.closeWriteEnd();
     programEnd.reset();
     if (!child) {
-        ::close(pair[0]);
         return notStarted(child.error());
     }
-    ::fcntl(pair[0], F_SETFL, O_NONBLOCK);
+    setNonBlocking(hostEnd.get());
     ScopedBlockingMode in(caller.in, true);
     ScopedBlockingMode out(caller.out, true);
-    return RelayedTransfer(caller, watch, pair[0]).run(*child, errors);
+    return RelayedTransfer(caller, watch, hostEnd.release(), clock).run(*child, errors);
 }
 
 const char* describeResult(TransferResult result) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bbshost/session/TelnetLineEnds.h"
+#include "platform/TickClock.h"
 
 namespace qv {
 
@@ -58,9 +59,10 @@ struct TransferOutcome {
 // caller's input ended or hung up, or watch.hangup became true, and the
 // program did not finish; kNoReceiver when nothing came from the caller
 // within watch.receiverWaitMs and the program was stopped; else kFailed,
-// also when it could not be started.
+// also when it could not be started. Its waits are measured on clock (the
+// session's).
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
-                            const TransferWatch& watch);
+                            const TransferWatch& watch, Clock& clock);
 
 // "completed", "failed", "aborted by the caller", "carrier lost", "no
 // receiver".

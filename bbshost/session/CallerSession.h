@@ -111,6 +111,10 @@ class CallerSession : public CallerStream {
     void registerHandler(QvKeyHandler handler) { handler_ = handler; }
     void removeHandler(QvKeyHandler handler);
 
+    // The session's clock, for the waits of the parts that take its line
+    // over.
+    Clock& clock() const { return clock_; }
+
     // --- End ---
     SessionEnd ended() const { return end_; }
     // Ends the session that long from now (the caller's time left), with a

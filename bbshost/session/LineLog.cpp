@@ -15,18 +15,12 @@ Result<std::unique_ptr<LineLog>> LineLog::open(const std::string& path) {
         return failure(std::strerror(errno));
     }
     auto log = std::make_unique<LineLog>();
-    log->fd_ = fd;
+    log->fd_.reset(fd);
     return log;
 }
 
-LineLog::~LineLog() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 void LineLog::write(std::string_view line) {
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         return;
     }
     std::string record(line);
@@ -35,7 +29,7 @@ void LineLog::write(std::string_view line) {
     // A regular file takes it all at once; a short write (a full disk)
     // goes on where it stopped.
     while (!rest.empty()) {
-        const ssize_t put = ::write(fd_, rest.data(), rest.size());
+        const ssize_t put = ::write(fd_.get(), rest.data(), rest.size());
         if (put < 0 && errno == EINTR) {
             continue;
         }

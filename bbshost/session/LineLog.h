@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "platform/Descriptors.h"
 
 namespace qv {
 
@@ -16,9 +17,6 @@ class LineLog {
   public:
     // A log that writes nothing.
     LineLog() = default;
-    ~LineLog();
-    LineLog(const LineLog&) = delete;
-    LineLog& operator=(const LineLog&) = delete;
 
     // Opens path for appending; fails with the system's reason when it
     // cannot be opened.
@@ -29,7 +27,7 @@ class LineLog {
     void write(std::string_view line);
 
   private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace qv

@@ -57,14 +57,10 @@ Result<std::unique_ptr<LocalKeyFile>> LocalKeyFile::open(const std::string& path
     return std::unique_ptr<LocalKeyFile>(new LocalKeyFile(fd, isFifo));
 }
 
-LocalKeyFile::~LocalKeyFile() {
-    ::close(fd_);
-}
-
 void LocalKeyFile::take(std::vector<std::uint16_t>& codes) {
     std::array<char, 512> buffer{};
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
         if (got <= 0) {
             break;
         }

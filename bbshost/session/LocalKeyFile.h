@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/Descriptors.h"
 
 namespace qv {
 
@@ -22,12 +23,9 @@ class LocalKeyFile {
 
     // Fails with the system's reason when the file cannot be opened.
     static Result<std::unique_ptr<LocalKeyFile>> open(const std::string& path);
-    ~LocalKeyFile();
-    LocalKeyFile(const LocalKeyFile&) = delete;
-    LocalKeyFile& operator=(const LocalKeyFile&) = delete;
 
     // The descriptor to wait on (a FIFO), -1 for a regular file.
-    int waitFd() const { return isFifo_ ? fd_ : -1; }
+    int waitFd() const { return isFifo_ ? fd_.get() : -1; }
     // Reads what has arrived and appends the codes of its complete lines.
     void take(std::vector<std::uint16_t>& codes);
 
@@ -35,7 +33,7 @@ class LocalKeyFile {
     LocalKeyFile(int fd, bool isFifo) : fd_(fd), isFifo_(isFifo) {}
     void parseLines(std::vector<std::uint16_t>& codes);
 
-    int fd_;
+    UniqueFd fd_;
     bool isFifo_;
     std::string partial_;
 };

@@ -20,22 +20,21 @@ struct NodeLocking {
         const std::string path = nodeLockPath(directory, node);
         // Only the sessions' user opens the file: anyone who can open it can
         // also hold the node.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
+        UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd.valid()) {
             error = path + ": " + std::strerror(errno);
             return Outcome::kFailed;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             const int reason = errno;
-            ::close(fd);
             if (reason == EWOULDBLOCK) {
                 return Outcome::kTaken;
             }
             error = path + ": " + std::strerror(reason);
             return Outcome::kFailed;
         }
-        noteHolder(fd);
-        lock.reset(new NodeLock(node, fd));
+        noteHolder(fd.get());
+        lock.reset(new NodeLock(node, fd.release()));
         return Outcome::kHeld;
     }
 
@@ -48,10 +47,6 @@ struct NodeLocking {
         }
     }
 };
-
-NodeLock::~NodeLock() {
-    ::close(fd_);
-}
 
 std::string nodeLockPath(const std::string& directory, std::uint16_t node) {
     std::string path = directory;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Descriptors.h"
+
 namespace qv {
 
 struct NodeRange {
@@ -25,10 +27,6 @@ struct NodeRange {
 
 class NodeLock {
   public:
-    ~NodeLock();
-    NodeLock(const NodeLock&) = delete;
-    NodeLock& operator=(const NodeLock&) = delete;
-
     std::uint16_t node() const { return node_; }
 
   private:
@@ -36,7 +34,7 @@ class NodeLock {
     NodeLock(std::uint16_t node, int fd) : node_(node), fd_(fd) {}
 
     std::uint16_t node_;
-    int fd_;
+    UniqueFd fd_;
 };
 
 enum class NodeRefusal {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "module/TopFileList.h"
 #include "tests/module/Board.h"
@@ -70,45 +71,47 @@ class TagListTest : public ::testing::Test {
 TEST_F(TagListTest, LinesFollowListOrderNotTaggingOrder) {
     entry(3)->toggle();
     entry(1)->toggle();
-    std::string path = "unchanged";
-    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
-    EXPECT_EQ(path, board.systemPath("TOPFILES.1"));
+    TagListFile file{"unchanged", {}};
+    ASSERT_EQ(writeTagList(board.host, paths, *list, file), 1);
+    EXPECT_EQ(file.path, board.systemPath("TOPFILES.1"));
+    EXPECT_TRUE(file.removal.armed());
     EXPECT_EQ(board.dir.read("TOPFILES.1"), "[12]FOO.ZIP\r\n[-1]BAZ.LZH\r\n");
 }
 
 TEST_F(TagListTest, NothingTaggedWritesAnEmptyFile) {
-    std::string path;
-    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
+    TagListFile file;
+    ASSERT_EQ(writeTagList(board.host, paths, *list, file), 1);
     EXPECT_TRUE(board.dir.exists("TOPFILES.1"));
     EXPECT_EQ(board.dir.read("TOPFILES.1"), "");
 }
 
 TEST_F(TagListTest, TheNodeNumberNamesTheFile) {
     entry(2)->toggle();
-    std::string first;
-    std::string second;
+    TagListFile first;
+    TagListFile second;
     board.host.setNodeNumber(3);
     ASSERT_EQ(writeTagList(board.host, paths, *list, first), 1);
     board.host.setNodeNumber(12);
     ASSERT_EQ(writeTagList(board.host, paths, *list, second), 1);
-    EXPECT_EQ(first, board.systemPath("TOPFILES.3"));
-    EXPECT_EQ(second, board.systemPath("TOPFILES.12"));
+    EXPECT_EQ(first.path, board.systemPath("TOPFILES.3"));
+    EXPECT_EQ(second.path, board.systemPath("TOPFILES.12"));
     EXPECT_EQ(board.dir.read("TOPFILES.3"), "[3]BAR.ARJ\r\n");
     EXPECT_EQ(board.dir.read("TOPFILES.12"), "[3]BAR.ARJ\r\n");
 }
 
 TEST_F(TagListTest, AFileThatCannotBeCreatedGivesZero) {
-    std::string path = "unchanged";
+    TagListFile file{"unchanged", {}};
     const BbsPaths nowhere(board.host.files(), board.dir.path() + "/missing");
-    EXPECT_EQ(writeTagList(board.host, nowhere, *list, path), 0);
-    EXPECT_EQ(path, "unchanged");
+    EXPECT_EQ(writeTagList(board.host, nowhere, *list, file), 0);
+    EXPECT_EQ(file.path, "unchanged");
+    EXPECT_FALSE(file.removal.armed());
 }
 
 TEST_F(TagListTest, AnOlderListFileIsReplaced) {
     board.dir.write("TOPFILES.1", "[9]OLD.ZIP\r\n[9]LONGER.ZIP\r\n");
     entry(2)->toggle();
-    std::string path;
-    ASSERT_EQ(writeTagList(board.host, paths, *list, path), 1);
+    TagListFile file;
+    ASSERT_EQ(writeTagList(board.host, paths, *list, file), 1);
     EXPECT_EQ(board.dir.read("TOPFILES.1"), "[3]BAR.ARJ\r\n");
 }
 
@@ -144,9 +147,9 @@ TEST_F(TagListTest, AnEntryThatIsNoRegularFileStopsTheList) {
         ASSERT_EQ(::lstat(dir.file("TOPFILES.1").c_str(), &before), 0);
         const BbsPaths here(board.host.files(), dir.path());
         entry(1)->toggle();
-        std::string path = "unchanged";
-        EXPECT_EQ(writeTagList(board.host, here, *list, path), 0);
-        EXPECT_EQ(path, "unchanged");
+        TagListFile file{"unchanged", {}};
+        EXPECT_EQ(writeTagList(board.host, here, *list, file), 0);
+        EXPECT_EQ(file.path, "unchanged");
         EXPECT_EQ(dir.read("CONFIG.PRO"), "host configuration");
         EXPECT_FALSE(dir.exists("NEW.PRO"));
         struct stat after {};
@@ -166,8 +169,8 @@ TEST_F(TagListTest, AFailingDiskLeavesNoListFile) {
             SCOPED_TRACE("operation " + std::to_string(n) + ", errno " + std::to_string(error));
             FaultyFiles files(n, error);
             const BbsPaths faulty(files, board.dir.path());
-            std::string path;
-            const std::uint16_t written = writeTagList(board.host, faulty, *list, path);
+            TagListFile file;
+            const std::uint16_t written = writeTagList(board.host, faulty, *list, file);
             if (!files.failed()) {
                 EXPECT_EQ(written, 1);
                 EXPECT_EQ(board.dir.read("TOPFILES.1"), "[12]FOO.ZIP\r\n[-1]BAZ.LZH\r\n");
@@ -177,7 +180,7 @@ TEST_F(TagListTest, AFailingDiskLeavesNoListFile) {
             EXPECT_EQ(written, 0);
             EXPECT_EQ(board.dir.names(), (std::set<std::string>{"TOPFILES.IDX"}));
         }
-        removeTagList(paths, board.systemPath("TOPFILES.1"));
+        removeTagList(paths, TagListFile{board.systemPath("TOPFILES.1"), {}});
     }
 }
 
@@ -188,8 +191,8 @@ TEST_F(TagListTest, ASignalDuringTheRequestRemovesTheListFile) {
         SCOPED_TRACE(signalNumber);
         EXPECT_EXIT(
             {
-                std::string path;
-                if (writeTagList(board.host, paths, *list, path) == 1 &&
+                TagListFile file;
+                if (writeTagList(board.host, paths, *list, file) == 1 &&
                     board.dir.exists("TOPFILES.1")) {
                     ::raise(signalNumber);
                 }
@@ -203,9 +206,9 @@ TEST_F(TagListTest, ASignalDuringTheRequestRemovesTheListFile) {
 TEST_F(TagListTest, ASignalAfterTheRequestRemovesNothing) {
     EXPECT_EXIT(
         {
-            std::string path;
-            writeTagList(board.host, paths, *list, path);
-            removeTagList(paths, path);
+            TagListFile file;
+            writeTagList(board.host, paths, *list, file);
+            removeTagList(paths, std::move(file));
             board.dir.write("TOPFILES.1", "a file made later");
             ::raise(SIGTERM);
             std::_Exit(3);

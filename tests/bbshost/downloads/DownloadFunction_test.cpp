@@ -29,6 +29,7 @@ class FakeLine : public DownloadLine {
         carrierLost = carrierLost || result == TransferResult::kCarrierLost;
     }
     bool hangupSeen() override { return false; }
+    Clock& clock() override { return clock_; }
 
     std::vector<std::string> toCaller;
     std::vector<std::string> logged;
@@ -39,6 +40,7 @@ class FakeLine : public DownloadLine {
 
   private:
     int hostEnd_;
+    SteadyClock clock_;
 };
 
 class DownloadFunctionTest : public ::testing::Test {

@@ -55,12 +55,14 @@ class TransferRunnerTest : public ::testing::Test {
 
     ChildWatch children_;
     ScratchDirectory tmp_;
+    SteadyClock clock_;
     int line_[2] = {-1, -1};
 };
 
 TEST_F(TransferRunnerTest, ZmodemOnThePlainStreamDeliversTheFiles) {
     pid_t rz = startReceiver({"rz", "-q"}, callerEnd(), tmp_.file("caller"));
-    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(false), {});
+    TransferOutcome outcome =
+        runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(false), {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     EXPECT_EQ(outcome.detail, "exit 0");
     EXPECT_EQ(waitReceiver(rz), 0);
@@ -72,7 +74,8 @@ TEST_F(TransferRunnerTest, ZmodemOnThePlainStreamDeliversTheFiles) {
 TEST_F(TransferRunnerTest, ZmodemOverTelnetDeliversFilesFullOfIac) {
     DoorCaller client(callerEnd(), callerEnd(), true);
     pid_t rz = client.attachReceiver(tmp_.file("caller"));
-    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(true), {});
+    TransferOutcome outcome =
+        runTransfer(send("Z", {"ONE.ZIP", "TWO.ZIP"}), host(true), {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     EXPECT_EQ(waitReceiver(rz), 0);
     client.stop();
@@ -92,8 +95,8 @@ TEST_F(TransferRunnerTest, ZmodemOverTelnetToANetworkVirtualTerminalKeepsItsLine
     const TelnetLineEnds nvt{true, true};
     DoorCaller client(callerEnd(), callerEnd(), true, nvt);
     pid_t rz = client.attachReceiver(tmp_.file("caller"));
-    TransferOutcome outcome = runTransfer(send("Z", {"CRNUL.ZIP"}),
-                                          TransferDescriptors{line_[0], line_[0], true, nvt}, {});
+    TransferOutcome outcome = runTransfer(
+        send("Z", {"CRNUL.ZIP"}), TransferDescriptors{line_[0], line_[0], true, nvt}, {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     EXPECT_EQ(waitReceiver(rz), 0);
     client.stop();
@@ -102,13 +105,13 @@ TEST_F(TransferRunnerTest, ZmodemOverTelnetToANetworkVirtualTerminalKeepsItsLine
 
 TEST_F(TransferRunnerTest, YmodemAndXmodemToo) {
     pid_t rb = startReceiver({"rz", "-q", "--ymodem"}, callerEnd(), tmp_.file("caller"));
-    EXPECT_EQ(runTransfer(send("Y", {"TWO.ZIP"}), host(false), {}).result,
+    EXPECT_EQ(runTransfer(send("Y", {"TWO.ZIP"}), host(false), {}, clock_).result,
               TransferResult::kCompleted);
     EXPECT_EQ(waitReceiver(rb), 0);
     expectReceived("TWO.ZIP");
 
     pid_t rx = startReceiver({"rz", "-q", "--xmodem", "X.ZIP"}, callerEnd(), tmp_.file("caller"));
-    EXPECT_EQ(runTransfer(send("X", {"TWO.ZIP"}), host(false), {}).result,
+    EXPECT_EQ(runTransfer(send("X", {"TWO.ZIP"}), host(false), {}, clock_).result,
               TransferResult::kCompleted);
     EXPECT_EQ(waitReceiver(rx), 0);
     // Xmodem pads the last block to 128 bytes with Ctrl-Z.
@@ -119,7 +122,7 @@ TEST_F(TransferRunnerTest, TheProgramGetsNoOtherDescriptorOfTheHost) {
     int pipes[2];
     ASSERT_EQ(pipe(pipes), 0);  // without close-on-exec
     ASSERT_EQ(dup2(pipes[0], 60), 60);
-    TransferOutcome outcome = runTransfer({"ls", "/proc/self/fd"}, host(false), {});
+    TransferOutcome outcome = runTransfer({"ls", "/proc/self/fd"}, host(false), {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kCompleted);
     char listing[256] = {};
     ssize_t got = read(callerEnd(), listing, sizeof listing - 1);
@@ -158,8 +161,9 @@ TEST_F(TransferRunnerTest, ATerminalGetsEveryByteOfAProgramThatFlushesItAsItEnds
     ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modes), 0);
     const std::string bytes = "O\nO\r\xff";
     for (int run = 0; run < 20 && !HasFailure(); ++run) {
-        TransferOutcome outcome = runTransfer(
-            {QV_FLUSH_ON_EXIT, bytes}, TransferDescriptors{terminal, terminal, false, {}}, {});
+        TransferOutcome outcome =
+            runTransfer({QV_FLUSH_ON_EXIT, bytes},
+                        TransferDescriptors{terminal, terminal, false, {}}, {}, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
         EXPECT_EQ(readUpTo(master, bytes.size()), bytes) << "run " << run;
     }
@@ -181,13 +185,13 @@ bool underMemcheck() {
 }
 
 TEST_F(TransferRunnerTest, AProgramThatFailsOrCannotStartIsAFailure) {
-    TransferOutcome missing = runTransfer({"no-such-transfer-program"}, host(false), {});
+    TransferOutcome missing = runTransfer({"no-such-transfer-program"}, host(false), {}, clock_);
     EXPECT_EQ(missing.result, TransferResult::kFailed);
     EXPECT_EQ(missing.detail,
               underMemcheck() ? "exit 127"
                               : "cannot start no-such-transfer-program: No such file or directory");
 
-    TransferOutcome failed = runTransfer({"ls", tmp_.file("nothing here")}, host(true), {});
+    TransferOutcome failed = runTransfer({"ls", tmp_.file("nothing here")}, host(true), {}, clock_);
     EXPECT_EQ(failed.result, TransferResult::kFailed);
     EXPECT_NE(failed.detail.find("exit 2: ls: cannot access"), std::string::npos) << failed.detail;
     EXPECT_TRUE(children_.noChildLeft());
@@ -196,7 +200,7 @@ TEST_F(TransferRunnerTest, AProgramThatFailsOrCannotStartIsAFailure) {
 TEST_F(TransferRunnerTest, FiveCtrlXFromATelnetCallerAbort) {
     ASSERT_EQ(write(callerEnd(), "\x18\x18\x18\x18\x18", 5), 5);
     auto start = std::chrono::steady_clock::now();
-    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(true), {});
+    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(true), {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kAborted) << outcome.detail;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(children_.noChildLeft());
@@ -213,7 +217,7 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
             close(pair[1]);
         });
         TransferOutcome outcome = runTransfer(
-            send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet, {}}, {});
+            send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet, {}}, {}, clock_);
         caller.join();
         close(pair[0]);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;
@@ -233,7 +237,7 @@ TEST_F(TransferRunnerTest, AReceiverThatNeverAnswersIsGivenUpAfterTheWait) {
             ASSERT_EQ(write(callerEnd(), "\xff\xfd\x01", 3), 3);  // IAC DO ECHO
         }
         auto start = std::chrono::steady_clock::now();
-        TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch);
+        TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kNoReceiver) << outcome.detail;
         EXPECT_EQ(outcome.detail, "nothing came from the caller in 1 second");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -254,7 +258,7 @@ TEST_F(TransferRunnerTest, AReceiverThatAnswersWithinTheWaitGetsTheFiles) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         waitReceiver(startReceiver({"rz", "-q"}, callerEnd(), tmp_.file("caller")));
     });
-    TransferOutcome outcome = runTransfer(send("Z", {"TWO.ZIP"}), host(false), watch);
+    TransferOutcome outcome = runTransfer(send("Z", {"TWO.ZIP"}), host(false), watch, clock_);
     late.join();
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     expectReceived("TWO.ZIP");
@@ -267,7 +271,7 @@ TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
         300};
     for (bool telnet : {false, true}) {
         start = std::chrono::steady_clock::now();
-        TransferOutcome outcome = runTransfer({"sleep", "30"}, host(telnet), watch);
+        TransferOutcome outcome = runTransfer({"sleep", "30"}, host(telnet), watch, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost);
         EXPECT_EQ(outcome.detail, "killed by signal 15");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
