@@ -29,7 +29,8 @@ class HostServices {
     // The file half.
     virtual FileServices& files() = 0;
 
-    // --- Screen of 80 x 24, columns and rows from 1 ---
+    // --- Screen of 80 columns and 25 rows (the module draws on rows 1 to
+    // 24), columns and rows from 1 ---
     // Writes one character at the cursor in the current colour.
     virtual void writeChar(std::uint8_t ch) = 0;
     // Writes text as plain characters (never as a format); LF moves to the

@@ -117,6 +117,8 @@ typedef void (*QvWriteData)(const char* text, uint16_t length);              // 
 #ifdef __cplusplus
 }  // extern "C"
 
+#include "host/HostServices.h"
+
 namespace qv::slot {
 
 constexpr int kTableSize = 256;
@@ -194,8 +196,8 @@ constexpr std::int16_t kSeekSet = 0;
 constexpr std::int16_t kSeekCur = 1;
 constexpr std::int16_t kSeekEnd = 2;
 
-// The local-key handler's kind.
-constexpr std::uint16_t kKeyHandlerKind = 6;
+// The local-key handler's kind, as the module registers it.
+constexpr std::uint16_t kKeyHandlerKind = static_cast<std::uint16_t>(qv::kKeyHandlerKind);
 
 }  // namespace qv::slot
 #endif

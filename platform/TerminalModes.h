@@ -7,8 +7,8 @@
 namespace qv {
 
 // For keys one at a time: no echo, no line editing, no signals or flow
-// control from keys, 8 bits, a read returns each byte; output is processed
-// as before (LF goes out as CR LF).
+// control from keys, 8 bits, a read returns each byte; output processing
+// is kept (LF goes out as CR LF).
 termios keyInputModes(const termios& modes);
 
 // For a line that passes every byte as it is, both ways (cfmakeraw).

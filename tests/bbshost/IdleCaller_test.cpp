@@ -1,6 +1,6 @@
 // bbshost for a caller who sends nothing: the session sleeps until the
 // caller, the sysop's key file or a limit has something for it, and the
-// module's escape decoder still times its waits as before.
+// module's escape decoder gets the whole of its waits.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -92,8 +92,8 @@ TEST(DropFileTest, BadFilesNameTheFileAndTheLine) {
         {"negative time", withLine(9, "-5"), ":9: minutes left: -5 is out of range"},
         {"node too large", withLine(11, "70000"), ":11: node number: 70000 is out of range"},
         {"beyond 64 bits", withLine(3, "99999999999999999999"), ":3: baud rate: \"9999"},
-        // Found by fuzz_drop_file: the line went into the message as it was,
-        // control characters and all, and whole however long.
+        // A bad line goes into the message printable and cut when long
+        // (cases of fuzz_drop_file).
         {"control characters", withLine(3, "38\x01\x1b[2J"),
          ":3: baud rate: \"38??[2J\" is not a number"},
         {"a long line", withLine(8, std::string(5000, 'x')),

@@ -48,9 +48,9 @@ TEST(TransferRelayTest, UndoesIacIacAndDropsCommandsWhereverTheInputIsCut) {
         {std::string("\x18\xff\xf1\r\0\x8a", 6), std::string("\x18\r\0\x8a", 4), ""},  // NOP
         {"x\xff\xfa\x18\x01\xff\xf0y", "xy", ""},  // a subnegotiation
         {"\xff\xfb\x01z", "z", "\xff\xfe\x01"},    // WILL ECHO refused with DONT
-        // Found by fuzz_telnet_input: COMPRESS2, never agreed, made libtelnet
-        // inflate the rest; the tail of a subnegotiation longer than its
-        // buffer reached the program.
+        // COMPRESS2, never agreed, inflates nothing; the tail of a
+        // subnegotiation longer than libtelnet's buffer does not reach the
+        // program (both cases of fuzz_telnet_input).
         {"\xff\xfa\x56\xff\xf0zz", "zz", ""},
         {"\xff\xfa\x18" + std::string(20000, 'x') + "\xff\xf0zz", "zz", ""},
     };

@@ -123,10 +123,11 @@ TEST(TelnetWire, DoublesTheByteFfOnOutput) {
               "b");
 }
 
-// Found by fuzz_telnet_input: a COMPRESS2 subnegotiation that no one agreed
-// to made libtelnet inflate the rest of the input (a few bytes could become
-// megabytes of keys; plain keys after it were lost), and the tail of a
-// subnegotiation longer than libtelnet's buffer came out as keys.
+// A COMPRESS2 subnegotiation that no one agreed to does not make libtelnet
+// inflate the rest of the input (a few bytes would become megabytes of keys,
+// and plain keys after it would be lost), and the tail of a subnegotiation
+// longer than libtelnet's buffer does not come out as keys (both cases of
+// fuzz_telnet_input).
 TEST(TelnetWire, NoSubnegotiationChangesOrLeaksIntoTheKeys) {
     const std::string compress = std::string{IAC, SB, COMPRESS2, IAC, SE} + "keys";
     const std::string huge =
