@@ -4,6 +4,7 @@ BENCHBUILD ?= build-bench
 RELEASE    ?= build-release
 FUZZBUILD  ?= build-fuzz
 MEMCHECKBUILD ?= build-valgrind
+LINTBUILD  ?= build-lint
 FUZZ_SECONDS ?= 60
 WEB_PORT   ?= 8023
 PREFIX     ?= /usr/local
@@ -11,7 +12,7 @@ DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check memcheck demo demo-caller demo-web web sample bench fuzz clean format install uninstall
+.PHONY: all deps configure check memcheck demo demo-caller demo-web web sample bench fuzz lint clean format install uninstall
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -86,8 +87,16 @@ fuzz:
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	sh fuzz/run-all.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
+# clang-tidy's checks of .clang-tidy (every statement body in braces) over
+# the sources of the programs, the tests, the benches and the fuzz targets,
+# parsed with clang in a tree of their own; not part of make check.
+lint:
+	@sh tools/deps.sh lint
+	@test -f $(LINTBUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(LINTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=OFF -DQV_BENCH=ON -DQV_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	sh tools/lint.sh $(LINTBUILD) $(JOBS)
+
 format:
-	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o -path ./$(FUZZBUILD) -prune -o -path ./$(MEMCHECKBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+	find . -path ./build -prune -o -path ./$(BENCHBUILD) -prune -o -path ./$(FUZZBUILD) -prune -o -path ./$(MEMCHECKBUILD) -prune -o -path ./$(LINTBUILD) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BENCHBUILD) $(RELEASE) $(FUZZBUILD) $(MEMCHECKBUILD)
+	rm -rf $(BUILD) $(BENCHBUILD) $(RELEASE) $(FUZZBUILD) $(MEMCHECKBUILD) $(LINTBUILD)

@@ -43,8 +43,9 @@ void parseRecord(const std::uint8_t* r, SauceRecord& record) {
 // the block is not there as the record's count of lines says.
 std::size_t commentBlockSize(const std::uint8_t* tail, std::size_t recordAt, std::size_t lines) {
     const std::size_t blockSize = 5 + lines * kSauceCommentSize;
-    if (lines == 0 || blockSize > recordAt || !startsWith(tail + recordAt - blockSize, "COMNT"))
+    if (lines == 0 || blockSize > recordAt || !startsWith(tail + recordAt - blockSize, "COMNT")) {
         return 0;
+    }
     return blockSize;
 }
 
@@ -53,8 +54,9 @@ std::size_t commentBlockSize(const std::uint8_t* tail, std::size_t recordAt, std
 std::vector<std::string> parseComments(const std::uint8_t* tail, std::size_t recordAt,
                                        std::size_t lines) {
     const std::size_t blockSize = commentBlockSize(tail, recordAt, lines);
-    if (blockSize == 0)
+    if (blockSize == 0) {
         return {};
+    }
     std::vector<std::string> comments;
     for (std::size_t line = 0; line < lines; ++line) {
         comments.push_back(textField(tail + recordAt - blockSize + 5 + line * kSauceCommentSize,
@@ -70,10 +72,12 @@ bool endsInSauce(const std::uint8_t* bytes, std::size_t size) {
 }  // namespace
 
 int SauceRecord::width() const {
-    if (dataType == 1 || dataType == 6)  // character, XBin
+    if (dataType == 1 || dataType == 6) {  // character, XBin
         return typeInfo[0];
-    if (dataType == 5)  // binary text: the file type is half the width
+    }
+    if (dataType == 5) {  // binary text: the file type is half the width
         return fileType * 2;
+    }
     return 0;
 }
 
@@ -82,19 +86,22 @@ int SauceRecord::height() const {
 }
 
 std::size_t textBeforeSauce(const std::uint8_t* bytes, std::size_t size) {
-    if (!endsInSauce(bytes, size))
+    if (!endsInSauce(bytes, size)) {
         return size;
+    }
     const std::size_t recordAt = size - kSauceRecordSize;
     std::size_t end =
         recordAt - commentBlockSize(bytes, recordAt, bytes[recordAt + kCommentLinesAt]);
-    if (end > 0 && bytes[end - 1] == kSauceEndOfText)
+    if (end > 0 && bytes[end - 1] == kSauceEndOfText) {
         --end;
+    }
     return end;
 }
 
 bool parseSauce(const std::uint8_t* tail, std::size_t size, SauceRecord& record) {
-    if (!endsInSauce(tail, size))
+    if (!endsInSauce(tail, size)) {
         return false;
+    }
     const std::size_t recordAt = size - kSauceRecordSize;
     record = SauceRecord{};
     parseRecord(tail + recordAt, record);
@@ -104,11 +111,13 @@ bool parseSauce(const std::uint8_t* tail, std::size_t size, SauceRecord& record)
 
 SauceLookup readSauce(FileServices& files, const std::string& path, SauceRecord& record) {
     std::unique_ptr<Stream> file = files.open(path, "rb");
-    if (!file || file->seek(0, SeekFrom::kEnd) != 0)
+    if (!file || file->seek(0, SeekFrom::kEnd) != 0) {
         return SauceLookup::kUnreadable;
+    }
     const std::int64_t size = file->tell();
-    if (size < 0)
+    if (size < 0) {
         return SauceLookup::kUnreadable;
+    }
     const auto tailSize = static_cast<std::size_t>(
         std::min<std::int64_t>(size, static_cast<std::int64_t>(kSauceMaxTail)));
     std::vector<std::uint8_t> tail(tailSize);

@@ -101,10 +101,12 @@ bool parsePlace(std::string_view text, Options& options) {
 // What is wrong with an argument that parseArguments does not take.
 std::string wrongArgument(std::string_view argument, bool hasValue) {
     std::string text(argument);
-    if (!hasValue && (argument == "--mode" || argument == "--at"))
+    if (!hasValue && (argument == "--mode" || argument == "--at")) {
         return text + " needs a value";
-    if (!argument.empty() && argument[0] == '-')
+    }
+    if (!argument.empty() && argument[0] == '-') {
         return "unknown option " + text;
+    }
     return "one file only: " + text;
 }
 

@@ -52,8 +52,9 @@ void installExitSignalHandlers() {
     for (int signalNumber : kExitSignals) {
         struct sigaction previous {};
         sigaction(signalNumber, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN)
+        if (previous.sa_handler != SIG_IGN) {
             sigaction(signalNumber, &action, nullptr);
+        }
     }
     ::signal(SIGPIPE, SIG_IGN);
 }

@@ -3,7 +3,9 @@
 namespace qv {
 
 namespace {
-int columnsOfMode(std::uint8_t mode) { return mode <= 1 ? 40 : 80; }
+int columnsOfMode(std::uint8_t mode) {
+    return mode <= 1 ? 40 : 80;
+}
 }  // namespace
 
 PcScreen::PcScreen() {
@@ -22,7 +24,9 @@ PcScreen::VideoState PcScreen::videoState() const {
     return {mode_, static_cast<std::uint8_t>(columns_), page_};
 }
 
-bool PcScreen::isTextMode() const { return mode_ <= 3 || mode_ == 7; }
+bool PcScreen::isTextMode() const {
+    return mode_ <= 3 || mode_ == 7;
+}
 
 void PcScreen::setMode(std::uint8_t mode) {
     mode_ = mode;
@@ -43,8 +47,12 @@ void PcScreen::setActivePage(std::uint8_t page) {
 }
 
 std::uint8_t* PcScreen::segment(std::uint16_t segment) {
-    if (segment == kMonoSegment) return mono_.data();
-    if (segment == kColourSegment) return colour_.data();
+    if (segment == kMonoSegment) {
+        return mono_.data();
+    }
+    if (segment == kColourSegment) {
+        return colour_.data();
+    }
     return nullptr;
 }
 

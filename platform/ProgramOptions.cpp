@@ -25,16 +25,19 @@ int rejectCommandLine(const ProgramDescription& program, std::string_view proble
 }
 
 std::optional<GlyphEncoding> encodingOption(std::string_view argument) {
-    if (argument == "--utf8")
+    if (argument == "--utf8") {
         return GlyphEncoding::kUtf8;
-    if (argument == "--cp437")
+    }
+    if (argument == "--cp437") {
         return GlyphEncoding::kCp437;
+    }
     return std::nullopt;
 }
 
 GlyphEncoding chosenEncoding(std::optional<GlyphEncoding> chosen) {
-    if (chosen)
+    if (chosen) {
         return *chosen;
+    }
     return Terminal::localeIsUtf8() ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437;
 }
 

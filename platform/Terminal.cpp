@@ -38,23 +38,28 @@ RestoreState state;
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
 // Uses only async-signal-safe calls.
 void restoreState() {
-    if (!state.active)
+    if (!state.active) {
         return;
+    }
     state.active = 0;
-    if (state.fullScreen)
+    if (state.fullScreen) {
         writeAll(state.outputFd, state.leaveFullScreen);
-    if (state.rawMode)
+    }
+    if (state.rawMode) {
         tcsetattr(state.inputFd, TCSANOW, &state.saved);
+    }
 }
 
 void onResize(int) {
@@ -75,8 +80,9 @@ void installHandlers() {
 std::string_view environmentLocale() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
+        if (value != nullptr && *value != '\0') {
             return value;
+        }
     }
     return {};
 }
@@ -84,8 +90,9 @@ std::string_view environmentLocale() {
 // The character set part of a locale name (language_TERRITORY.codeset@modifier).
 std::string_view codesetOf(std::string_view locale) {
     std::size_t dot = locale.find('.');
-    if (dot == std::string_view::npos)
+    if (dot == std::string_view::npos) {
         return {};
+    }
     std::string_view codeset = locale.substr(dot + 1);
     return codeset.substr(0, codeset.find('@'));
 }
@@ -94,8 +101,9 @@ std::string_view codesetOf(std::string_view locale) {
 bool namesUtf8(std::string_view codeset) {
     std::string plain;
     for (char c : codeset) {
-        if (c != '-')
+        if (c != '-') {
             plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
     }
     return plain == "utf8";
 }
@@ -124,11 +132,13 @@ std::optional<TerminalSize> Terminal::size() const {
 }
 
 bool Terminal::enterRawMode() {
-    if (!inputIsTerminal_ || state.rawMode)
+    if (!inputIsTerminal_ || state.rawMode) {
         return false;
+    }
     termios saved{};
-    if (tcgetattr(inputFd_, &saved) != 0)
+    if (tcgetattr(inputFd_, &saved) != 0) {
         return false;
+    }
     const termios raw = keyInputModes(saved);
     state.active = 0;
     state.inputFd = inputFd_;
@@ -146,8 +156,9 @@ bool Terminal::enterRawMode() {
 }
 
 void Terminal::enterFullScreen(const TerminalControls& controls) {
-    if (!outputIsTerminal_ || state.fullScreen)
+    if (!outputIsTerminal_ || state.fullScreen) {
         return;
+    }
     state.active = 0;
     state.inputFd = inputFd_;
     state.outputFd = outputFd_;
@@ -165,20 +176,24 @@ void Terminal::restore() {
 }
 
 int Terminal::read(int timeoutMilliseconds) {
-    if (bufferStart_ < bufferEnd_)
+    if (bufferStart_ < bufferEnd_) {
         return buffer_[bufferStart_++];
-    if (ended_)
+    }
+    if (ended_) {
         return kEnd;
+    }
     pollfd input{inputFd_, POLLIN, 0};
     int ready = poll(&input, 1, timeoutMilliseconds);
     if (ready < 0) {
-        if (errno == EINTR)
+        if (errno == EINTR) {
             return kTimedOut;  // a signal (a resize): the caller asks again
+        }
         ended_ = true;
         return kEnd;
     }
-    if (ready == 0)
+    if (ready == 0) {
         return kTimedOut;
+    }
     ssize_t n;
     do {
         n = ::read(inputFd_, buffer_.data(), buffer_.size());
@@ -196,8 +211,9 @@ int Terminal::read(int timeoutMilliseconds) {
 void Terminal::write(std::string_view bytes) {
     while (!gone_ && !bytes.empty()) {
         ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0 && errno == EAGAIN) {
             pollfd output{outputFd_, POLLOUT, 0};
             poll(&output, 1, 100);
@@ -212,8 +228,9 @@ void Terminal::write(std::string_view bytes) {
 }
 
 bool Terminal::takeResize() {
-    if (!state.resized)
+    if (!state.resized) {
         return false;
+    }
     state.resized = 0;
     return true;
 }

@@ -7,8 +7,9 @@ namespace {
 // CUP with its defaults left out: row 1, column 1 are not sent.
 std::string ecma48CursorPosition(int row, int column) {
     std::string sequence = "\x1b[" + std::to_string(row + 1);
-    if (column > 0)
+    if (column > 0) {
         sequence += ';' + std::to_string(column + 1);
+    }
     return sequence + 'H';
 }
 

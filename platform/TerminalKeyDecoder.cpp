@@ -76,8 +76,9 @@ constexpr std::array<KeypadKey, 18> kKeypadFinals = {{
 
 int cursorScanCode(std::uint8_t final) {
     for (const FinalKey& key : kCursorFinals) {
-        if (key.final == final)
+        if (key.final == final) {
             return key.scanCode;
+        }
     }
     return 0;
 }
@@ -86,8 +87,9 @@ int cursorScanCode(std::uint8_t final) {
 int firstParameter(const std::string& parameters) {
     int value = 0;
     for (char c : parameters) {
-        if (c < '0' || c > '9' || value > 1000)
+        if (c < '0' || c > '9' || value > 1000) {
             break;
+        }
         value = value * 10 + (c - '0');
     }
     return value;
@@ -120,7 +122,9 @@ void TerminalKeyDecoder::feed(std::uint8_t byte) {
 }
 
 void TerminalKeyDecoder::expire() {
-    for (char c : typed_) output_.push_back(static_cast<std::uint8_t>(c));
+    for (char c : typed_) {
+        output_.push_back(static_cast<std::uint8_t>(c));
+    }
     endSequence();
 }
 
@@ -137,11 +141,13 @@ void TerminalKeyDecoder::endSequence() {
 
 void TerminalKeyDecoder::keepParameterByte(std::uint8_t byte) {
     typed_.push_back(static_cast<char>(byte));
-    if (parameters_.size() < kMaxParameters)
+    if (parameters_.size() < kMaxParameters) {
         parameters_.push_back(static_cast<char>(byte));
+    }
     // An endless parameter string is no key: stop keeping it as typed.
-    if (typed_.size() > kMaxParameters + 2)
+    if (typed_.size() > kMaxParameters + 2) {
         typed_.resize(kMaxParameters + 2);
+    }
 }
 
 void TerminalKeyDecoder::ground(std::uint8_t byte) {
@@ -235,8 +241,9 @@ void TerminalKeyDecoder::abandon(std::uint8_t byte) {
 void TerminalKeyDecoder::startCharacter(std::uint8_t byte) {
     // Lead bytes C2h..F4h start a character of two, three or four bytes;
     // anything else here is no character and is dropped.
-    if (byte < 0xC2 || byte > 0xF4)
+    if (byte < 0xC2 || byte > 0xF4) {
         return;
+    }
     continuations_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
     codePoint_ = byte & (0x3F >> continuations_);
     typed_.clear();
@@ -250,11 +257,13 @@ void TerminalKeyDecoder::continueCharacter(std::uint8_t byte) {
         return;
     }
     codePoint_ = codePoint_ << 6 | (byte & 0x3F);
-    if (--continuations_ > 0)
+    if (--continuations_ > 0) {
         return;
+    }
     state_ = State::kGround;
-    if (std::optional<std::uint8_t> ch = unicodeToCp437(codePoint_))
+    if (std::optional<std::uint8_t> ch = unicodeToCp437(codePoint_)) {
         output_.push_back(*ch);
+    }
 }
 
 void TerminalKeyDecoder::extendedKey(std::uint8_t scanCode) {

@@ -11,8 +11,9 @@ bool TerminalKeyboard::ready() {
 }
 
 bool TerminalKeyboard::waitReady(int timeoutMilliseconds) {
-    if (decoder_.output().empty())
+    if (decoder_.output().empty()) {
         takeIn(timeoutMilliseconds);
+    }
     return !decoder_.output().empty() || ended_;
 }
 
@@ -20,16 +21,18 @@ int TerminalKeyboard::waitByte() {
     while (decoder_.output().empty() && !ended_) {
         takeIn(-1);
     }
-    if (decoder_.output().empty())
+    if (decoder_.output().empty()) {
         return kEnd;
+    }
     std::uint8_t byte = decoder_.output().front();
     decoder_.output().pop_front();
     return byte;
 }
 
 int TerminalKeyboard::settlePending() {
-    if (!decoder_.pending())
+    if (!decoder_.pending()) {
         return -1;
+    }
     std::uint64_t now = clock_.milliseconds();
     std::uint64_t deadline = pendingSince_ + kEscapeDelayMilliseconds;
     if (now >= deadline) {
@@ -42,8 +45,9 @@ int TerminalKeyboard::settlePending() {
 void TerminalKeyboard::takeIn(int timeoutMilliseconds) {
     while (!ended_) {
         int left = settlePending();
-        if (!decoder_.output().empty())
+        if (!decoder_.output().empty()) {
             return;
+        }
         // A pending sequence waits no longer than its delay; an empty stream
         // waits as long as the caller allows.
         int wait = left >= 0 ? left : timeoutMilliseconds;
@@ -68,8 +72,9 @@ void TerminalKeyboard::takeIn(int timeoutMilliseconds) {
 }
 
 void TerminalKeyboard::feed(int byte) {
-    if (!decoder_.pending())
+    if (!decoder_.pending()) {
         pendingSince_ = clock_.milliseconds();
+    }
     decoder_.feed(static_cast<std::uint8_t>(byte));
 }
 

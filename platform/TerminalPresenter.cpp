@@ -22,11 +22,13 @@ bool bit(std::uint8_t attribute, int n) {
 // The parameters of a control that is one plain SGR sequence ("\x1b[1;33m"
 // gives "1;33", "\x1b[m" gives "0"); none for any other control.
 std::optional<std::string_view> sgrParameters(std::string_view control) {
-    if (control.size() < 3 || control.compare(0, 2, "\x1b[") != 0 || control.back() != 'm')
+    if (control.size() < 3 || control.compare(0, 2, "\x1b[") != 0 || control.back() != 'm') {
         return std::nullopt;
+    }
     std::string_view parameters = control.substr(2, control.size() - 3);
-    if (parameters.find_first_not_of("0123456789;") != std::string_view::npos)
+    if (parameters.find_first_not_of("0123456789;") != std::string_view::npos) {
         return std::nullopt;
+    }
     return parameters.empty() ? std::string_view("0") : parameters;
 }
 
@@ -56,8 +58,9 @@ void TerminalPresenter::present(const PcScreen& screen) {
     const std::uint8_t* cells = screen.visibleCells();
     // A graphics mode has no text to show; without cursor addressing no
     // cell can be put in its place.
-    if (cells == nullptr || !controls_.addressesCursor())
+    if (cells == nullptr || !controls_.addressesCursor()) {
         return;
+    }
     out_.clear();
     if (screen.columns() != columns_) {
         // A new geometry: what the terminal shows is of no use any more.
@@ -92,8 +95,9 @@ void TerminalPresenter::presentRow(const std::uint8_t* cells, int row, int colum
         }
         int end = column + 1;  // one past the last changed cell of the run
         for (int next = end; next < columns && next - end <= kMaxGap; ++next) {
-            if (changed(next))
+            if (changed(next)) {
                 end = next + 1;
+            }
         }
         sendRun(cells, row, column, end);
         column = end;
@@ -116,8 +120,9 @@ void TerminalPresenter::sendRun(const std::uint8_t* cells, int row, int from, in
 }
 
 void TerminalPresenter::moveTo(int row, int column) {
-    if (row == cursorRow_ && column == cursorColumn_)
+    if (row == cursorRow_ && column == cursorColumn_) {
         return;
+    }
     out_ += controls_.moveCursor(row, column);
     cursorRow_ = row;
     cursorColumn_ = column;
@@ -145,8 +150,9 @@ TerminalPresenter::Rendition TerminalPresenter::renditionOf(std::uint8_t attribu
 
 void TerminalPresenter::setAttribute(std::uint8_t attribute) {
     const Rendition rendition = renditionOf(attribute);
-    if (rendition_ && *rendition_ == rendition)
+    if (rendition_ && *rendition_ == rendition) {
         return;
+    }
     sendControls(renditionChange(rendition));
     rendition_ = rendition;
 }
@@ -161,32 +167,40 @@ std::vector<std::string_view> TerminalPresenter::renditionChange(const Rendition
                        (rendition_->reverse && !to.reverse);
     const Rendition from = reset ? Rendition{} : *rendition_;
     std::vector<std::string_view> controls;
-    if (reset)
+    if (reset) {
         controls.push_back(c.resetAttributes);
-    if (to.foreground >= 0 && to.foreground != from.foreground)
+    }
+    if (to.foreground >= 0 && to.foreground != from.foreground) {
         controls.push_back(c.foreground[static_cast<std::size_t>(to.foreground)]);
-    if (to.background >= 0 && to.background != from.background)
+    }
+    if (to.background >= 0 && to.background != from.background) {
         controls.push_back(c.background[static_cast<std::size_t>(to.background)]);
-    if (to.bold != from.bold)
+    }
+    if (to.bold != from.bold) {
         controls.push_back(to.bold ? c.bold : c.boldOff);
-    if (to.blink != from.blink)
+    }
+    if (to.blink != from.blink) {
         controls.push_back(to.blink ? c.blink : c.blinkOff);
-    if (to.reverse && !from.reverse)
+    }
+    if (to.reverse && !from.reverse) {
         controls.push_back(c.reverse);
+    }
     return controls;
 }
 
 void TerminalPresenter::sendControls(const std::vector<std::string_view>& controls) {
     std::string sgr;  // the parameters of plain SGR controls in a row
     auto flush = [&] {
-        if (!sgr.empty())
+        if (!sgr.empty()) {
             out_ += "\x1b[" + sgr + "m";
+        }
         sgr.clear();
     };
     for (std::string_view control : controls) {
         if (std::optional<std::string_view> parameters = sgrParameters(control)) {
-            if (!sgr.empty())
+            if (!sgr.empty()) {
                 sgr += ';';
+            }
             sgr += *parameters;
         } else {
             flush();
@@ -205,8 +219,9 @@ void TerminalPresenter::placeCursor(const PcScreen& screen) {
     int row = position >> 8;
     int column = position & 0xFF;
     bool visible = (screen.cursorShape() & 0x2000) == 0 && row < rows_ && column < columns_;
-    if (visible)
+    if (visible) {
         moveTo(row, column);
+    }
     if (!cursorVisible_ || *cursorVisible_ != visible) {
         out_ += visible ? controls_.showCursor : controls_.hideCursor;
         cursorVisible_ = visible;

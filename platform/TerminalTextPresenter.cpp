@@ -18,8 +18,9 @@ std::string TerminalTextPresenter::screenText(const PcScreen& screen, GlyphEncod
         int used = 0;  // columns up to the last one that is not blank
         for (int column = 0; cells != nullptr && column < columns; ++column) {
             std::uint8_t ch = cells[(row * columns + column) * 2];
-            if (ch != ' ' && ch != 0 && ch != 0xFF)
+            if (ch != ' ' && ch != 0 && ch != 0xFF) {
                 used = column + 1;
+            }
         }
         for (int column = 0; column < used; ++column) {
             text += terminalGlyph(cells[(row * columns + column) * 2], encoding);
@@ -31,8 +32,9 @@ std::string TerminalTextPresenter::screenText(const PcScreen& screen, GlyphEncod
 
 void TerminalTextPresenter::present(const PcScreen& screen) {
     std::string text = screenText(screen, encoding_, rows_);
-    if (presented_ && text == last_)
+    if (presented_ && text == last_) {
         return;
+    }
     sink_.write(text + "\f\n");
     last_ = std::move(text);
     presented_ = true;

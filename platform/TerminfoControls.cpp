@@ -42,8 +42,9 @@ std::string withoutPadding(std::string_view text) {
 // The raw string capability, empty when the terminal has none.
 std::string rawCapability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
         return {};
+    }
     return value;
 }
 
@@ -54,8 +55,9 @@ std::string capability(const char* name) {
 // The parameterised capability with its arguments filled in; empty when
 // the terminal has none.
 std::string withParameters(const std::string& raw, int first, int second = 0) {
-    if (raw.empty())
+    if (raw.empty()) {
         return {};
+    }
     const char* value = tiparm(raw.c_str(), first, second);
     return value != nullptr ? withoutPadding(value) : std::string();
 }
@@ -66,8 +68,9 @@ std::vector<std::string> colourStrings(const char* ansiName, const char* pcName,
     const std::string ansi = rawCapability(ansiName);
     const std::string pc = rawCapability(pcName);
     std::vector<std::string> colours;
-    if (ansi.empty() && pc.empty())
+    if (ansi.empty() && pc.empty()) {
         return colours;
+    }
     for (int colour = 0; colour < count; ++colour) {
         colours.push_back(ansi.empty() ? withParameters(pc, kPcColour[colour % 8] + (colour & 8))
                                        : withParameters(ansi, colour));
@@ -78,8 +81,9 @@ std::vector<std::string> colourStrings(const char* ansiName, const char* pcName,
 // 16 when the terminal has bright colours of their own, 8, or none.
 int usableColours() {
     const int colours = tigetnum("colors");
-    if (colours >= 16)
+    if (colours >= 16) {
         return 16;
+    }
     return colours >= 8 ? 8 : 0;
 }
 

@@ -21,8 +21,9 @@ class BoardWriter {
     bool directory(const std::string& name) {
         std::error_code failure;
         fs::create_directories(board_ / name, failure);
-        if (failure)
+        if (failure) {
             error = "cannot create " + (board_ / name).string() + ": " + failure.message();
+        }
         return !failure;
     }
 
@@ -31,8 +32,9 @@ class BoardWriter {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out)
+        if (!out) {
             error = "cannot write " + path.string();
+        }
         return static_cast<bool>(out);
     }
 
@@ -55,8 +57,9 @@ class BoardWriter {
 fs::path absoluteBoardPath(const std::string& boardDirectory) {
     std::error_code ignored;
     fs::path path = fs::absolute(boardDirectory, ignored).lexically_normal();
-    if (!path.has_filename())
+    if (!path.has_filename()) {
         path = path.parent_path();  // no trailing separator
+    }
     return path;
 }
 
@@ -65,14 +68,17 @@ fs::path absoluteBoardPath(const std::string& boardDirectory) {
 bool writeFileAreas(BoardWriter& board, const std::vector<FileArea>& areas) {
     for (const FileArea& area : areas) {
         std::string directory = areaDirectory(area.number);
-        if (!board.directory(directory))
+        if (!board.directory(directory)) {
             return false;
+        }
         for (const std::string& name : area.files) {
             std::string lower = name;
-            for (char& c : lower)
+            for (char& c : lower) {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (!board.file(directory + "/" + lower, areaFileContent(name, area.number)))
+            }
+            if (!board.file(directory + "/" + lower, areaFileContent(name, area.number))) {
                 return false;
+            }
         }
     }
     return board.file("file-areas", fileAreasFile(areas));

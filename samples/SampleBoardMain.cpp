@@ -24,13 +24,16 @@ constexpr qv::ProgramDescription kProgram{
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (std::optional<int> answered = qv::answerStandardOption(argument, kProgram, std::cout))
+        if (std::optional<int> answered = qv::answerStandardOption(argument, kProgram, std::cout)) {
             return *answered;
-        if (argument.rfind("--", 0) == 0)
+        }
+        if (argument.rfind("--", 0) == 0) {
             return qv::rejectCommandLine(kProgram, "unknown option " + argument, std::cerr);
+        }
     }
-    if (argc != 3)
+    if (argc != 3) {
         return qv::rejectCommandLine(kProgram, "two directories are needed", std::cerr);
+    }
     std::string error = qv::buildSampleBoard(argv[1], argv[2]);
     if (!error.empty()) {
         std::fprintf(stderr, "make-sample-board: %s\n", error.c_str());

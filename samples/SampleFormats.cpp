@@ -121,10 +121,12 @@ Bytes signatureBase(const std::vector<Signature>& signatures) {
 std::string dosText(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\r')
+        if (c == '\r') {
             continue;  // a source that already has CR LF
-        if (c == '\n')
+        }
+        if (c == '\n') {
             out += '\r';
+        }
         out += c;
     }
     return out;
@@ -141,7 +143,9 @@ Bytes areaFileContent(const std::string& name, std::int16_t area) {
     // A small linear congruential generator seeded from the name, so that
     // every build of the board holds the same files.
     std::uint32_t state = 2166136261u;
-    for (unsigned char c : name) state = (state ^ c) * 16777619u;
+    for (unsigned char c : name) {
+        state = (state ^ c) * 16777619u;
+    }
     std::size_t size = 2048 + state % 16384;
     for (std::size_t i = 0; i < size; ++i) {
         state = state * 1664525u + 1013904223u;
@@ -158,8 +162,9 @@ std::string fileAreasFile(const std::vector<FileArea>& areas) {
     std::string text =
         "# The file areas of the Sample BBS for downloads: NUMBER DIRECTORY.\n"
         "# Directories are relative to this file; DOS paths work too.\n";
-    for (const FileArea& area : areas)
+    for (const FileArea& area : areas) {
         text += std::to_string(area.number) + " " + areaDirectory(area.number) + "\n";
+    }
     return text;
 }
 

@@ -15,11 +15,13 @@ namespace {
 // A source file, read whole.
 bool readFile(const std::string& path, std::string& content) {
     std::error_code failure;
-    if (!std::filesystem::is_regular_file(path, failure))
+    if (!std::filesystem::is_regular_file(path, failure)) {
         return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return false;
+    }
     std::ostringstream text;
     text << in.rdbuf();
     content = text.str();
@@ -35,13 +37,15 @@ struct SourceLine {
 
 bool readLines(const std::string& path, std::vector<SourceLine>& lines) {
     std::string content;
-    if (!readFile(path, content))
+    if (!readFile(path, content)) {
         return false;
+    }
     std::istringstream in(content);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         if (line.empty() || line[0] == '#' || line.find_first_not_of(' ') == std::string::npos) {
             continue;
         }
@@ -67,8 +71,9 @@ std::string takeWord(std::string& text) {
 }
 
 bool parseNumber(const std::string& word, int base, unsigned long max, unsigned long& value) {
-    if (word.empty())
+    if (word.empty()) {
         return false;
+    }
     std::size_t used = 0;
     try {
         value = std::stoul(word, &used, base);
@@ -94,8 +99,9 @@ class SourceReader {
   private:
     bool lines(const std::string& name, std::vector<SourceLine>& lines) {
         file_ = name;
-        if (readLines(directory_ + "/" + name, lines))
+        if (readLines(directory_ + "/" + name, lines)) {
             return true;
+        }
         error_ = "cannot read " + directory_ + "/" + name;
         return false;
     }
@@ -111,36 +117,40 @@ class SourceReader {
 
 bool SourceReader::settings(BoardSettings& settings) {
     std::vector<SourceLine> source;
-    if (!lines("board.txt", source))
+    if (!lines("board.txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::size_t equals = line.text.find('=');
-        if (equals == std::string::npos)
+        if (equals == std::string::npos) {
             return fail(line, "expected <key> = <value>");
+        }
         std::string key = line.text.substr(0, equals);
         std::string value = line.text.substr(equals + 1);
         key = takeWord(key);
         value = takeWord(value);
-        if (key == "DisplayFiles")
+        if (key == "DisplayFiles") {
             settings.displayFiles = value;
-        else if (key == "UserBase")
+        } else if (key == "UserBase") {
             settings.userBase = value;
-        else if (key == "Signatures")
+        } else if (key == "Signatures") {
             settings.signatures = value;
-        else if (key == "Editor")
+        } else if (key == "Editor") {
             settings.editor = value;
-        else if (key == "Language")
+        } else if (key == "Language") {
             settings.language = value;
-        else
+        } else {
             return fail(line, "unknown key " + key);
+        }
     }
     return true;
 }
 
 bool SourceReader::areas(std::vector<FileArea>& areas) {
     std::vector<SourceLine> source;
-    if (!lines("areas.txt", source))
+    if (!lines("areas.txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::string rest = line.text;
         std::string word = takeWord(rest);
@@ -163,8 +173,9 @@ bool SourceReader::areas(std::vector<FileArea>& areas) {
 
 bool SourceReader::topFiles(std::vector<TopFile>& topFiles) {
     std::vector<SourceLine> source;
-    if (!lines("topfiles.txt", source))
+    if (!lines("topfiles.txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::string rest = line.text;
         TopFile file;
@@ -187,8 +198,9 @@ bool SourceReader::topFiles(std::vector<TopFile>& topFiles) {
 
 bool SourceReader::users(std::vector<BoardUser>& users) {
     std::vector<SourceLine> source;
-    if (!lines("users.txt", source))
+    if (!lines("users.txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::string rest = line.text;
         unsigned long key = 0;
@@ -202,8 +214,9 @@ bool SourceReader::users(std::vector<BoardUser>& users) {
 
 bool SourceReader::signatures(std::vector<Signature>& signatures) {
     std::vector<SourceLine> source;
-    if (!lines("signatures.txt", source))
+    if (!lines("signatures.txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::string rest = line.text;
         unsigned long key = 0;
@@ -211,9 +224,12 @@ bool SourceReader::signatures(std::vector<Signature>& signatures) {
             return fail(line, "expected <user key in hex> <signature>");
         }
         std::string text;
-        for (char c : rest) text += c == '|' ? std::string("\r\n") : std::string(1, c);
-        if (text.size() > 600)
+        for (char c : rest) {
+            text += c == '|' ? std::string("\r\n") : std::string(1, c);
+        }
+        if (text.size() > 600) {
             return fail(line, "a signature holds at most 600 bytes");
+        }
         signatures.push_back({static_cast<std::uint32_t>(key), text});
     }
     return true;
@@ -221,10 +237,13 @@ bool SourceReader::signatures(std::vector<Signature>& signatures) {
 
 bool SourceReader::prompts(const std::string& language, std::vector<Prompt>& prompts) {
     std::string name = language;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     std::vector<SourceLine> source;
-    if (!lines(name + ".txt", source))
+    if (!lines(name + ".txt", source)) {
         return false;
+    }
     for (const SourceLine& line : source) {
         std::string rest = line.text;
         unsigned long normal = 0, highlight = 0;
@@ -250,7 +269,9 @@ bool SourceReader::text(const std::string& name, std::string& content) {
 // The display file: "^[" stands for ESC; the line end of the source is not
 // part of it.
 std::string displayFile(std::string source) {
-    while (!source.empty() && (source.back() == '\n' || source.back() == '\r')) source.pop_back();
+    while (!source.empty() && (source.back() == '\n' || source.back() == '\r')) {
+        source.pop_back();
+    }
     std::string bytes;
     for (std::size_t i = 0; i < source.size(); ++i) {
         if (source[i] == '^' && i + 1 < source.size() && source[i + 1] == '[') {

@@ -2,7 +2,8 @@
 # Installs, with apt-get, whatever the build and the tests need that is
 # missing, and the web caller's packages from the npm registry (through
 # web-packages.sh); does nothing when all is there. "deps.sh bench" adds what
-# the benchmarks need, "deps.sh fuzz" what the fuzz targets need.
+# the benchmarks need, "deps.sh fuzz" what the fuzz targets need, "deps.sh
+# lint" what make lint needs.
 set -e
 need="cmake g++ make libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux libtelnet-dev inetutils-telnet socat valgrind"
 # The transfer programs of downloads, and a telnet caller that receives
@@ -15,6 +16,7 @@ need="$need systemd"
 need="$need websockify chromium"
 [ "$1" = bench ] && need="$need libvterm-dev pkg-config"
 [ "$1" = fuzz ] && need="$need clang libclang-rt-14-dev"
+[ "$1" = lint ] && need="$need clang clang-tidy libvterm-dev pkg-config"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -80,13 +80,15 @@ std::string usageText() {
 // --help, --version or another option in place of the mode word: its exit
 // code; none when the first argument is no option (the modes take it).
 std::optional<int> answerOption(const std::vector<std::string>& args) {
-    if (args.empty() || args[0].rfind("--", 0) != 0)
+    if (args.empty() || args[0].rfind("--", 0) != 0) {
         return std::nullopt;
+    }
     const std::string usage = usageText();
     const qv::ProgramDescription program{"qelutil", std::string_view(qv::kQelutilVersion).substr(1),
                                          usage};
-    if (std::optional<int> answered = qv::answerStandardOption(args[0], program, std::cout))
+    if (std::optional<int> answered = qv::answerStandardOption(args[0], program, std::cout)) {
         return answered;
+    }
     return qv::rejectCommandLine(program, "unknown option " + args[0], std::cerr);
 }
 
@@ -94,8 +96,9 @@ std::optional<int> answerOption(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (std::optional<int> answered = answerOption(args))
+    if (std::optional<int> answered = answerOption(args)) {
         return *answered;
+    }
     Utf8OutputBuffer out(std::cout.rdbuf());
     Utf8OutputBuffer err(std::cerr.rdbuf());
     if (qv::Terminal::localeIsUtf8()) {

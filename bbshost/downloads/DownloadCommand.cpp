@@ -71,8 +71,9 @@ std::optional<DownloadCommand> parseDownloadCommand(std::string_view text) {
         }
         start = end;
     }
-    if (!haveFiles)
+    if (!haveFiles) {
         return std::nullopt;
+    }
     return command;
 }
 
@@ -80,13 +81,15 @@ FileRequest parseFileRequest(std::string_view text) {
     FileRequest request{std::string(text), std::nullopt, ""};
     std::string_view form = trimmed(text);
     std::size_t close = form.find(']');
-    if (form.empty() || form.front() != '[' || close == std::string_view::npos)
+    if (form.empty() || form.front() != '[' || close == std::string_view::npos) {
         return request;
+    }
     std::string_view digits = form.substr(1, close - 1);
     std::optional<std::int64_t> area = parseDecimal(digits);
     bool plainDigits = !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
-    if (!area || !plainDigits || *area > 65535)
+    if (!area || !plainDigits || *area > 65535) {
         return request;
+    }
     request.area = static_cast<std::uint16_t>(*area);
     request.name = std::string(form.substr(close + 1));
     return request;

@@ -15,15 +15,18 @@ namespace {
 std::optional<DownloadFile> findInArea(const std::string& directory, const std::string& name,
                                        std::uint16_t area) {
     std::optional<std::string> dir = resolveDosPath(directory, LastComponent::kMustExist);
-    if (!dir)
+    if (!dir) {
         return std::nullopt;
+    }
     std::optional<std::string> entry = findEntryIgnoringCase(*dir, name);
-    if (!entry)
+    if (!entry) {
         return std::nullopt;
+    }
     std::string path = joinLinuxPath(*dir, *entry);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
+    }
     return DownloadFile{path, *entry, area, static_cast<std::uint64_t>(info.st_size)};
 }
 
@@ -60,8 +63,9 @@ DownloadSelection selectDownloadFiles(const std::vector<FileRequest>& requests,
             selection.skipped.push_back(shown + ": not in file area " + number + ", skipped");
             continue;
         }
-        if (taken.insert(file->path).second)
+        if (taken.insert(file->path).second) {
             selection.files.push_back(*file);
+        }
     }
     return selection;
 }

@@ -16,17 +16,20 @@ class Download {
 
     void perform(std::string_view text) {
         std::optional<DownloadCommand> command = parseDownloadCommand(text);
-        if (!command)
+        if (!command) {
             return refuse("There is nothing to send.",
                           "not a download command: \"" + printable(text) + "\"");
+        }
         // A board without file areas has no downloads: the request is only
         // recorded, as by a host that sends no files.
-        if (!setup_.areas || !setup_.protocols)
+        if (!setup_.areas || !setup_.protocols) {
             return line_.log("download: no file areas configured, nothing sent");
+        }
         std::optional<TransferProtocol> protocol = setup_.protocols->find(command->protocolKey);
-        if (!protocol)
+        if (!protocol) {
             return refuse(unknownProtocol(command->protocolKey),
                           unknownProtocol(command->protocolKey));
+        }
         const Result<std::vector<FileRequest>> requests = requestsOf(*command);
         if (!requests) {
             return refuse("The list of files cannot be read.", requests.error());
@@ -36,15 +39,17 @@ class Download {
             line_.tellCaller(skipped);
             line_.log("download " + skipped);
         }
-        if (selection.files.empty())
+        if (selection.files.empty()) {
             return refuse("There is nothing to send.", "nothing to send");
+        }
         send(*protocol, selection.files);
     }
 
   private:
     static std::string unknownProtocol(char key) {
-        if (key == 0)
+        if (key == 0) {
             return "No transfer protocol is chosen; nothing sent.";
+        }
         return "Protocol " + printable(std::string(1, key)) + " is not known; nothing sent.";
     }
 
@@ -58,7 +63,9 @@ class Download {
 
     void send(const TransferProtocol& protocol, const std::vector<DownloadFile>& files) {
         std::vector<std::string> paths;
-        for (const DownloadFile& file : files) paths.push_back(file.path);
+        for (const DownloadFile& file : files) {
+            paths.push_back(file.path);
+        }
         std::vector<std::vector<std::string>> runs = TransferProtocols::runs(protocol, paths);
         std::size_t next = 0;  // the first file of the next run
         bool goOn = true;
@@ -67,7 +74,9 @@ class Download {
             std::size_t count = run.size() - protocol.command.size();
             TransferOutcome outcome =
                 goOn ? transfer(run) : TransferOutcome{TransferResult::kFailed, "not sent"};
-            for (std::size_t i = next; i < next + count; ++i) logFile(files[i], protocol, outcome);
+            for (std::size_t i = next; i < next + count; ++i) {
+                logFile(files[i], protocol, outcome);
+            }
             next += count;
             goOn = goOn && outcome.result == TransferResult::kCompleted;
             noReceiver = noReceiver || outcome.result == TransferResult::kNoReceiver;
@@ -83,8 +92,9 @@ class Download {
 
     TransferOutcome transfer(const std::vector<std::string>& argv) {
         std::optional<TransferDescriptors> caller = line_.handOver();
-        if (!caller)
+        if (!caller) {
             return TransferOutcome{TransferResult::kCarrierLost, "not sent"};
+        }
         TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs,
                             setup_.receiverWaitMs};
         TransferOutcome outcome = runTransfer(argv, *caller, watch, line_.clock());

@@ -16,8 +16,9 @@ namespace {
 // The line without its comment: "#" at its start or after white space.
 std::string_view withoutComment(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
             return line.substr(0, i);
+        }
     }
     return line;
 }
@@ -39,8 +40,9 @@ std::string directoryPart(const std::string& path) {
 
 std::optional<std::string> FileAreas::directory(std::uint16_t area) const {
     auto found = directories_.find(area);
-    if (found == directories_.end())
+    if (found == directories_.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -60,19 +62,23 @@ Result<FileAreas> readFileAreas(const std::string& path) {
     for (std::size_t i = 0; i < lines->size(); ++i) {
         std::string at = path + ":" + std::to_string(i + 1) + ": ";
         std::string_view line = trimmed(withoutComment((*lines)[i]));
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
         std::size_t gap = line.find_first_of(" \t");
         std::optional<std::int64_t> number = parseDecimal(line.substr(0, gap));
         std::string_view directory =
             gap == std::string_view::npos ? std::string_view() : trimmed(line.substr(gap));
-        if (!number || *number < 0 || *number > 65535 || directory.empty())
+        if (!number || *number < 0 || *number > 65535 || directory.empty()) {
             return failure(at + "not an area line (NUMBER DIRECTORY, NUMBER 0 to 65535)");
+        }
         std::string absolute(directory);
-        if (!isDosRooted(directory))
+        if (!isDosRooted(directory)) {
             absolute = base + absolute;
-        if (!areas.add(static_cast<std::uint16_t>(*number), absolute))
+        }
+        if (!areas.add(static_cast<std::uint16_t>(*number), absolute)) {
             return failure(at + "area " + std::to_string(*number) + " is configured twice");
+        }
     }
     return areas;
 }

@@ -46,8 +46,9 @@ class SpawnSetup {
     }
     ~SpawnSetup() {
         for (int fd : copies_) {
-            if (fd >= 0)
+            if (fd >= 0) {
                 ::close(fd);
+            }
         }
         posix_spawn_file_actions_destroy(&actions_);
         posix_spawnattr_destroy(&attributes_);
@@ -84,7 +85,9 @@ Result<TransferChild> TransferChild::start(const std::vector<std::string>& argv,
         return qv::failure("cannot start " + argv[0] + ": " + std::strerror(errno));
     }
     std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
     args.push_back(nullptr);
     pid_t pid = -1;
     int failure =
@@ -113,12 +116,14 @@ void TransferChild::reaped(int status) {
 }
 
 bool TransferChild::exited() {
-    if (pid_ <= 0)
+    if (pid_ <= 0) {
         return true;
+    }
     int status = 0;
     pid_t got = ::waitpid(pid_, &status, WNOHANG);
-    if (got == pid_ || (got < 0 && errno == ECHILD))
+    if (got == pid_ || (got < 0 && errno == ECHILD)) {
         reaped(got == pid_ ? status : 0);
+    }
     return pid_ <= 0;
 }
 
@@ -126,14 +131,16 @@ void TransferChild::wait() {
     while (pid_ > 0) {
         int status = 0;
         pid_t got = ::waitpid(pid_, &status, 0);
-        if (got == pid_ || (got < 0 && errno != EINTR))
+        if (got == pid_ || (got < 0 && errno != EINTR)) {
             reaped(got == pid_ ? status : 0);
+        }
     }
 }
 
 void TransferChild::stop(int graceMs) {
-    if (exited())
+    if (exited()) {
         return;
+    }
     ::kill(pid_, SIGTERM);
     const ClockWait grace(*clock_, static_cast<std::uint64_t>(std::max(graceMs, 0)));
     while (!exited() && !grace.over()) {
@@ -146,8 +153,9 @@ void TransferChild::stop(int graceMs) {
 }
 
 std::string describeStatus(int status) {
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status)) {
         return "killed by signal " + std::to_string(WTERMSIG(status));
+    }
     return "exit " + std::to_string(WEXITSTATUS(status));
 }
 

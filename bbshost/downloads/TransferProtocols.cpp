@@ -13,7 +13,9 @@ char keyOf(char c) {
 std::vector<std::string> words(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::vector<std::string> result;
-    for (std::string word; in >> word;) result.push_back(word);
+    for (std::string word; in >> word;) {
+        result.push_back(word);
+    }
     return result;
 }
 
@@ -34,15 +36,18 @@ Result<void> TransferProtocols::set(std::string_view option) {
         return failure("\"" + std::string(option) + "\" is not K=COMMAND");
     }
     std::string name;
-    for (const std::string& word : command) name += (name.empty() ? "" : " ") + word;
+    for (const std::string& word : command) {
+        name += (name.empty() ? "" : " ") + word;
+    }
     protocols_[keyOf(option[0])] = {name, command, false};
     return {};
 }
 
 std::optional<TransferProtocol> TransferProtocols::find(char key) const {
     auto found = protocols_.find(keyOf(key));
-    if (key == 0 || found == protocols_.end())
+    if (key == 0 || found == protocols_.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -50,8 +55,9 @@ std::vector<std::vector<std::string>> TransferProtocols::runs(
     const TransferProtocol& protocol, const std::vector<std::string>& files) {
     std::vector<std::vector<std::string>> result;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (result.empty() || protocol.oneFileARun)
+        if (result.empty() || protocol.oneFileARun) {
             result.push_back(protocol.command);
+        }
         result.back().push_back(files[i]);
     }
     return result;

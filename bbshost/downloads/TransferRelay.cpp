@@ -37,10 +37,11 @@ void takeData(Targets& targets, const char* bytes, std::size_t size) {
 
 void onTelnetEvent(telnet_t*, telnet_event_t* event, void* user) {
     Targets& targets = *static_cast<Targets*>(user);
-    if (event->type == TELNET_EV_DATA && targets.data)
+    if (event->type == TELNET_EV_DATA && targets.data) {
         takeData(targets, event->data.buffer, event->data.size);
-    else if (event->type == TELNET_EV_SEND && targets.line)
+    } else if (event->type == TELNET_EV_SEND && targets.line) {
         targets.line->append(event->data.buffer, event->data.size);
+    }
 }
 
 }  // namespace
@@ -58,14 +59,16 @@ TelnetTransferRelay::TelnetTransferRelay(TelnetLineEnds lineEnds)
 }
 
 TelnetTransferRelay::~TelnetTransferRelay() {
-    if (telnet_->state)
+    if (telnet_->state) {
         telnet_free(telnet_->state);
+    }
 }
 
 void TelnetTransferRelay::fromProgram(const std::uint8_t* bytes, std::size_t size,
                                       std::string& toCaller) {
-    if (!telnet_->state)
+    if (!telnet_->state) {
         return;
+    }
     std::string_view data(reinterpret_cast<const char*>(bytes), size);
     std::string nvt;
     if (lineEnds_.nvtToCaller) {
@@ -79,8 +82,9 @@ void TelnetTransferRelay::fromProgram(const std::uint8_t* bytes, std::size_t siz
 
 void TelnetTransferRelay::fromCaller(const std::uint8_t* bytes, std::size_t size,
                                      std::string& toProgram, std::string& toCaller) {
-    if (!telnet_->state)
+    if (!telnet_->state) {
         return;
+    }
     std::string commands;
     telnet_->subnegotiations.remove(std::string_view(reinterpret_cast<const char*>(bytes), size),
                                     commands);

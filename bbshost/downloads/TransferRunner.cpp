@@ -35,8 +35,9 @@ class ErrorOutput {
   public:
     bool open() {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
             return false;
+        }
         read_.reset(fds[0]);
         write_.reset(fds[1]);
         setNonBlocking(fds[0]);
@@ -53,14 +54,17 @@ class ErrorOutput {
             ssize_t got = ::read(read_.get(), block, sizeof block);
             if (got > 0) {
                 text_.append(block, static_cast<std::size_t>(got));
-                if (text_.size() > kErrorTail)
+                if (text_.size() > kErrorTail) {
                     text_.erase(0, text_.size() - kErrorTail);
+                }
                 continue;
             }
-            if (got == 0 || (errno != EINTR && errno != EAGAIN))
+            if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 read_.reset();
-            if (got < 0 && errno == EINTR)
+            }
+            if (got < 0 && errno == EINTR) {
                 continue;
+            }
             return;
         }
     }
@@ -70,8 +74,9 @@ class ErrorOutput {
         std::string line, last;
         for (char c : text_) {
             if (c == '\n' || c == '\r') {
-                if (line.find_first_not_of(' ') != std::string::npos)
+                if (line.find_first_not_of(' ') != std::string::npos) {
                     last = line;
+                }
                 line.clear();
             } else if (static_cast<unsigned char>(c) >= ' ') {
                 line += c;
@@ -127,12 +132,14 @@ TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors,
                      : aborted           ? TransferResult::kAborted
                      : receiver.gaveUp() ? TransferResult::kNoReceiver
                                          : TransferResult::kFailed;
-    if (outcome.result == TransferResult::kNoReceiver)
+    if (outcome.result == TransferResult::kNoReceiver) {
         return TransferOutcome{outcome.result, receiver.detail()};
+    }
     outcome.detail = describeStatus(status);
     std::string last = errors.lastLine();
-    if (!success && !last.empty())
+    if (!success && !last.empty()) {
         outcome.detail += ": " + last;
+    }
     return outcome;
 }
 
@@ -160,8 +167,9 @@ class DirectTransfer {
         std::optional<ClockWait> grace;  // from the lost carrier on
         while (!child.exited()) {
             pollOnce(child, errors);
-            if (!lost_ && watch_.hangup && watch_.hangup())
+            if (!lost_ && watch_.hangup && watch_.hangup()) {
                 lost_ = true;
+            }
             if (lost_ && !grace) {
                 grace.emplace(clock_, static_cast<std::uint64_t>(watch_.graceMs));
                 toProgram_.reset();  // the program sees its input end
@@ -181,14 +189,18 @@ class DirectTransfer {
                          {errors.readEnd(), POLLIN, 0},
                          {!lost_ && pending_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
                          {toProgramOpen && !pending_.empty() ? toProgram_.get() : -1, POLLOUT, 0}};
-        if (::poll(fds, 4, kTickMs) <= 0)
+        if (::poll(fds, 4, kTickMs) <= 0) {
             return;
-        if (fds[1].revents)
+        }
+        if (fds[1].revents) {
             errors.take();
-        if (fds[2].revents)
+        }
+        if (fds[2].revents) {
             readCaller();
-        if (fds[3].revents)
+        }
+        if (fds[3].revents) {
             writeProgram();
+        }
     }
 
     // The caller's descriptor may be blocking (it is the program's output as
@@ -198,8 +210,9 @@ class DirectTransfer {
         ssize_t got = ::read(caller_.in, block, sizeof block);
         if (got > 0) {
             receiver_.noteAnswer();
-            if (toProgram_.get() >= 0)
+            if (toProgram_.get() >= 0) {
                 pending_.append(block, static_cast<std::size_t>(got));
+            }
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             lost_ = true;
         }
@@ -247,8 +260,9 @@ class RelayedTransfer {
         std::optional<ClockWait> flush;  // from the program's end on
         while (!finished(flush)) {
             pollOnce(child, errors);
-            if (!lost_ && watch_.hangup && watch_.hangup())
+            if (!lost_ && watch_.hangup && watch_.hangup()) {
                 loseCarrier();
+            }
             if (!flush && child.exited()) {
                 flush.emplace(clock_, kFlushMs);
                 drainProgram();
@@ -276,18 +290,24 @@ class RelayedTransfer {
                          {programOpen ? program_.get() : -1, programEvents, 0},
                          {!lost_ && toProgram_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
                          {!lost_ && !toCaller_.empty() ? caller_.out : -1, POLLOUT, 0}};
-        if (::poll(fds, 5, kTickMs) <= 0)
+        if (::poll(fds, 5, kTickMs) <= 0) {
             return;
-        if (fds[1].revents)
+        }
+        if (fds[1].revents) {
             errors.take();
-        if (fds[3].revents)
+        }
+        if (fds[3].revents) {
             readCaller();
-        if (fds[4].revents)
+        }
+        if (fds[4].revents) {
             writeSome(caller_.out, toCaller_, true);
-        if (fds[2].revents & POLLOUT)
+        }
+        if (fds[2].revents & POLLOUT) {
             writeSome(program_.get(), toProgram_, false);
-        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR))
+        }
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
             readProgram();
+        }
     }
 
     void readCaller() {
@@ -297,8 +317,9 @@ class RelayedTransfer {
             std::size_t before = toProgram_.size();
             fromCaller(block, static_cast<std::size_t>(got));
             // Telnet commands alone are no answer of a receiver.
-            if (toProgram_.size() > before)
+            if (toProgram_.size() > before) {
                 receiver_.noteAnswer();
+            }
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
             if (cancels_.feed(data, toProgram_.size() - before)) {
                 startGrace();
@@ -311,10 +332,11 @@ class RelayedTransfer {
     void readProgram() {
         std::uint8_t block[kChunk];
         ssize_t got = ::read(program_.get(), block, sizeof block);
-        if (got > 0)
+        if (got > 0) {
             fromProgram(block, static_cast<std::size_t>(got));
-        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             program_.reset();
+        }
     }
 
     // What the program wrote before it ended still goes to the caller.
@@ -322,8 +344,9 @@ class RelayedTransfer {
         while (program_.get() >= 0 && toCaller_.size() < 16 * kMaxPending) {
             std::uint8_t block[kChunk];
             ssize_t got = ::read(program_.get(), block, sizeof block);
-            if (got <= 0)
+            if (got <= 0) {
                 break;
+            }
             fromProgram(block, static_cast<std::size_t>(got));
         }
         program_.reset();
@@ -332,27 +355,30 @@ class RelayedTransfer {
 
     // The bytes as they go on: through the telnet layer, or as they are.
     void fromCaller(const std::uint8_t* bytes, std::size_t size) {
-        if (caller_.telnet)
+        if (caller_.telnet) {
             relay_.fromCaller(bytes, size, toProgram_, toCaller_);
-        else
+        } else {
             toProgram_.append(reinterpret_cast<const char*>(bytes), size);
+        }
     }
     void fromProgram(const std::uint8_t* bytes, std::size_t size) {
-        if (caller_.telnet)
+        if (caller_.telnet) {
             relay_.fromProgram(bytes, size, toCaller_);
-        else
+        } else {
             toCaller_.append(reinterpret_cast<const char*>(bytes), size);
+        }
     }
 
     void writeSome(int fd, std::string& pending, bool toCaller) {
         ssize_t put = ::write(fd, pending.data(), pending.size());
-        if (put > 0)
+        if (put > 0) {
             pending.erase(0, static_cast<std::size_t>(put));
-        else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-            if (toCaller)
+        } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            if (toCaller) {
                 loseCarrier();
-            else
+            } else {
                 program_.reset();
+            }
         }
     }
 
@@ -361,8 +387,9 @@ class RelayedTransfer {
     void loseCarrier() {
         lost_ = true;
         toCaller_.clear();
-        if (program_.get() >= 0)
+        if (program_.get() >= 0) {
             ::shutdown(program_.get(), SHUT_RDWR);
+        }
         startGrace();
     }
 
@@ -396,15 +423,17 @@ TransferOutcome notStarted(std::string why) {
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
                             const TransferWatch& watch, Clock& clock) {
     ErrorOutput errors;
-    if (!errors.open())
+    if (!errors.open()) {
         return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
     // sz flushes a terminal it holds as it ends; on a pseudo-terminal that
     // throws away what the other side has not read yet (Zmodem's closing
     // "OO"). So no program is given the terminal: it is relayed.
     if (!caller.telnet && !::isatty(caller.in)) {
         int input[2];
-        if (::pipe2(input, O_CLOEXEC) != 0)
+        if (::pipe2(input, O_CLOEXEC) != 0) {
             return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));
+        }
         UniqueFd programInput(input[0]);
         UniqueFd toProgram(input[1]);
         setNonBlocking(toProgram.get());
@@ -423,8 +452,9 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     }
     ScopedTerminalModes raw(caller.in, transparentModes);
     int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
         return notStarted(std::string("cannot make a socket pair: ") + std::strerror(errno));
+    }
     UniqueFd hostEnd(pair[0]);
     UniqueFd programEnd(pair[1]);
     Result<TransferChild> child =

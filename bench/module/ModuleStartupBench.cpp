@@ -69,8 +69,9 @@ double readOnce(qv::FileServices& files, const std::string& path) {
     std::size_t got = stream ? stream->read(buffer.data(), buffer.size()) : 0;
     stream.reset();
     double seconds = secondsSince(start);
-    if (got != buffer.size())
+    if (got != buffer.size()) {
         std::fprintf(stderr, "short read\n");
+    }
     return seconds;
 }
 
@@ -85,8 +86,9 @@ double moduleRun(qv::FileServices& files, const std::string& directory) {
     Clock::time_point start = Clock::now();
     std::int16_t result = qv::runQuorvik(host, qv::makeConsoleKeySource);
     double seconds = secondsSince(start);
-    if (result != 0)
+    if (result != 0) {
         std::fprintf(stderr, "the module did not start\n");
+    }
     return seconds;
 }
 

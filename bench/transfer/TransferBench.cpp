@@ -125,8 +125,9 @@ double downloadThroughHost(bool door, const fs::path& dir, int host, int caller,
         quietFor(client, 500);  // the redraw: the session goes on
     }
     client.send("\x1b");
-    if (bbshost > 0 && qv::waitReceiver(bbshost) != 0)
+    if (bbshost > 0 && qv::waitReceiver(bbshost) != 0) {
         seconds = -1;
+    }
     return seconds;
 }
 
@@ -134,8 +135,9 @@ double downloadThroughHost(bool door, const fs::path& dir, int host, int caller,
 double downloadOnce(Way way, const std::string& file, const fs::path& dir,
                     const std::string& into) {
     int pair[2];
-    if (!loopbackPair(pair))
+    if (!loopbackPair(pair)) {
         return -1;
+    }
     fs::remove(fs::path(into) / fs::path(file).filename());
     if (way == Way::kHostDoor || way == Way::kHostInetd) {
         fs::remove(fs::path(into) / "pkz204g.exe");
@@ -148,8 +150,9 @@ double downloadOnce(Way way, const std::string& file, const fs::path& dir,
     }
     // The caller's telnet client, when the host speaks telnet.
     std::unique_ptr<qv::DoorCaller> client;
-    if (way == Way::kRunnerTelnet)
+    if (way == Way::kRunnerTelnet) {
         client = std::make_unique<qv::DoorCaller>(pair[1], pair[1], true);
+    }
     auto start = Clock::now();
     pid_t rz =
         client ? client->attachReceiver(into) : qv::startReceiver({"rz", "-q"}, pair[1], into);
@@ -158,8 +161,9 @@ double downloadOnce(Way way, const std::string& file, const fs::path& dir,
         pid_t sz = qv::startReceiver({"sz", "-q", "--zmodem", file}, pair[0], into);
         sent = sz > 0 && qv::waitReceiver(sz) == 0;
     } else {
-        qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet};
-        sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}).result ==
+        qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet, {}};
+        qv::SteadyClock sessionClock;
+        sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}, sessionClock).result ==
                qv::TransferResult::kCompleted;
     }
     bool received = rz > 0 && qv::waitReceiver(rz) == 0;
@@ -188,7 +192,9 @@ int main(int argc, char** argv) {
     {
         std::mt19937 random(9);
         std::string bytes(size, '\0');
-        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        for (char& c : bytes) {
+            c = static_cast<char>(random() & 0xFF);
+        }
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
     }
     const struct {

@@ -39,8 +39,9 @@ std::uint8_t* ConsoleHost::cells() {
 
 void ConsoleHost::put(Position at, std::uint8_t ch, std::uint8_t attribute) {
     std::uint8_t* memory = cells();
-    if (memory == nullptr)
+    if (memory == nullptr) {
         return;
+    }
     std::size_t i = (static_cast<std::size_t>(at.row) * screen_.columns() + at.column) * 2;
     memory[i] = ch;
     memory[i + 1] = attribute;
@@ -48,8 +49,9 @@ void ConsoleHost::put(Position at, std::uint8_t ch, std::uint8_t attribute) {
 
 void ConsoleHost::scrollUp() {
     std::uint8_t* memory = cells();
-    if (memory == nullptr)
+    if (memory == nullptr) {
         return;
+    }
     std::size_t rowBytes = static_cast<std::size_t>(screen_.columns()) * 2;
     std::copy(memory + rowBytes, memory + rowBytes * PcScreen::kRows, memory);
     for (int column = 0; column < screen_.columns(); ++column) {
@@ -66,8 +68,9 @@ void ConsoleHost::lineFeed(Position& position) {
 }
 
 void ConsoleHost::advance(Position& position) {
-    if (++position.column < screen_.columns())
+    if (++position.column < screen_.columns()) {
         return;
+    }
     position.column = 0;
     lineFeed(position);
 }
@@ -113,8 +116,9 @@ void ConsoleHost::writeText(std::string_view text) {
 }
 
 void ConsoleHost::writeData(std::string_view text) {
-    if (cells() == nullptr)
+    if (cells() == nullptr) {
         return;
+    }
     Position at = cursor();
     for (char c : text) {
         put(at, static_cast<std::uint8_t>(c), colour_);
@@ -153,7 +157,9 @@ int ConsoleHost::waitConsoleChar() {
     present();
     // While no key comes, the screen is presented again now and then, so
     // that a terminal that was resized is drawn afresh without a key.
-    while (!keyboard_.waitReady(kRepresentMilliseconds)) present();
+    while (!keyboard_.waitReady(kRepresentMilliseconds)) {
+        present();
+    }
     return takeByte();
 }
 
@@ -164,8 +170,9 @@ bool ConsoleHost::consoleCharReady() {
 
 bool ConsoleHost::pollKey(std::uint16_t& key, std::uint16_t& local) {
     present();
-    if (!byteWaits())
+    if (!byteWaits()) {
         return false;
+    }
     key = static_cast<std::uint16_t>(takeByte());
     // The console's keys go through the escape decoder like a caller's.
     local = 0;

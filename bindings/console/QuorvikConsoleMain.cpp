@@ -74,8 +74,9 @@ constexpr int kNeededRows = 25;
 
 bool terminalTooSmall(const qv::Terminal& terminal) {
     auto size = terminal.size();
-    if (!size || (size->columns >= kNeededColumns && size->rows >= kNeededRows))
+    if (!size || (size->columns >= kNeededColumns && size->rows >= kNeededRows)) {
         return false;
+    }
     std::fprintf(stderr,
                  "quorvik-console needs a terminal of at least %d x %d characters; "
                  "this one is %d x %d.\n",
@@ -106,8 +107,9 @@ std::optional<qv::TerminalControls> terminalControls() {
 std::unique_ptr<qv::ScreenPresenter> makePresenter(
     qv::Terminal& terminal, qv::GlyphEncoding encoding,
     const std::optional<qv::TerminalControls>& controls) {
-    if (controls)
+    if (controls) {
         return std::make_unique<qv::TerminalScreen>(terminal, encoding, *controls);
+    }
     return std::make_unique<qv::TerminalTextPresenter>(terminal, encoding);
 }
 
@@ -116,15 +118,18 @@ std::unique_ptr<qv::ScreenPresenter> makePresenter(
 int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<qv::GlyphEncoding> chosen = parseCommandLine(argc, argv, exitCode);
-    if (!chosen)
+    if (!chosen) {
         return exitCode;
+    }
     const qv::GlyphEncoding encoding = *chosen;
     qv::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-    if (terminalTooSmall(terminal))
+    if (terminalTooSmall(terminal)) {
         return 1;
+    }
     std::optional<qv::TerminalControls> controls;
-    if (terminal.outputIsTerminal() && !(controls = terminalControls()))
+    if (terminal.outputIsTerminal() && !(controls = terminalControls())) {
         return 1;
+    }
 
     qv::LocalFileServices files;
     qv::SteadyClock clock;
@@ -135,14 +140,16 @@ int main(int argc, char** argv) {
 
     terminal.enterRawMode();
     std::int16_t result = qv::runQuorvik(host, qv::makeConsoleKeySource);
-    if (!terminal.outputIsTerminal())
+    if (!terminal.outputIsTerminal()) {
         presenter->present(screen);
+    }
     bool shown = presenter->presented();
     terminal.restore();
     // A run that never waited showed nothing yet: its message goes to the
     // terminal's own screen.
-    if (terminal.outputIsTerminal() && !shown)
+    if (terminal.outputIsTerminal() && !shown) {
         terminal.write(screenMessage(screen, encoding));
+    }
     std::fputs(qv::exitReport(files, result == 0).c_str(), stderr);
     return result == 0 ? 0 : 1;
 }

@@ -9,10 +9,12 @@ TerminalScreen::TerminalScreen(Terminal& terminal, GlyphEncoding encoding,
       presenter_(terminal, encoding, PcScreen::kRows, controls) {}
 
 void TerminalScreen::present(const PcScreen& screen) {
-    if (!presenter_.presented())
+    if (!presenter_.presented()) {
         terminal_.enterFullScreen(controls_);
-    if (terminal_.takeResize())
+    }
+    if (terminal_.takeResize()) {
         presenter_.invalidate();
+    }
     presenter_.present(screen);
 }
 

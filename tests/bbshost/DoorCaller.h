@@ -35,10 +35,12 @@ inline int waitProgram(pid_t pid, int milliseconds = 60000) {
     int status = -1;
     while (std::chrono::steady_clock::now() < end) {
         pid_t got = waitpid(pid, &status, WNOHANG);
-        if (got == pid)
+        if (got == pid) {
             return status;
-        if (got < 0 && errno != EINTR)
+        }
+        if (got < 0 && errno != EINTR) {
             return -1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);
@@ -50,8 +52,9 @@ inline int waitProgram(pid_t pid, int milliseconds = 60000) {
 inline bool eventually(const std::function<bool()>& condition, int milliseconds = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (condition())
+        if (condition()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return condition();
@@ -70,8 +73,9 @@ class DoorCaller {
 
     void stop() {
         stop_ = true;
-        if (thread_.joinable())
+        if (thread_.joinable()) {
             thread_.join();
+        }
         detachReceiver();
     }
 
@@ -111,8 +115,9 @@ class DoorCaller {
     // -1 when none started within the limit. Its last bytes have gone to
     // the host by then, and the line's reader has let go of its socket.
     int waitForReceiver(int milliseconds = 60000) {
-        if (!eventually([&] { return autoPid_ != 0; }, milliseconds))
+        if (!eventually([&] { return autoPid_ != 0; }, milliseconds)) {
             return -1;
+        }
         int status = waitProgram(autoPid_, milliseconds);
         eventually([&] { return receiver_ < 0; }, milliseconds);
         return status;
@@ -125,8 +130,9 @@ class DoorCaller {
     // that file's bytes.
     void detachReceiver() {
         int fd = receiver_.exchange(-1);
-        if (fd >= 0)
+        if (fd >= 0) {
             close(fd);
+        }
     }
 
     void run() {
@@ -135,25 +141,29 @@ class DoorCaller {
         while (!stop_) {
             int receiver = receiver_;
             pollfd fds[2] = {{lineIn_, POLLIN, 0}, {receiver, POLLIN, 0}};
-            if (poll(fds, 2, 20) <= 0)
+            if (poll(fds, 2, 20) <= 0) {
                 continue;
+            }
             if (fds[0].revents) {
                 ssize_t got = read(lineIn_, block, sizeof block);
-                if (got <= 0)
+                if (got <= 0) {
                     break;
+                }
                 std::string data, ignored;
-                if (telnet_)
+                if (telnet_) {
                     telnet.fromCaller(reinterpret_cast<std::uint8_t*>(block), got, data, ignored);
-                else
+                } else {
                     data.assign(block, static_cast<std::size_t>(got));
+                }
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     received_ += data;
                 }
-                if (receiver >= 0)
+                if (receiver >= 0) {
                     writeAllBytes(receiver, data);
-                else
+                } else {
                     startOnZmodemHeader();
+                }
             }
             if (receiver >= 0 && fds[1].revents) {
                 ssize_t got = read(receiver, block, sizeof block);
@@ -162,10 +172,11 @@ class DoorCaller {
                     continue;
                 }
                 std::string up;
-                if (telnet_)
+                if (telnet_) {
                     telnet.fromProgram(reinterpret_cast<std::uint8_t*>(block), got, up);
-                else
+                } else {
                     up.assign(block, static_cast<std::size_t>(got));
+                }
                 writeAllBytes(lineOut_, up);
             }
         }
@@ -174,14 +185,16 @@ class DoorCaller {
     // The sender's first header, ZRQINIT: "**", ZDLE, "B00".
     void startOnZmodemHeader() {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (autoDir_.empty())
+        if (autoDir_.empty()) {
             return;
+        }
         std::size_t header = received_.find(
             "**\x18"
             "B00",
             autoFrom_);
-        if (header == std::string::npos)
+        if (header == std::string::npos) {
             return;
+        }
         pid_t pid = attachReceiver(autoDir_);
         writeAllBytes(receiver_, received_.substr(header));
         autoDir_.clear();

@@ -94,19 +94,25 @@ class DoorTest : public ::testing::Test {
             kill(host_, SIGKILL);
             waitpid(host_, nullptr, 0);
         }
-        if (caller_)
+        if (caller_) {
             caller_->stop();
-        for (int fd : fds_) close(fd);
+        }
+        for (int fd : fds_) {
+            close(fd);
+        }
     }
 
     // Starts the host with a drop file of that text; extra options before
     // the extension.
     void launch(bool socket, const std::string& dropText, std::vector<std::string> options = {}) {
         telnet_ = socket;
-        if (caller_)
+        if (caller_) {
             caller_->stop();
+        }
         if (terminal_ < 0) {  // a pseudo-terminal serves every launch of a test
-            for (int fd : fds_) close(fd);
+            for (int fd : fds_) {
+                close(fd);
+            }
             fds_.clear();
         }
         tmp_.write("DOOR32.SYS", dropText);
@@ -216,8 +222,9 @@ class DoorTest : public ::testing::Test {
     }
     bool logHas(const std::string& name, const std::string& line) const {
         for (const std::string& l : logLines(name)) {
-            if (l.find(line) != std::string::npos)
+            if (l.find(line) != std::string::npos) {
                 return true;
+            }
         }
         return false;
     }
@@ -395,7 +402,9 @@ TEST_F(DoorTest, ALostCarrierInTheMiddleOfATransferEndsTheSession) {
         ASSERT_TRUE(caller_->waitForText(kZmodemStart, mark));
         EXPECT_TRUE(board_.scratch.exists("bbs/" + listFile()));
         caller_->stop();
-        for (int fd : fds_) close(fd);
+        for (int fd : fds_) {
+            close(fd);
+        }
         fds_.clear();
         EXPECT_EQ(exitCode(), 3) << socket;
         EXPECT_EQ(tmp_.read("stderr"), "bbshost: carrier lost\n");

@@ -7,11 +7,13 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    if (argc != 2) {
         return 2;
+    }
     const std::size_t size = std::strlen(argv[1]);
-    if (::write(STDOUT_FILENO, argv[1], size) != static_cast<ssize_t>(size))
+    if (::write(STDOUT_FILENO, argv[1], size) != static_cast<ssize_t>(size)) {
         return 1;
+    }
     ::tcdrain(STDIN_FILENO);
     ::tcflush(STDIN_FILENO, TCIOFLUSH);
     return 0;

@@ -37,14 +37,23 @@ inline pid_t spawnProgram(const std::vector<std::string>& argv, int in, int out,
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, err, 2);
-    for (const auto& [fd, number] : keep) posix_spawn_file_actions_adddup2(&actions, fd, number);
-    if (!dir.empty())
+    for (const auto& [fd, number] : keep) {
+        posix_spawn_file_actions_adddup2(&actions, fd, number);
+    }
+    if (!dir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    }
     std::vector<char*> args, envp;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
     args.push_back(nullptr);
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        envp.push_back(*e);
+    }
+    for (const std::string& e : env) {
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
     envp.push_back(nullptr);
     pid_t pid = -1;
     int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -66,8 +75,9 @@ inline void writeAllBytes(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0)
+        if (put <= 0) {
             return;
+        }
         done += static_cast<std::size_t>(put);
     }
 }
@@ -87,14 +97,16 @@ inline std::set<pid_t> childProcesses() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
-        if (!std::getline(stat, line))
+        if (!std::getline(stat, line)) {
             continue;
+        }
         // pid (comm) state ppid ...; comm may hold spaces and parentheses.
         std::istringstream rest(line.substr(line.rfind(')') + 1));
         std::string state, parent;
         rest >> state >> parent;
-        if (parent == self)
+        if (parent == self) {
             children.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+        }
     }
     return children;
 }
@@ -106,8 +118,9 @@ class ChildWatch {
     ChildWatch() : before_(childProcesses()) {}
     bool noChildLeft() const {
         for (pid_t child : childProcesses()) {
-            if (before_.count(child) == 0)
+            if (before_.count(child) == 0) {
                 return false;
+            }
         }
         return true;
     }
@@ -120,10 +133,13 @@ class ChildWatch {
 inline std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
     bytes[0] = '\xff';
-    if (size > 1)
+    if (size > 1) {
         bytes[1] = '\xff';
+    }
     return bytes;
 }
 

@@ -192,7 +192,9 @@ TEST(TerminalKeyDecoder, Utf8CharactersBecomeCodePage437) {
     };
     for (const Utf8Case& c : cases) {
         TerminalKeyDecoder decoder(GlyphEncoding::kUtf8);
-        for (char byte : c.input) decoder.feed(static_cast<std::uint8_t>(byte));
+        for (char byte : c.input) {
+            decoder.feed(static_cast<std::uint8_t>(byte));
+        }
         decoder.expire();
         std::string out(decoder.output().begin(), decoder.output().end());
         EXPECT_EQ(out, c.expected) << c.what;
@@ -213,10 +215,14 @@ TEST(TerminalKeyDecoder, RandomBytesNeverBreakItAndItRecovers) {
     std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 200; ++round) {
         TerminalKeyDecoder decoder(round % 2 ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437);
-        for (int i = 0; i < 500; ++i) decoder.feed(static_cast<std::uint8_t>(byte(random)));
+        for (int i = 0; i < 500; ++i) {
+            decoder.feed(static_cast<std::uint8_t>(byte(random)));
+        }
         decoder.expire();
         decoder.output().clear();
-        for (char c : std::string("\x1b[Bz")) decoder.feed(static_cast<std::uint8_t>(c));
+        for (char c : std::string("\x1b[Bz")) {
+            decoder.feed(static_cast<std::uint8_t>(c));
+        }
         std::deque<std::uint8_t> expected = {0, 0x50, 'z'};
         EXPECT_EQ(decoder.output(), expected) << "round " << round;
     }
@@ -226,7 +232,9 @@ TEST(TerminalKeyDecoder, EndlessParameterStringKeepsNoMoreThanABoundedPrefix) {
     TerminalKeyDecoder decoder;
     decoder.feed(0x1B);
     decoder.feed('[');
-    for (int i = 0; i < 100000; ++i) decoder.feed('1');
+    for (int i = 0; i < 100000; ++i) {
+        decoder.feed('1');
+    }
     decoder.expire();
     EXPECT_LE(decoder.output().size(), 20u);
     EXPECT_EQ(decoder.output().front(), 0x1B);

@@ -25,10 +25,11 @@ class LocaleEnvironment {
     }
     ~LocaleEnvironment() {
         for (const auto& [name, value] : saved_) {
-            if (value)
+            if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
-            else
+            } else {
                 unsetenv(name.c_str());
+            }
         }
     }
     void set(const char* name, const char* value) { setenv(name, value, 1); }

@@ -20,7 +20,9 @@ void put(PcScreen& screen, int column, int row, std::uint8_t ch, std::uint8_t at
 
 void putText(PcScreen& screen, int column, int row, const std::string& text,
              std::uint8_t attribute) {
-    for (char c : text) put(screen, column++, row, static_cast<std::uint8_t>(c), attribute);
+    for (char c : text) {
+        put(screen, column++, row, static_cast<std::uint8_t>(c), attribute);
+    }
 }
 
 // A screen that has been presented once, so that later presents send changes.
@@ -97,7 +99,9 @@ TEST(TerminalPresenter, PcAttributesBecomeSgrColours) {
     };
     for (const ColourCase& c : cases) {
         PcScreen screen;
-        for (int i = 0; i < 80 * 25; ++i) put(screen, i % 80, i / 80, ' ', c.attribute);
+        for (int i = 0; i < 80 * 25; ++i) {
+            put(screen, i % 80, i / 80, ' ', c.attribute);
+        }
         StringSink sink;
         TerminalPresenter presenter(sink, GlyphEncoding::kUtf8);
         presenter.present(screen);
@@ -136,7 +140,9 @@ TEST(TerminalPresenter, GlyphsInUtf8OrRawCodePage437) {
 
 TEST(TerminalPresenter, RawCodePage437NeverSendsAControlByte) {
     PcScreen screen;
-    for (int i = 0; i < 256; ++i) put(screen, i % 80, i / 80, static_cast<std::uint8_t>(i), 0x07);
+    for (int i = 0; i < 256; ++i) {
+        put(screen, i % 80, i / 80, static_cast<std::uint8_t>(i), 0x07);
+    }
     StringSink sink;
     TerminalPresenter(sink, GlyphEncoding::kCp437).present(screen);
     // Only ESC of the presenter's own sequences may appear.

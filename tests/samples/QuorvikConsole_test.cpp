@@ -42,7 +42,9 @@ std::string fileText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();
-    while (!s.empty() && s.back() == '\n') s.pop_back();
+    while (!s.empty() && s.back() == '\n') {
+        s.pop_back();
+    }
     return s;
 }
 
@@ -51,8 +53,9 @@ std::string fileText(const std::string& path) {
 bool eventually(const std::function<bool()>& condition, int milliseconds = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (condition())
+        if (condition()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
@@ -68,8 +71,9 @@ class Board {
                               " " + kBin + "/qelutil TF 2>&1 && PROBOARD=" + quoted(board()) + " " +
                               kBin + "/qelutil LI ENGLISH 2>&1");
         made = scratch.exists("bbs/TOPFILES.IDX") && scratch.exists("bbs/ENGLISH.PLI");
-        if (!made)
+        if (!made) {
             ADD_FAILURE() << "sample board not made:\n" << log;
+        }
     }
     std::string board() const { return scratch.path() + "/bbs"; }
     std::string file(const std::string& name) const { return scratch.file(name); }
@@ -111,7 +115,9 @@ class Tmux {
     std::vector<std::string> screen(bool colours = false) const {
         std::vector<std::string> rows;
         std::istringstream in(tmux(std::string("capture-pane -p") + (colours ? " -e" : "")));
-        for (std::string row; std::getline(in, row);) rows.push_back(row);
+        for (std::string row; std::getline(in, row);) {
+            rows.push_back(row);
+        }
         rows.resize(static_cast<std::size_t>(rows_));
         return rows;
     }
@@ -129,8 +135,9 @@ class Tmux {
 class QuorvikConsoleInATerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Tmux::available())
+        if (!Tmux::available()) {
             GTEST_SKIP() << "tmux is not installed";
+        }
         ASSERT_TRUE(board.made);
     }
     // The program in the pane, with the terminal's modes recorded before and
@@ -159,8 +166,9 @@ int highlightedRow(const Tmux& tmux) {
     std::vector<std::string> rows = tmux.screen(true);
     for (int row = 3; row <= 22; ++row) {
         const std::string& text = rows[static_cast<std::size_t>(row - 1)];
-        if (text.find("44m[") != std::string::npos)
+        if (text.find("44m[") != std::string::npos) {
             return row;
+        }
     }
     return 0;
 }
@@ -271,7 +279,9 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
         std::string all;
         auto showsMessage = [&] {
             all.clear();
-            for (const std::string& row : tmux.screen()) all += row + " ";
+            for (const std::string& row : tmux.screen()) {
+                all += row + " ";
+            }
             return all.find(c.message) != std::string::npos;
         };
         EXPECT_TRUE(eventually(showsMessage)) << c.what << ": " << all;
@@ -387,8 +397,9 @@ TEST_F(QuorvikConsoleScripted, RandomKeyBytesNeverCrashIt) {
         std::string keys;
         for (int i = 0; i < 2000; ++i) {
             int byte = static_cast<int>(random() % 256);
-            if (byte != 27)
+            if (byte != 27) {
                 keys += static_cast<char>(byte);  // let the run go on to the end
+            }
         }
         std::string output;
         EXPECT_EQ(runWith(keys, output), 0) << "round " << round << ":\n" << output.substr(0, 2000);

@@ -40,7 +40,9 @@ std::uint32_t u32(const std::string& bytes, std::size_t at) {
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
     return result;
 }
 
@@ -246,8 +248,9 @@ TEST_F(SampleBoard, EveryTopFileCanBeDownloaded) {
     ASSERT_TRUE(sources) << sources.error();
     std::vector<FileRequest> requests;
     for (const FileArea& area : sources->areas) {
-        for (const std::string& name : area.files)
+        for (const std::string& name : area.files) {
             requests.push_back(parseFileRequest("[" + std::to_string(area.number) + "]" + name));
+        }
     }
     DownloadSelection selection = selectDownloadFiles(requests, *areas);
     EXPECT_EQ(selection.skipped, std::vector<std::string>());

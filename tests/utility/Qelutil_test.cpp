@@ -56,7 +56,9 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* out) {
     *out << "qelutil";
-    for (const std::string& arg : c.args) *out << ' ' << arg;
+    for (const std::string& arg : c.args) {
+        *out << ' ' << arg;
+    }
 }
 
 class QelutilCommandLine : public ::testing::TestWithParam<CommandCase> {};

@@ -59,7 +59,9 @@ std::string crNulFile() {
 std::string randomFile(std::size_t size) {
     std::mt19937 random(1994);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
     return bytes;
 }
 
@@ -85,7 +87,9 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 bool makeBoard(const std::string& dir) {
     std::string index;
     std::vector<TopFile> entries = kFiles;
-    for (int n = 1; n <= kNumberedEntries; ++n) entries.push_back(numberedFile(n));
+    for (int n = 1; n <= kNumberedEntries; ++n) {
+        entries.push_back(numberedFile(n));
+    }
     for (const TopFile& file : entries) {
         const TopFileEntry::Record record = recordOf(file);
         index.append(record.begin(), record.end());

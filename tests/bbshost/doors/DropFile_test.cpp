@@ -42,7 +42,9 @@ std::string door32(const char* end = "\r\n", int lines = 11) {
 std::string withLine(int number, const std::string& value) {
     std::string text = door32("\n");
     std::size_t start = 0;
-    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
+    for (int i = 1; i < number; ++i) {
+        start = text.find('\n', start) + 1;
+    }
     text.replace(start, text.find('\n', start) - start, value);
     return text;
 }

@@ -75,8 +75,9 @@ TEST(DownloadCommandTest, FileRequestsGiveAreaAndName) {
     EXPECT_EQ(good.area, 12);
     EXPECT_EQ(good.name, "FOO.ZIP");
     for (const char* bad :
-         {"FOO.ZIP", "[]FOO.ZIP", "[x]FOO.ZIP", "[-1]FOO.ZIP", "[70000]A", "[12FOO.ZIP", "[+3]A"})
+         {"FOO.ZIP", "[]FOO.ZIP", "[x]FOO.ZIP", "[-1]FOO.ZIP", "[70000]A", "[12FOO.ZIP", "[+3]A"}) {
         EXPECT_FALSE(parseFileRequest(bad).area) << bad;
+    }
 }
 
 // A board with two areas, files in mixed case as they come from a DOS disk.
@@ -96,7 +97,9 @@ class DownloadFilesTest : public ::testing::Test {
 
     std::vector<FileRequest> requests(std::initializer_list<const char*> texts) {
         std::vector<FileRequest> result;
-        for (const char* text : texts) result.push_back(parseFileRequest(text));
+        for (const char* text : texts) {
+            result.push_back(parseFileRequest(text));
+        }
         return result;
     }
 

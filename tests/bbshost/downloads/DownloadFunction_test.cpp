@@ -20,8 +20,9 @@ class FakeLine : public DownloadLine {
     void log(const std::string& line) override { logged.push_back(line); }
     std::optional<TransferDescriptors> handOver() override {
         ++handOvers;
-        if (carrierLost)
+        if (carrierLost) {
             return std::nullopt;
+        }
         return TransferDescriptors{hostEnd_, hostEnd_, false, {}};
     }
     void takeBack(TransferResult result) override {
@@ -63,8 +64,9 @@ class DownloadFunctionTest : public ::testing::Test {
     int downloadWithRz(const std::string& command) {
         pid_t rz = startReceiver({"rz", "-q"}, pair_[1], tmp_.file("caller"));
         performDownload(command, setup_, line_);
-        if (line_.handOvers == 0)
+        if (line_.handOvers == 0) {
             kill(rz, SIGTERM);
+        }
         return waitReceiver(rz);
     }
 

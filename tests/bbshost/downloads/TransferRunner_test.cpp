@@ -35,8 +35,9 @@ class TransferRunnerTest : public ::testing::Test {
     }
     ~TransferRunnerTest() override {
         for (int fd : line_) {
-            if (fd >= 0)
+            if (fd >= 0) {
                 close(fd);
+            }
         }
     }
 
@@ -46,7 +47,9 @@ class TransferRunnerTest : public ::testing::Test {
     int callerEnd() const { return line_[1]; }
     Argv send(const char* key, const Argv& names) const {
         Argv files;
-        for (const std::string& name : names) files.push_back(tmp_.file("area/" + name));
+        for (const std::string& name : names) {
+            files.push_back(tmp_.file("area/" + name));
+        }
         return TransferProtocols::runs(*TransferProtocols().find(key[0]), files).front();
     }
     void expectReceived(const std::string& name) const {
@@ -140,8 +143,9 @@ std::string readUpTo(int fd, std::size_t size) {
     pollfd ready{fd, POLLIN, 0};
     while (bytes.size() < size && poll(&ready, 1, 3000) > 0) {
         ssize_t got = read(fd, block, std::min(sizeof block, size - bytes.size()));
-        if (got <= 0)
+        if (got <= 0) {
             break;
+        }
         bytes.append(block, static_cast<std::size_t>(got));
     }
     return bytes;
@@ -244,8 +248,9 @@ TEST_F(TransferRunnerTest, AReceiverThatNeverAnswersIsGivenUpAfterTheWait) {
         // The sender's first frames, and its cancel.
         char frames[4096];
         for (pollfd ready{callerEnd(), POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
-            if (read(callerEnd(), frames, sizeof frames) <= 0)
+            if (read(callerEnd(), frames, sizeof frames) <= 0) {
                 break;
+            }
         }
     }
     EXPECT_TRUE(children_.noChildLeft());

@@ -44,7 +44,9 @@ class CallerLine : public RecordingHost {
         session_->start();
     }
     ~CallerLine() override {
-        for (int fd : {in_[0], in_[1], out_[0], out_[1]}) ::close(fd);
+        for (int fd : {in_[0], in_[1], out_[0], out_[1]}) {
+            ::close(fd);
+        }
     }
 
     void script(std::vector<Piece> pieces) { pieces_.assign(pieces.begin(), pieces.end()); }

@@ -14,8 +14,9 @@ namespace {
 std::string sent(int fd) {
     std::string bytes;
     char block[256];
-    for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;)
+    for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;) {
         bytes.append(block, static_cast<std::size_t>(got));
+    }
     return bytes;
 }
 
@@ -49,7 +50,9 @@ TEST(SessionTimeLimitTest, BellsOneMinuteBeforeAndThenEnds) {
     clock.now = 5 * 60'000;
     EXPECT_EQ(poll(), CallerSession::kEsc);
     EXPECT_EQ(session.ended(), SessionEnd::kTimeLimit);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    for (int fd : {in[0], in[1], out[0], out[1]}) {
+        close(fd);
+    }
 }
 
 }  // namespace

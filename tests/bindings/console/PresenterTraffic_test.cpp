@@ -28,8 +28,9 @@ class RecordingPresenter : public ScreenPresenter {
     void present(const PcScreen& screen) override {
         sink_.text.clear();
         presenter_.present(screen);
-        if (!sink_.text.empty())
+        if (!sink_.text.empty()) {
             sent.push_back(sink_.text);
+        }
     }
     bool presented() const override { return presenter_.presented(); }
     std::vector<std::string> sent;
@@ -51,7 +52,9 @@ Traffic parse(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             std::size_t end = i + 2;
-            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
+                ++end;
+            }
             if (end < bytes.size() && bytes[end] == 'H') {
                 int row = 1, column = 1;
                 std::sscanf(bytes.substr(i + 2, end - i - 2).c_str(), "%d;%d", &row, &column);
