@@ -122,7 +122,7 @@ std::optional<TerminalSize> Terminal::size() const {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-bool Terminal::enterRawMode() {
+bool Terminal::enterRawMode(Output output) {
     if (!inputIsTerminal_ || state.rawMode)
         return false;
     termios saved{};
@@ -134,6 +134,9 @@ bool Terminal::enterRawMode() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     raw.c_cflag |= CS8;
+    if (output == Output::kAsIs) {
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     state.active = 0;
