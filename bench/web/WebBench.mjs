@@ -184,7 +184,7 @@ const rate = (seconds) => (SIZE / seconds / 1e6).toFixed(1);
 
 const board = makeBoard();
 const bridge = await Bridge.start(board);
-const browser = await startChromium();
+const browser = await startChromium({ networkEnabled: false });
 const bare = await bareWebSocket(board.large);
 const screens = [];
 const baseline = [];
