@@ -98,7 +98,9 @@
 
   // The byte that bytes[at] sends, plain or escaped, plus 256 times the
   // number of bytes it takes; INCOMPLETE, or NOT_TAKEN for an escape that is
-  // not well formed and for XON and XOFF.
+  // not well formed and for XON and XOFF (which the library drops: taken
+  // here, they would be found only by a CRC that came out wrong, and a
+  // CRC-16 comes out right by chance once in 65536 times).
   function sentByteAt(bytes, at) {
     const octet = bytes[at];
     if (octet === ZDLE) {
@@ -197,9 +199,6 @@
   function makeReceiveData(Zmodem) {
     const Receive = Zmodem.Session.Receive;
     const takesData = Receive.prototype._consume_ZDATA_data;
-    const crcLengthOf = (session) => (session._last_header_crc === 16 ? 2 : 4);
-    const takesDataNow = (session, crcLength) =>
-      session._next_subpacket_handler === takesData && crcLengthOf(session) === crcLength;
 
     // The well-formed subpackets at the front of bytes: their payloads and
     // kinds, the index after each, and how the first one not taken ended.
@@ -221,8 +220,8 @@
     return function receiveData(session, input) {
       if (Zmodem.DEBUG || !(session instanceof Receive) || input.length === 0) return false;
       if (session._aborted || session._bytes_after_OO || session._got_ZFIN) return false;
-      const crcLength = crcLengthOf(session);
-      if (!takesDataNow(session, crcLength)) return false;
+      if (session._next_subpacket_handler !== takesData) return false;
+      const crcLength = session._last_header_crc === 16 ? 2 : 4;
       const bytes = heldAndNew(session._input_buffer, input);
       const front = frontSubpackets(bytes, crcLength);
       // The library looks for an abort sequence in all it holds before it
@@ -233,16 +232,11 @@
       if (front.stop === NOT_TAKEN && Zmodem.ZMLIB.find_subarray(rest, Zmodem.ZMLIB.ABORT_SEQUENCE) !== -1) {
         return false;
       }
+      // The session's handlers (and an offer's skip() or the session's
+      // abort() in them) leave it taking data, so the library's loop would
+      // hand it every one of these subpackets in turn.
       session._input_buffer = [];
-      let stop = front.stop;
       for (let i = 0; i < front.payloads.length; i++) {
-        if (!takesDataNow(session, crcLength)) {
-          // A handler has changed what comes next: the library's loop goes
-          // on from this subpacket.
-          append(session._input_buffer, octetArray(bytes, i === 0 ? 0 : front.ends[i - 1], front.end, false));
-          stop = NOT_TAKEN;
-          break;
-        }
         try {
           session._consume_data(Zmodem.Subpacket.build(front.payloads[i], front.kinds[i]));
         } catch (error) {
@@ -251,14 +245,10 @@
           throw error;
         }
       }
-      if (session._input_buffer.length === 0) {
-        session._input_buffer = rest;
-      } else {
-        append(session._input_buffer, rest);
-      }
+      session._input_buffer = rest;
       // The first part of a subpacket would only wait in the library's loop
       // for the rest of it; anything else the loop takes from here.
-      if (stop === NOT_TAKEN) session._consume_first();
+      if (front.stop === NOT_TAKEN) session._consume_first();
       return true;
     };
   }
