@@ -63,6 +63,10 @@ function octetArray(bytes, from, to) {
   return octets;
 }
 
+function reasonOf(error) {
+  return String(error && error.message ? error.message : error);
+}
+
 // The buffers' bytes as one Uint8Array.
 function joined(buffers) {
   if (buffers.length === 1) return new Uint8Array(buffers[0]);
@@ -222,21 +226,33 @@ class Stream {
   }
 
   // The board's bytes: file data straight to the receive session (see
-  // zmodem-fast-receive.js), all else through the sentry.
+  // zmodem-fast-receive.js), all else through the sentry, a piece at a time
+  // until the session takes file data.
   output(buffers) {
     const bytes = joined(buffers);
-    try {
-      if (this.sentry.consumeFileData(bytes)) return;
-    } catch (error) {
-      this.giveUp(String(error && error.message ? error.message : error));
-      return;
-    }
     for (let at = 0; at < bytes.length; at += PIECE) {
-      try {
-        this.sentry.consume(octetArray(bytes, at, Math.min(bytes.length, at + PIECE)));
-      } catch (error) {
-        this.giveUp(String(error && error.message ? error.message : error));
-      }
+      const rest = bytes.subarray(at);
+      if (this.consumedAsFileData(rest)) return;
+      this.consumePiece(octetArray(rest, 0, Math.min(rest.length, PIECE)));
+    }
+  }
+
+  // True when the receive session has had bytes as file data, whether it
+  // could take them or failed.
+  consumedAsFileData(bytes) {
+    try {
+      return this.sentry.consumeFileData(bytes);
+    } catch (error) {
+      this.giveUp(reasonOf(error));
+      return true;
+    }
+  }
+
+  consumePiece(octets) {
+    try {
+      this.sentry.consume(octets);
+    } catch (error) {
+      this.giveUp(reasonOf(error));
     }
   }
 
