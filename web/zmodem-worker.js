@@ -21,8 +21,9 @@ importScripts('build/zmodem.js', 'zmodem-fast-receive.js');
 const PIECE = 4096;
 // Progress is reported at most this often.
 const PROGRESS_MS = 200;
-// A file's bytes are kept in Blobs of this size as they come.
-const PART = 1024 * 1024;
+// A file's bytes are kept in Blobs of this size as they come (no multiple
+// of a subpacket's size, so that payloads are cut at the parts' ends).
+const PART = 1000 * 1000;
 // A transfer that makes no progress for this long is given up and the
 // terminal takes the stream again (zmodem.js has no time-outs of its own);
 // "stall=SECONDS" in the page's query sets it.
@@ -306,8 +307,11 @@ const stream = new Stream();
 
 self.onmessage = ({ data }) => {
   if (data.output) {
-    stream.output(data.output);
-    postMessage({ taken: true });
+    try {
+      stream.output(data.output);
+    } finally {
+      postMessage({ taken: true });  // the page sends more only after this
+    }
   } else if (data.cancel) {
     if (stream.downloads) stream.downloads.cancel();
   } else if (data.closed) {

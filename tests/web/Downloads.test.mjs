@@ -37,6 +37,17 @@ test('g downloads the tagged files', async () => {
   assert.deepEqual(web.board.listFiles(), []);
 });
 
+test('a file of many megabytes is saved as the board has it', async () => {
+  const caller = await web.openOnFirstScreen();
+  await caller.press('ArrowDown');
+  await caller.press('ArrowDown');
+  await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
+  await caller.press('Enter');
+  await expectSavedAsOnTheBoard(caller, ['LARGE.DAT']);
+  assert.match(await caller.waitForTransferLine((line) => line.startsWith('Received')), /LARGE\.DAT/);
+  assert.deepEqual(caller.errors, []);
+});
+
 // The caller's two ways to cancel a transfer.
 const CANCELS = [
   { way: 'the Cancel button', cancel: (caller) => caller.page.click('#cancel') },
