@@ -92,7 +92,7 @@ fuzz:
 # parsed with clang in a tree of their own; not part of make check.
 lint:
 	@sh tools/deps.sh lint
-	@test -f $(LINTBUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(LINTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=OFF -DQV_BENCH=ON -DQV_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	@CC=clang CXX=clang++ cmake -S . -B $(LINTBUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=OFF -DQV_BENCH=ON -DQV_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	sh tools/lint.sh $(LINTBUILD) $(JOBS)
 
 format:

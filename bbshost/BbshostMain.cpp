@@ -107,7 +107,8 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
                 const CallerLine& line, const std::optional<qv::DropFileSession>& door,
                 const qv::DownloadConfig& downloads) {
     qv::Terminal terminal(line.in, line.out);
-    terminal.enterRawMode();
+    // The screen's updates move the cursor with LF alone.
+    terminal.enterRawMode(qv::Terminal::Output::kAsIs);
     qv::noteHangUps();
 
     qv::SteadyClock clock;

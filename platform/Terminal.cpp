@@ -131,7 +131,7 @@ std::optional<TerminalSize> Terminal::size() const {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-bool Terminal::enterRawMode() {
+bool Terminal::enterRawMode(Output output) {
     if (!inputIsTerminal_ || state.rawMode) {
         return false;
     }
@@ -139,7 +139,10 @@ bool Terminal::enterRawMode() {
     if (tcgetattr(inputFd_, &saved) != 0) {
         return false;
     }
-    const termios raw = keyInputModes(saved);
+    termios raw = keyInputModes(saved);
+    if (output == Output::kAsIs) {
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
     state.active = 0;
     state.inputFd = inputFd_;
     state.outputFd = outputFd_;

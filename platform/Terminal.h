@@ -40,11 +40,17 @@ class Terminal : public ByteSource, public ByteSink {
     // The output terminal's size, none when it is no terminal or will not say.
     std::optional<TerminalSize> size() const;
 
+    // What the output terminal does with the bytes written to it: kTranslated
+    // keeps its processing (LF written as CR LF where the terminal says so);
+    // kAsIs sends every byte as it is, for a writer that moves the cursor
+    // with LF alone.
+    enum class Output { kTranslated, kAsIs };
+
     // Input terminal in raw mode: no echo, no line editing, no signals from
-    // keys, no CR/LF translation, bytes as they come. Installs the handlers
-    // that restore. false (and nothing changed) when the input is no
-    // terminal or its modes cannot be set.
-    bool enterRawMode();
+    // keys, no CR/LF translation of the input, bytes as they come; the output
+    // as output says. Installs the handlers that restore. false (and nothing
+    // changed) when the input is no terminal or its modes cannot be set.
+    bool enterRawMode(Output output = Output::kTranslated);
     // Output terminal, in its controls: the alternate screen where it has
     // one, normal cursor keys and a numeric keypad (so keypad digits arrive
     // as digits), colours reset, screen cleared. Nothing when the output is

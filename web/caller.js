@@ -241,6 +241,10 @@
     setTimeout(() => URL.revokeObjectURL(url), SAVED_URL_MS);
   }
 
+  // How many batches of the board's output the worker may have at a time:
+  // one to work on and the next.
+  const BATCHES_IN_WORKER = 2;
+
   // The caller's connection: the board's output through the worker to the
   // terminal, or to a transfer while there is one; keys to the board as the
   // bytes the terminal makes of them, except during a transfer.
@@ -251,20 +255,42 @@
       this.line = new TransferLine();
       this.status = document.getElementById('connection');
       this.transferring = false;
+      this.waiting = [];
+      this.inWorker = 0;
       this.encoder = new TextEncoder();
       this.worker = new Worker('zmodem-worker.js' + window.location.search);
       this.worker.onmessage = ({ data }) => this.fromWorker(data);
       this.socket = new WebSocket(new URL('websockify', window.location.href).href.replace(/^http/, 'ws'), ['binary']);
       this.socket.binaryType = 'arraybuffer';
       this.socket.addEventListener('open', () => this.showStatus('Connected.'));
-      this.socket.addEventListener('message', (event) => this.worker.postMessage({ output: event.data }, [event.data]));
+      this.socket.addEventListener('message', (event) => this.output(event.data));
       this.socket.addEventListener('close', () => this.closed());
       terminal.onData((text) => this.key(this.encoder.encode(text)));
       terminal.onBinary((text) => this.key(Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff)));
     }
 
+    // The board's output goes to the worker as it comes while the worker
+    // keeps up; while it is busy, what comes meanwhile waits and goes in one
+    // message, so that a fast transfer costs a message a batch rather than
+    // one a WebSocket frame.
+    output(buffer) {
+      this.waiting.push(buffer);
+      if (this.inWorker < BATCHES_IN_WORKER) this.toWorker();
+    }
+
+    toWorker() {
+      if (this.waiting.length === 0) return;
+      const batch = this.waiting;
+      this.waiting = [];
+      this.inWorker += 1;
+      this.worker.postMessage({ output: batch }, batch);
+    }
+
     fromWorker(data) {
-      if (data.terminal) {
+      if (data.taken) {
+        this.inWorker -= 1;
+        if (this.inWorker < BATCHES_IN_WORKER) this.toWorker();
+      } else if (data.terminal) {
         this.cursor.write(data.terminal);
       } else if (data.send) {
         this.send(data.send);
@@ -300,6 +326,7 @@
     }
 
     closed() {
+      this.toWorker();
       this.worker.postMessage({ closed: true });
       this.showStatus('The board has closed the connection. Reload the page to call again.');
       this.status.classList.add('ended');

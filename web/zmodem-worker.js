@@ -3,26 +3,27 @@
 // session takes the stream while the board sends files, so that the
 // protocol's work never holds up the page.
 //
-// Messages in: {output: ArrayBuffer} (the board's bytes, in order),
-// {cancel: true} (the caller's Cancel), {closed: true} (the connection has
-// ended). Messages out: {terminal: Uint8Array} (text for the terminal),
+// Messages in: {output: [ArrayBuffer]} (the board's bytes, in order; each
+// answered with {taken: true} once the worker is done with them), {cancel:
+// true} (the caller's Cancel), {closed: true} (the connection has ended).
+// Messages out: {terminal: Uint8Array} (text for the terminal),
 // {send: Uint8Array} (the receiver's bytes for the board), {session: bool}
 // (a transfer has begun or ended; keys must wait meanwhile), {progress:
 // {name, received, size, seconds}}, {file: {name, blob}} (a file to save),
 // {ended: text} (how the transfer ended).
 'use strict';
 
-importScripts('build/zmodem.js');
+importScripts('build/zmodem.js', 'zmodem-fast-receive.js');
 
-// Output is handed to the sentry in pieces of at most this size: zmodem.js
-// works on arrays of numbers and cuts its frames from the front of what it
-// holds, which costs more the more it holds.
+// Output that is not file data is handed to the sentry in pieces of at most
+// this size: zmodem.js works on arrays of numbers and cuts its frames from
+// the front of what it holds, which costs more the more it holds.
 const PIECE = 4096;
 // Progress is reported at most this often.
 const PROGRESS_MS = 200;
-// A file's buffer is made the size the sender announces, up to this much;
-// past it, and when it announces none, the buffer grows as bytes come.
-const PREALLOCATED_MAX = 256 * 1024 * 1024;
+// A file's bytes are kept in Blobs of this size as they come (no multiple
+// of a subpacket's size, so that payloads are cut at the parts' ends).
+const PART = 1000 * 1000;
 // A transfer that makes no progress for this long is given up and the
 // terminal takes the stream again (zmodem.js has no time-outs of its own);
 // "stall=SECONDS" in the page's query sets it.
@@ -63,26 +64,54 @@ function octetArray(bytes, from, to) {
   return octets;
 }
 
-// A file's bytes as they come, in one buffer of the announced size where the
-// sender tells it.
-class FileBuffer {
-  constructor(size) {
-    this.bytes = new Uint8Array(size > 0 ? Math.min(size, PREALLOCATED_MAX) : PIECE);
+function reasonOf(error) {
+  return String(error && error.message ? error.message : error);
+}
+
+// The buffers' bytes as one Uint8Array.
+function joined(buffers) {
+  if (buffers.length === 1) return new Uint8Array(buffers[0]);
+  const bytes = new Uint8Array(buffers.reduce((total, buffer) => total + buffer.byteLength, 0));
+  let at = 0;
+  for (const buffer of buffers) {
+    bytes.set(new Uint8Array(buffer), at);
+    at += buffer.byteLength;
+  }
+  return bytes;
+}
+
+// A file's bytes as they come: each PART of them is made a Blob once it is
+// full, so that the file's Blob is made of those at the end, with no copy of
+// the whole and no buffer of the file's size.
+class FileParts {
+  constructor() {
+    this.part = new Uint8Array(PART);
+    this.used = 0;
+    this.blobs = [];
     this.length = 0;
   }
 
+  // octets: an array of numbers or a Uint8Array.
   append(octets) {
-    if (this.length + octets.length > this.bytes.length) {
-      const grown = new Uint8Array(Math.max(2 * this.bytes.length, this.length + octets.length));
-      grown.set(this.bytes.subarray(0, this.length));
-      this.bytes = grown;
+    let from = 0;
+    while (from < octets.length) {
+      const count = Math.min(PART - this.used, octets.length - from);
+      this.part.set(from === 0 && count === octets.length ? octets : octets.slice(from, from + count), this.used);
+      this.used += count;
+      from += count;
+      if (this.used === PART) this.endPart();
     }
-    this.bytes.set(octets, this.length);
     this.length += octets.length;
   }
 
+  endPart() {
+    this.blobs.push(new Blob([this.part.subarray(0, this.used)]));
+    this.used = 0;
+  }
+
   blob() {
-    return new Blob([this.bytes.subarray(0, this.length)], { type: 'application/octet-stream' });
+    if (this.used > 0) this.endPart();
+    return new Blob(this.blobs, { type: 'application/octet-stream' });
   }
 }
 
@@ -111,7 +140,7 @@ class Downloads {
       return;
     }
     const details = offer.get_details();
-    const file = new FileBuffer(details.size);
+    const file = new FileParts();
     const startedAt = performance.now();
     let shownAt = 0;
     const progress = (now) => {
@@ -197,14 +226,34 @@ class Stream {
     });
   }
 
-  output(buffer) {
-    const bytes = new Uint8Array(buffer);
+  // The board's bytes: file data straight to the receive session (see
+  // zmodem-fast-receive.js), all else through the sentry, a piece at a time
+  // until the session takes file data.
+  output(buffers) {
+    const bytes = joined(buffers);
     for (let at = 0; at < bytes.length; at += PIECE) {
-      try {
-        this.sentry.consume(octetArray(bytes, at, Math.min(bytes.length, at + PIECE)));
-      } catch (error) {
-        this.giveUp(String(error && error.message ? error.message : error));
-      }
+      const rest = bytes.subarray(at);
+      if (this.consumedAsFileData(rest)) return;
+      this.consumePiece(octetArray(rest, 0, Math.min(rest.length, PIECE)));
+    }
+  }
+
+  // True when the receive session has had bytes as file data, whether it
+  // could take them or failed.
+  consumedAsFileData(bytes) {
+    try {
+      return this.sentry.consumeFileData(bytes);
+    } catch (error) {
+      this.giveUp(reasonOf(error));
+      return true;
+    }
+  }
+
+  consumePiece(octets) {
+    try {
+      this.sentry.consume(octets);
+    } catch (error) {
+      this.giveUp(reasonOf(error));
     }
   }
 
@@ -258,7 +307,11 @@ const stream = new Stream();
 
 self.onmessage = ({ data }) => {
   if (data.output) {
-    stream.output(data.output);
+    try {
+      stream.output(data.output);
+    } finally {
+      postMessage({ taken: true });  // the page sends more only after this
+    }
   } else if (data.cancel) {
     if (stream.downloads) stream.downloads.cancel();
   } else if (data.closed) {

@@ -33,6 +33,7 @@
 
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
+#include "platform/TerminalGlyphs.h"
 #include "tests/dist/SocketActivation.h"
 #include "tests/dist/TelnetCaller.h"
 
@@ -43,7 +44,10 @@ using qv::SocketActivation;
 using qv::TelnetCaller;
 
 constexpr std::uint8_t kHighColour = 30;
-constexpr std::uint8_t kTagChar = 16;
+// The sample board's tag mark, 16, as a code page 437 caller is sent it: a
+// byte of the board's data below 20h goes out as its printable stand-in.
+const std::uint8_t kTagChar =
+    static_cast<std::uint8_t>(qv::terminalGlyph(16, qv::GlyphEncoding::kCp437).front());
 
 // Threads that wait for each other: the last of count to arrive lets all go.
 class Barrier {

@@ -161,6 +161,7 @@ double downloadOnce(Way way, const std::string& file, const fs::path& dir,
         pid_t sz = qv::startReceiver({"sz", "-q", "--zmodem", file}, pair[0], into);
         sent = sz > 0 && qv::waitReceiver(sz) == 0;
     } else {
+        // A telnet caller that took BINARY both ways, as the test client does.
         qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet, {}};
         qv::SteadyClock sessionClock;
         sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}, sessionClock).result ==

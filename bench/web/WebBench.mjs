@@ -8,11 +8,16 @@
 //   side by side with its baseline, sz sending the same file to rz over a
 //   loopback TCP socket (each with the socket as its standard input and
 //   output), timed from the start of sz to the end of rz, runs taking turns;
-//   the target is at least half the baseline's rate. Beside them two
-//   bounds: the browser's WebSocket alone (the same 10 MB from a loopback
-//   TCP socket through websockify to a page that only counts them), and
-//   zmodem.js alone (sz over loopback TCP into its receive session in Node,
-//   the same JavaScript engine, fed as the page's worker feeds it).
+//   the target is at least half the baseline's rate. Beside them, bounds:
+//   the browser's WebSocket alone (the same 10 MB from a loopback TCP
+//   socket through websockify to a page that only counts them), and
+//   zmodem.js alone, sz over loopback TCP into its receive session in Node
+//   (the same JavaScript engine), fed once as the library takes its input
+//   (arrays of numbers, 4 KB at a time) and once as the page's worker feeds
+//   it (file data through web/zmodem-fast-receive.js).
+// The browser runs without DevTools' network reports: with them, it copies
+// every WebSocket frame to the bench as it arrives, which no caller's
+// browser does (it halves the rate of the WebSocket alone).
 import { execFileSync, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -71,11 +76,15 @@ function szToRz(file, into) {
   });
 }
 
+const Zmodem = createRequire(import.meta.url)(join(process.env.QV_SOURCE_DIR, 'web/node_modules/zmodem.js/src/zmodem.js'));
+createRequire(import.meta.url)(join(process.env.QV_SOURCE_DIR, 'web/zmodem-fast-receive.js')).install(Zmodem);
+
 // sz sending file over a loopback TCP socket to zmodem.js's receive session
-// in this process, its input in pieces of the worker's size; seconds from
-// the start of sz to the file's end.
-function szToZmodemJs(file) {
-  const { Sentry } = createRequire(import.meta.url)(join(process.env.QV_SOURCE_DIR, 'web/node_modules/zmodem.js/src/zmodem.js'));
+// in this process, its input in pieces of 4 KB as arrays of numbers, and
+// each read through consumeFileData() first when fast; seconds from the
+// start of sz to the file's end.
+function szToZmodemJs(file, fast) {
+  const { Sentry } = Zmodem;
   const PIECE = 4096;
   return new Promise((resolveRun, reject) => {
     const server = createServer({ pauseOnConnect: true }, (host) => {
@@ -100,6 +109,7 @@ function szToZmodemJs(file) {
         },
       });
       caller.on('data', (bytes) => {
+        if (fast && sentry.consumeFileData(bytes)) return;
         for (let at = 0; at < bytes.length; at += PIECE) {
           const piece = new Array(Math.min(PIECE, bytes.length - at));
           for (let i = 0; i < piece.length; i++) piece[i] = bytes[at + i];
@@ -184,13 +194,14 @@ const rate = (seconds) => (SIZE / seconds / 1e6).toFixed(1);
 
 const board = makeBoard();
 const bridge = await Bridge.start(board);
-const browser = await startChromium();
+const browser = await startChromium({ networkEnabled: false });
 const bare = await bareWebSocket(board.large);
 const screens = [];
 const baseline = [];
 const browserRuns = [];
 const ceiling = [];
 const zmodemJs = [];
+const pageReceive = [];
 try {
   for (let run = 0; run < runs; run++) {
     const into = join(scratch, `rz-${run}`);
@@ -207,7 +218,8 @@ try {
     await page.keyboard.press('Enter');
     browserRuns.push(((await completed) - started) / 1000);
     ceiling.push(await receiveAlone(page, bare.url));
-    zmodemJs.push(await szToZmodemJs(board.large));
+    zmodemJs.push(await szToZmodemJs(board.large, false));
+    pageReceive.push(await szToZmodemJs(board.large, true));
     await context.close();
   }
 } finally {
@@ -219,10 +231,12 @@ try {
 
 console.log(`first screen, ${runs} page openings: median ${(median(screens) * 1000).toFixed(0)} ms, ` +
   `slowest ${(Math.max(...screens) * 1000).toFixed(0)} ms (target: under 1000 ms)`);
-console.log(`sz to rz over loopback      median ${median(baseline).toFixed(3)} s  ${rate(median(baseline))} MB/s`);
-console.log(`download in the browser     median ${median(browserRuns).toFixed(3)} s  ${rate(median(browserRuns))} MB/s` +
-  `  ratio of rates ${(median(baseline) / median(browserRuns)).toFixed(3)} (target: at least 0.5)`);
-const bound = (name, runs) => console.log(`${name.padEnd(27)} median ${median(runs).toFixed(3)} s  ` +
-  `${rate(median(runs))} MB/s  ratio of rates ${(median(baseline) / median(runs)).toFixed(3)}`);
-bound("the browser's WebSocket alone", ceiling);
-bound('zmodem.js alone, in Node', zmodemJs);
+// A line of the table: the runs' median time and rate, and beside the
+// baseline's, the ratio of the rates.
+const line = (name, times, after = '') => console.log(`${name.padEnd(30)} median ${median(times).toFixed(3)} s  ` +
+  `${rate(median(times)).padStart(5)} MB/s` + (times === baseline ? '' : `  ratio of rates ${(median(baseline) / median(times)).toFixed(3)}`) + after);
+line('sz to rz over loopback', baseline);
+line('download in the browser', browserRuns, ' (target: at least 0.5)');
+line("the browser's WebSocket alone", ceiling);
+line("zmodem.js's own receive, Node", zmodemJs);
+line("the page's receive, Node", pageReceive);

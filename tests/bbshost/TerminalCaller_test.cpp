@@ -12,8 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/Cp437.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/RecordedSession.h"
 #include "tests/support/ShellCommand.h"
 
 namespace qv {
@@ -110,6 +112,38 @@ TEST_F(TerminalCallerTest, TheModuleRunsOnTheTerminalAndLeavesItAsItWas) {
     EXPECT_TRUE(eventually([&] { return !board.dir.read("after").empty(); }));
     EXPECT_EQ(board.dir.read("rc"), "0\n");
     EXPECT_EQ(board.dir.read("after"), board.dir.read("before"));
+}
+
+// A row of a recorded screen as the pane shows it: UTF-8, without the
+// blanks at its end.
+std::string shownRow(const RecordedScreen& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= RecordedScreen::kColumns; ++column) {
+        text += cp437ToUtf8(screen.at(column, row).ch);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The screen's updates move the cursor with LF alone, which a terminal that
+// turned LF into CR LF would draw a column to the left: the page turned on
+// the terminal is the one the module drew, row by row.
+TEST_F(TerminalCallerTest, APageTurnedOnTheTerminalIsTheOneTheModuleDrew) {
+    if (!installed("tmux")) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    board.writeNumberedIndex(45);
+    const RecordedScreen drawn = recordSession(board.host, "\x1b[B \x1b[C").beforeEsc;
+    pane.start(std::string(QV_BIN_DIR) + "/bbshost --utf8 --sysdir " + board.dir.path() + " " +
+               QV_BIN_DIR + "/quorvik.so");
+    EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); })) << pane.tmux("capture-pane -p");
+    tagTheSecondFile();
+    pane.keys("Right");
+    EXPECT_TRUE(eventually([&] { return pane.row(3) == shownRow(drawn, 3); }))
+        << pane.tmux("capture-pane -p");
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(pane.row(row), shownRow(drawn, row)) << "row " << row;
+    }
+    pane.keys("Escape");
 }
 
 // bbshost --telnet behind socat on a loopback port, for one connection; the

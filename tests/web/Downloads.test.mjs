@@ -9,6 +9,16 @@ import { webTest } from './support/WebTest.mjs';
 
 const web = webTest();
 
+// Presses the keys, and waits for the screen that the recording binding
+// draws after the bytes they send.
+async function pressFor(caller, keys, sent) {
+  for (const key of keys) await caller.press(key);
+  await caller.waitForScreen(web.board.recordedScreens(sent).beforeEsc);
+}
+
+// The third entry, LARGE.DAT (24 MB), highlighted.
+const TO_LARGE = [['ArrowDown', 'ArrowDown'], '\x1b[B\x1b[B'];
+
 async function expectSavedAsOnTheBoard(caller, names) {
   await caller.waitForDownloads(names);
   for (const name of names) {
@@ -27,14 +37,21 @@ test('Enter downloads the highlighted file, and the screen comes back', async ()
 
 test('g downloads the tagged files', async () => {
   const caller = await web.openOnFirstScreen();
-  await caller.press('Space');
-  await caller.press('Space');
-  await caller.waitForScreen(web.board.recordedScreens('  ').beforeEsc);
+  await pressFor(caller, ['Space', 'Space'], '  ');
   await caller.press('g');
   await expectSavedAsOnTheBoard(caller, ['ALLBYTES.BIN', 'CRNUL.TXT']);
   await caller.waitForScreen(web.board.recordedScreens('  g').beforeEsc);
   assert.match(await caller.transferLine(), /^Received 2 files/);
   assert.deepEqual(web.board.listFiles(), []);
+});
+
+test('a file of many megabytes is saved as the board has it', async () => {
+  const caller = await web.openOnFirstScreen();
+  await pressFor(caller, ...TO_LARGE);
+  await caller.press('Enter');
+  await expectSavedAsOnTheBoard(caller, ['LARGE.DAT']);
+  assert.match(await caller.waitForTransferLine((line) => line.startsWith('Received')), /LARGE\.DAT/);
+  assert.deepEqual(caller.errors, []);
 });
 
 // The caller's two ways to cancel a transfer.
@@ -46,9 +63,7 @@ const CANCELS = [
 for (const { way, cancel } of CANCELS) {
   test(`${way} stops a transfer, saves nothing of it, and gives the screen and the keys back`, async () => {
     const caller = await web.openOnFirstScreen();
-    await caller.press('ArrowDown');
-    await caller.press('ArrowDown');
-    await caller.waitForScreen(web.board.recordedScreens('\x1b[B\x1b[B').beforeEsc);
+    await pressFor(caller, ...TO_LARGE);
     // A slow caller: the transfer is still running when it is cancelled.
     await caller.slowDown(20);
     await caller.press('Enter');

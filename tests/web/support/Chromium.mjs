@@ -49,15 +49,16 @@ function chromiumFlags() {
 }
 
 // A started browser, with close() that also removes its profile. Exits the
-// process with SKIP when no browser can be started.
-export async function startChromium() {
+// process with SKIP when no browser can be started. options go to
+// puppeteer's launch.
+export async function startChromium(options = {}) {
   const executablePath = findChromium();
   if (!executablePath) skip('no Chromium on PATH (make deps installs Debian\'s chromium; QV_CHROMIUM names another)');
   const launcher = puppeteer();
   const profile = mkdtempSync(join(tmpdir(), 'qv-chromium-'));
   let browser;
   try {
-    browser = await launcher.launch({ executablePath, headless: true, userDataDir: profile, args: chromiumFlags() });
+    browser = await launcher.launch({ executablePath, headless: true, userDataDir: profile, args: chromiumFlags(), ...options });
   } catch (error) {
     rmSync(profile, { recursive: true, force: true });
     skip(`Chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}`);
