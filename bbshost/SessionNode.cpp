@@ -14,31 +14,33 @@ struct Refusal {
     std::string reason;  // for standard error and the log
 };
 
-Refusal refusalOf(const HostOptions& options, const NodeClaim& claim) {
+Refusal refusalOf(const HostOptions& options, const Result<NodeClaim>& claim) {
+    if (!claim) {
+        return {std::string(), "cannot lock a node: " + claim.error()};
+    }
     const std::string node = std::to_string(options.node);
     const std::string count = std::to_string(options.nodes.count());
-    switch (claim.refusal) {
+    switch (claim->refusal) {
         case NodeRefusal::kInUse:
             return {"Node " + node + " is in use. Please call again later.",
                     "node " + node + " is in use"};
         case NodeRefusal::kAllBusy:
             return {"All " + count + " nodes are busy. Please call again later.",
                     "all " + count + " nodes are busy"};
-        case NodeRefusal::kCannotLock:
         case NodeRefusal::kNone:
             break;
     }
-    return {std::string(), "cannot lock a node: " + claim.error};
+    return {};
 }
 
 }  // namespace
 
 SessionNode holdSessionNode(const HostOptions& options, CallerConnection& caller,
                             LineLog& systemLog) {
-    NodeClaim claim = options.autoNode ? claimLowestNode(options.runDirectory, options.nodes)
+    Result<NodeClaim> claim = options.autoNode ? claimLowestNode(options.runDirectory, options.nodes)
                                        : claimNode(options.runDirectory, options.node);
-    if (claim.lock) {
-        return SessionNode{std::move(claim.lock), 0};
+    if (claim && claim->lock) {
+        return SessionNode{std::move(claim->lock), 0};
     }
     const Refusal refusal = refusalOf(options, claim);
     if (!refusal.forCaller.empty()) {
@@ -47,7 +49,7 @@ SessionNode holdSessionNode(const HostOptions& options, CallerConnection& caller
     std::fprintf(stderr, "bbshost: %s\n", refusal.reason.c_str());
     systemLog.write("session refused: " + refusal.reason);
     return SessionNode{nullptr,
-                       claim.refusal == NodeRefusal::kCannotLock ? kCannotLock : kNodeBusy};
+                       claim ? kNodeBusy : kCannotLock};
 }
 
 }  // namespace qv

@@ -56,33 +56,33 @@ std::string nodeLockPath(const std::string& directory, std::uint16_t node) {
     return path + "bbshost-node-" + std::to_string(node) + ".lock";
 }
 
-NodeClaim claimNode(const std::string& directory, std::uint16_t node) {
+Result<NodeClaim> claimNode(const std::string& directory, std::uint16_t node) {
     NodeClaim claim;
-    switch (NodeLocking::tryLock(directory, node, claim.lock, claim.error)) {
+    std::string error;
+    switch (NodeLocking::tryLock(directory, node, claim.lock, error)) {
         case NodeLocking::Outcome::kHeld:
-            break;
+            return claim;
         case NodeLocking::Outcome::kTaken:
             claim.refusal = NodeRefusal::kInUse;
-            break;
+            return claim;
         case NodeLocking::Outcome::kFailed:
-            claim.refusal = NodeRefusal::kCannotLock;
             break;
     }
-    return claim;
+    return failure(error);
 }
 
-NodeClaim claimLowestNode(const std::string& directory, NodeRange range) {
+Result<NodeClaim> claimLowestNode(const std::string& directory, NodeRange range) {
     NodeClaim claim;
+    std::string error;
     for (std::uint32_t node = range.first; node <= range.last; ++node) {
         switch (NodeLocking::tryLock(directory, static_cast<std::uint16_t>(node), claim.lock,
-                                     claim.error)) {
+                                     error)) {
             case NodeLocking::Outcome::kHeld:
                 return claim;
             case NodeLocking::Outcome::kTaken:
                 break;
             case NodeLocking::Outcome::kFailed:
-                claim.refusal = NodeRefusal::kCannotLock;
-                return claim;
+                return failure(error);
         }
     }
     claim.refusal = NodeRefusal::kAllBusy;

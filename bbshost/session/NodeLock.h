@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "platform/Descriptors.h"
 
 namespace qv {
@@ -39,26 +40,27 @@ class NodeLock {
 
 enum class NodeRefusal {
     kNone,
-    kInUse,       // the node asked for is held by another live session
-    kAllBusy,     // every node of the range is held
-    kCannotLock,  // a lock file cannot be opened or locked
+    kInUse,    // the node asked for is held by another live session
+    kAllBusy,  // every node of the range is held
 };
 
+// A node held, or why none is: held by others. A lock file that cannot be
+// opened or locked is a failure of the claim, with the file's path and the
+// system's reason.
 struct NodeClaim {
     std::unique_ptr<NodeLock> lock;  // null when refusal is set
     NodeRefusal refusal = NodeRefusal::kNone;
-    std::string error;  // kCannotLock: the lock file's path and the system's reason
 };
 
 // The path of node's lock file in directory.
 std::string nodeLockPath(const std::string& directory, std::uint16_t node);
 
 // Holds node; kInUse when another process holds it.
-NodeClaim claimNode(const std::string& directory, std::uint16_t node);
+Result<NodeClaim> claimNode(const std::string& directory, std::uint16_t node);
 
 // Holds the lowest node of range that no other process holds; kAllBusy when
 // every one is held. Two processes that claim at once never get the same
 // node.
-NodeClaim claimLowestNode(const std::string& directory, NodeRange range);
+Result<NodeClaim> claimLowestNode(const std::string& directory, NodeRange range);
 
 }  // namespace qv

@@ -438,8 +438,8 @@ TEST_F(DoorTest, TheDropFileSetsTerminalNodeAndTimeAndTheCommandLineWins) {
 
 // The drop file's node is as fixed as --node N.
 TEST_F(DoorTest, TheDropFilesNodeHeldByAnotherSessionIsRefused) {
-    NodeClaim other = claimNode(board_.path(), 3);
-    ASSERT_NE(other.lock, nullptr) << other.error;
+    Result<NodeClaim> other = claimNode(board_.path(), 3);
+    ASSERT_TRUE(other && other->lock) << other.error();
     launch(false, door32(0, 3));
     EXPECT_EQ(exitCode(), 5);
     EXPECT_EQ(tmp_.read("stderr"), "bbshost: node 3 is in use\n");
@@ -469,8 +469,8 @@ TEST_F(DoorTest, AProgramThatOutlivesItsHostHoldsNoNode) {
     waitProgram(host_);
     host_ = -1;
     ASSERT_EQ(::kill(programs.front(), 0), 0);  // still there
-    NodeClaim next = claimNode(board_.path(), 3);
-    EXPECT_NE(next.lock, nullptr) << next.error;
+    Result<NodeClaim> next = claimNode(board_.path(), 3);
+    EXPECT_TRUE(next && next->lock) << next.error();
     for (pid_t program : programs) {
         ::kill(program, SIGKILL);
         waitProgram(program);

@@ -28,9 +28,11 @@ std::vector<std::unique_ptr<NodeLock>> hold(const std::string& directory,
                                             const std::vector<std::uint16_t>& nodes) {
     std::vector<std::unique_ptr<NodeLock>> locks;
     for (std::uint16_t node : nodes) {
-        NodeClaim claim = claimNode(directory, node);
-        EXPECT_NE(claim.lock, nullptr) << node << ": " << claim.error;
-        locks.push_back(std::move(claim.lock));
+        Result<NodeClaim> claim = claimNode(directory, node);
+        EXPECT_TRUE(claim && claim->lock) << node << ": " << claim.error();
+        if (claim) {
+            locks.push_back(std::move(claim->lock));
+        }
     }
     return locks;
 }
@@ -165,8 +167,8 @@ TEST(NodeLockTest, ClaimsAtTheSameMomentNeverShareANode) {
                 // All start when the go pipe closes.
                 while (::read(go[0], &byte, 1) > 0) {
                 }
-                NodeClaim claim = claimLowestNode(run.path(), NodeRange{1, 255});
-                const std::uint16_t node = claim.lock ? claim.lock->node() : 0;
+                Result<NodeClaim> claim = claimLowestNode(run.path(), NodeRange{1, 255});
+                const std::uint16_t node = claim && claim->lock ? claim->lock->node() : 0;
                 [[maybe_unused]] const ssize_t put = ::write(answers[1], &node, sizeof node);
                 [[maybe_unused]] const ssize_t got = ::read(release[0], &byte, 1);
                 ::_exit(0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ControlBytes.h"
 #include "input/ConsoleKeySource.h"
 #include "input/KeyQueue.h"
 #include "input/QueuedKeySource.h"
@@ -17,7 +18,7 @@
 namespace qv {
 namespace {
 
-constexpr char kEsc = 27;
+constexpr char kEsc = static_cast<char>(control::kEscape);
 // Screens as they stood before each key was read.
 std::vector<RecordedScreen> screensBeforeKeys;
 

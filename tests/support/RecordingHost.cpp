@@ -1,5 +1,7 @@
 #include "tests/support/RecordingHost.h"
 
+#include "base/ControlBytes.h"
+
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
@@ -7,8 +9,6 @@
 namespace qv {
 
 namespace {
-
-constexpr std::uint8_t kEsc = 27;
 
 char printable(std::uint8_t ch) {
     return ch >= 32 && ch < 127 ? static_cast<char>(ch) : '.';
@@ -178,7 +178,7 @@ bool RecordingHost::emptyPoll() {
 int RecordingHost::waitConsoleChar() {
     if (script_.empty()) {
         exhausted_ = true;
-        return kEsc;
+        return control::kEscape;
     }
     clock_ = std::max(clock_, script_.front().tick);
     const std::uint8_t byte = script_.front().byte;
@@ -191,7 +191,7 @@ bool RecordingHost::consoleCharReady() {
         return true;
     }
     if (emptyPoll()) {
-        scriptKey(kEsc);
+        scriptKey(control::kEscape);
         return true;
     }
     return false;
@@ -202,7 +202,7 @@ bool RecordingHost::pollKey(std::uint16_t& key, std::uint16_t& local) {
         if (!emptyPoll()) {
             return false;
         }
-        key = kEsc;
+        key = control::kEscape;
         local = 0;
         return true;
     }
