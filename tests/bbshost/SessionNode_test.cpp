@@ -144,6 +144,23 @@ TEST(SessionNodeLifeTest, TheLockFilesAreInTheRunDirectory) {
     EXPECT_TRUE(logHas(board, "session start: node 2, user -, terminal ANSI"));
 }
 
+// A run directory where no lock file can be made: the session is refused
+// with the file's path and the system's reason, and the caller is told
+// nothing about nodes.
+TEST(SessionNodeLifeTest, ALockFileThatCannotBeMadeRefusesTheSessionAndSaysWhy) {
+    CallerBoard board;
+    board.writeNumberedIndex(5);
+    const std::string missing = board.dir.path() + "/no-such-dir";
+    auto host = board.start({"--node", "auto", "--run-dir", missing});
+    EXPECT_EQ(host->wait(), 2);
+    const std::string reason =
+        "cannot lock a node: " + missing + "/bbshost-node-1.lock: No such file or directory";
+    EXPECT_TRUE(contains(board.dir.read("stderr.txt"), "bbshost: " + reason))
+        << board.dir.read("stderr.txt");
+    EXPECT_TRUE(logHas(board, "session refused: " + reason)) << board.dir.read("system.log");
+    EXPECT_FALSE(contains(host->received(), "Node")) << host->received();
+}
+
 // Processes that claim a node at the same moment, each holding what it got
 // until all have answered: never the same node twice.
 TEST(NodeLockTest, ClaimsAtTheSameMomentNeverShareANode) {
