@@ -69,15 +69,16 @@ bench:
 	sh bench/run-all.sh $(BENCHBUILD)
 
 # A release build without sanitizers, in its own tree, installed under
-# $(DESTDIR)$(PREFIX); uninstall removes what the last install put there and
-# the directories it made there that are left empty.
+# $(DESTDIR)$(PREFIX), which records there what it put in place; uninstall
+# removes what that record lists under $(DESTDIR)$(PREFIX), and the
+# directories the install made that are left empty.
 install: deps
 	@test -f $(RELEASE)/CMakeCache.txt || cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
 	sh tools/install.sh $(RELEASE) "$(PREFIX)" "$(DESTDIR)"
 
 uninstall:
-	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt "$(DESTDIR)"
+	@sh tools/uninstall.sh "$(PREFIX)" "$(DESTDIR)"
 
 # Every fuzz target for FUZZ_SECONDS each, all at once (FUZZ_JOBS at a time
 # when set), with clang in a build tree of its own.

@@ -1,8 +1,9 @@
 # What "make install" puts in place, for the targets that this tree builds:
 # the programs, the extension in lib/quorvik/, the man pages of man/, the
 # sources of the sample board, the door's launcher with its example drop
-# file and the systemd units of dist/systemd/. Included last, so that every
-# target is known.
+# file and configuration, the board's door configuration in
+# etc/quorvik/door.conf (only where there is none) and the systemd units of
+# dist/systemd/. Included last, so that every target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -36,3 +37,17 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/door/quorvik-door
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/door/DOOR32.SYS
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/door/door.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door RENAME door.conf.example)
+
+# The sysop's settings of the door: the example where there is no file yet;
+# a file that is there is the sysop's and stays as it is.
+install(CODE "
+  set(conf \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/etc/quorvik/door.conf\")
+  if(EXISTS \"\${conf}\" OR IS_SYMLINK \"\${conf}\")
+    message(STATUS \"Kept: \${conf}\")
+  else()
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/etc/quorvik\" TYPE FILE
+         FILES \"${PROJECT_SOURCE_DIR}/dist/door/door.conf\")
+  endif()
+")

@@ -1,7 +1,8 @@
-#!/bin/sh
-# install_test.sh SOURCE_DIR RELEASE_TREE HAS_EXTENSION HAS_BBSHOST
-# Runs make install with DESTDIR into a scratch directory, checks what is
-# installed, then make uninstall.
+# make install of a release build into scratch directories, as a sysop
+# meets it: the installed programs run, the man pages and the extension are
+# in place, the door's configuration is the sysop's from the first install
+# on, and make uninstall takes away exactly the install it names (a prefix,
+# a DESTDIR), with the directories it made.
 set -u
 source_dir=$1
 release=$2
@@ -21,19 +22,38 @@ run_make() {
     RELEASE="$release" DESTDIR="$scratch/dest" PREFIX=/opt/quorvik "$@"
 }
 
+install_or_stop() {
+  if ! run_make install "$@" > "$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    echo "FAIL: make install $*"
+    exit 1
+  fi
+}
+
+# Every file and directory under a directory, one a line, sorted.
+tree_of() {
+  (cd "$1" && find . | LC_ALL=C sort)
+}
+
 root="$scratch/dest/opt/quorvik"
+conf="$root/etc/quorvik/door.conf"
 # A directory that was there before: it stays, empty as it is, and so do
 # those above it.
 mkdir -p "$root/share/man"
-# Twice: the second install finds the directories of the first and still
-# knows that they are its own.
-for round in 1 2; do
-  if ! run_make install > "$scratch/install.log" 2>&1; then
-    cat "$scratch/install.log"
-    echo "FAIL: make install ($round)"
-    exit 1
-  fi
-done
+install_or_stop
+# The sysop's board in the door's configuration; the second install finds
+# the directories of the first, still knows that they are its own, and
+# leaves the configuration as the sysop made it.
+[ -f "$conf" ] || fail "$conf is not installed"
+cmp -s "$conf" "$source_dir/dist/door/door.conf" || fail "$conf is not the example"
+printf 'QUORVIK_BOARD=%s\nDOSDRIVE_C=%s\nQUORVIK_LOG=%s\n' \
+  "$scratch/bbs" "$scratch/bbs" "$scratch/door.log" >> "$conf"
+cp "$conf" "$scratch/door.conf.edited"
+install_or_stop
+cmp -s "$conf" "$scratch/door.conf.edited" || fail "the second install replaced $conf"
+grep -q "Kept: $conf" "$scratch/install.log" || fail "the second install does not say it kept $conf"
+cmp -s "$root/share/quorvik/door/door.conf.example" "$source_dir/dist/door/door.conf" ||
+  fail "the example configuration beside the launcher is not the current one"
 
 programs="qelutil quorvik-console qelview make-sample-board"
 [ "$has_bbshost" = 1 ] && programs="$programs bbshost"
@@ -58,9 +78,10 @@ for page in "$source_dir"/man/*.1; do
   [ -f "$root/share/man/man1/$(basename "$page")" ] || fail "man page $(basename "$page") missing"
 done
 [ -f "$root/share/quorvik/sample-board/board.txt" ] || fail "the sample board's sources are missing"
-if [ -x "$root/share/quorvik/door/quorvik-door" ]; then
+door="$root/share/quorvik/door/quorvik-door"
+if [ -x "$door" ]; then
   # Without its drop file it says how it is called.
-  "$root/share/quorvik/door/quorvik-door" > /dev/null 2>&1
+  "$door" > /dev/null 2>&1
   [ $? -eq 2 ] || fail "quorvik-door without a drop file does not exit with 2"
 else
   fail "the door's launcher is missing"
@@ -105,23 +126,59 @@ else
   fail "the installed make-sample-board and qelutil TF"
 fi
 
+# The door runs with the edited configuration: its board, its log; the
+# options before the drop file reach bbshost (the node wins over the drop
+# file's 5, the menu log is the host's). Comm type 0: the caller is standard
+# input and output, who presses Esc.
+printf '0\r\n0\r\n38400\r\nExample BBS\r\n1\r\nAnn Smith\r\nann\r\n10\r\n30\r\n1\r\n5\r\n' \
+  > "$scratch/DOOR32.SYS"
+(printf '\033'; sleep 1) | env -u QUORVIK_BOARD -u DOSDRIVE_C -u PROBOARD \
+  "$door" --node 2 --menu-log "$scratch/menu.log" "$scratch/DOOR32.SYS" > "$scratch/door.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || { cat "$scratch/door.out"; fail "the door exits with $status"; }
+grep -qx "session end: node 2, user ann, terminal ANSI, extension returned" "$scratch/door.log" ||
+  fail "the door's system log, from its configuration: $(cat "$scratch/door.log" 2>&1)"
+grep -qx "5 QVLOGO" "$scratch/menu.log" || fail "the door's --menu-log: $(cat "$scratch/menu.log" 2>&1)"
+
 if ! run_make uninstall > "$scratch/uninstall.log" 2>&1; then
   cat "$scratch/uninstall.log"
   fail "make uninstall"
 fi
+# The configuration that the sysop changed stays, and the uninstall says so.
+grep -q "kept $conf" "$scratch/uninstall.log" || fail "make uninstall does not say it kept $conf"
 left=$(find "$scratch/dest" -type f)
-[ -z "$left" ] || fail "left after make uninstall: $left"
+[ "$left" = "$conf" ] || fail "left after make uninstall: $left (expected $conf)"
+rm "$conf"
+rmdir "$root/etc/quorvik" "$root/etc"
 # Only the directories that were there before are left.
 left=$(cd "$scratch/dest" && find . -type d | LC_ALL=C sort | tr '\n' ' ')
 expected=". ./opt ./opt/quorvik ./opt/quorvik/share ./opt/quorvik/share/man "
 [ "$left" = "$expected" ] || fail "directories after make uninstall: $left (expected $expected)"
 
-# A prefix that the install made goes too; what is above it stays.
-run_make install DESTDIR="$scratch/fresh" > "$scratch/install.log" 2>&1 || fail "make install (fresh)"
-run_make uninstall DESTDIR="$scratch/fresh" > "$scratch/uninstall.log" 2>&1 ||
-  fail "make uninstall (fresh)"
-left=$(cd "$scratch/fresh" && find . | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = ". ./opt " ] || fail "left after make uninstall of a fresh prefix: $left"
+# Two installs side by side, each made from nothing: one under a prefix of
+# its own, one staged in a DESTDIR under /usr/local. Each uninstall takes
+# its own install, directories made above the prefix and the DESTDIR itself
+# included, and not a file of the other; a second time, it says that
+# nothing is installed there.
+prefix="$scratch/own/quorvik"
+stage="$scratch/stage"
+install_or_stop PREFIX="$prefix" DESTDIR=
+install_or_stop PREFIX=/usr/local DESTDIR="$stage"
+tree_of "$stage" > "$scratch/stage.before"
+grep -q "/bin/qelutil$" "$scratch/stage.before" || fail "nothing installed in $stage"
+run_make uninstall PREFIX="$prefix" DESTDIR= > "$scratch/uninstall.log" 2>&1 ||
+  { cat "$scratch/uninstall.log"; fail "make uninstall PREFIX=$prefix"; }
+[ ! -e "$scratch/own" ] || fail "left after make uninstall PREFIX=$prefix: $(tree_of "$scratch/own" | tr '\n' ' ')"
+tree_of "$stage" | cmp -s - "$scratch/stage.before" ||
+  fail "make uninstall PREFIX=$prefix changed $stage"
+if run_make uninstall PREFIX="$prefix" DESTDIR= > "$scratch/uninstall.log" 2>&1; then
+  fail "make uninstall of what is no longer there succeeds"
+fi
+grep -q "nothing of Quorvik's is installed under $prefix" "$scratch/uninstall.log" ||
+  fail "make uninstall of what is no longer there says: $(cat "$scratch/uninstall.log")"
+run_make uninstall PREFIX=/usr/local DESTDIR="$stage" > "$scratch/uninstall.log" 2>&1 ||
+  { cat "$scratch/uninstall.log"; fail "make uninstall DESTDIR=$stage"; }
+[ ! -e "$stage" ] || fail "left after make uninstall DESTDIR=$stage: $(tree_of "$stage" | tr '\n' ' ')"
 
 [ "$failures" -eq 0 ] && echo "installed, ran and uninstalled: $programs"
 exit "$failures"
