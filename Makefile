@@ -12,13 +12,16 @@ DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure check memcheck demo demo-caller demo-web web sample bench fuzz lint clean format install uninstall
+.PHONY: all deps demo-deps demo-caller-deps configure check memcheck demo demo-caller demo-web web sample bench fuzz lint clean format install uninstall
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A tree that a demo configured before make deps installed node finds it
+# now, and with it the web caller's tests.
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON $(CMAKE_FLAGS)
+	@! grep -q '^QV_NODE:FILEPATH=QV_NODE-NOTFOUND' $(BUILD)/CMakeCache.txt || ! command -v node > /dev/null || cmake -S . -B $(BUILD) > /dev/null
 
 deps:
 	@sh tools/deps.sh
@@ -36,9 +39,16 @@ memcheck: deps
 	cmake --build $(MEMCHECKBUILD) -j $(JOBS)
 	cd $(MEMCHECKBUILD) && ctest -L valgrind -LE allocation --output-on-failure -j $(JOBS)
 
-# The sample board and the demos build only the programs they run, no test
+# The sample board and the demos install only what they build and run (no
+# browser, valgrind or npm), and build only the programs they run, no test
 # program.
-sample: deps configure
+demo-deps:
+	@sh tools/deps.sh demo
+
+demo-caller-deps:
+	@sh tools/deps.sh demo-caller
+
+sample: demo-deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target make-sample-board qelutil
 	sh samples/make-sample.sh $(BUILD)
 
@@ -47,7 +57,7 @@ demo: sample
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
-demo-caller: sample
+demo-caller: demo-caller-deps sample
 	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
@@ -58,7 +68,7 @@ web:
 
 # Be a caller in a web browser: the sample board behind the web bridge on
 # 127.0.0.1:$(WEB_PORT), downloads from its file areas; Ctrl-C stops it all.
-demo-web: sample web
+demo-web: deps sample web
 	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs sh tools/web-caller.sh -p $(WEB_PORT) -- $(abspath $(BUILD))/bin/bbshost --utf8 --node auto --sysdir $(abspath $(BUILD))/sample-bbs $(abspath $(BUILD))/bin/quorvik.so
 
