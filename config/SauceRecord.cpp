@@ -109,6 +109,43 @@ bool parseSauce(const std::uint8_t* tail, std::size_t size, SauceRecord& record)
     return true;
 }
 
+namespace {
+
+void appendField(std::vector<std::uint8_t>& bytes, const std::string& text, std::size_t width,
+                 char pad) {
+    std::string field = text.substr(0, width);
+    field.resize(width, pad);
+    bytes.insert(bytes.end(), field.begin(), field.end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> sauceBlock(const SauceRecord& record) {
+    std::vector<std::uint8_t> bytes{kSauceEndOfText};
+    const std::size_t lines = std::min<std::size_t>(record.comments.size(), 255);
+    if (lines > 0) {
+        appendField(bytes, "COMNT", 5, ' ');
+        for (std::size_t line = 0; line < lines; ++line) {
+            appendField(bytes, record.comments[line], kSauceCommentSize, ' ');
+        }
+    }
+    appendField(bytes, "SAUCE00", 7, ' ');
+    appendField(bytes, record.title, 35, ' ');
+    appendField(bytes, record.author, 20, ' ');
+    appendField(bytes, record.group, 20, ' ');
+    appendField(bytes, record.date, 8, ' ');
+    appendU32(bytes, record.fileSize);
+    bytes.push_back(record.dataType);
+    bytes.push_back(record.fileType);
+    for (std::uint16_t info : record.typeInfo) {
+        appendU16(bytes, info);
+    }
+    bytes.push_back(static_cast<std::uint8_t>(lines));
+    bytes.push_back(record.flags);
+    appendField(bytes, record.font, 22, '\0');
+    return bytes;
+}
+
 SauceLookup readSauce(FileServices& files, const std::string& path, SauceRecord& record) {
     std::unique_ptr<Stream> file = files.open(path, "rb");
     if (!file || file->seek(0, SeekFrom::kEnd) != 0) {

@@ -57,6 +57,12 @@ std::size_t textBeforeSauce(const std::uint8_t* bytes, std::size_t size);
 // are taken only when their block stands complete before the record.
 bool parseSauce(const std::uint8_t* tail, std::size_t size, SauceRecord& record);
 
+// The bytes an art editor appends to a file for the record: the 1Ah, the
+// comment block when the record has comments, and the 128-byte record with
+// its number of comment lines; each text cut to its field and padded, the
+// texts with spaces, the font with NULs. parseSauce reads them back.
+std::vector<std::uint8_t> sauceBlock(const SauceRecord& record);
+
 enum class SauceLookup { kFound, kNone, kUnreadable };
 
 // Reads the end of the file at path and parses its record.

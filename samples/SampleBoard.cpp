@@ -14,6 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An art file as an editor saves it: the art, then its SAUCE block.
+Bytes withSauce(const std::string& art, const SauceRecord& record) {
+    Bytes bytes(art.begin(), art.end());
+    const Bytes block = sauceBlock(record);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
 class BoardWriter {
   public:
     explicit BoardWriter(fs::path board) : board_(std::move(board)) {}
@@ -114,6 +122,8 @@ std::string buildSampleBoard(const std::string& sourceDirectory,
         board.file(settings.displayFiles + "/TOPFILES.ASC",
                    topFilesList("the Sample BBS", sources->topFiles)) &&
         board.file(settings.displayFiles + "/QVLOGO.ANS", sources->logo) &&
+        board.file(settings.displayFiles + "/QVTITLE.ANS",
+                   withSauce(sources->title, sources->titleSauce)) &&
         board.file(settings.userBase + "/USERSIDX.BBS", usersIndex(sources->users)) &&
         board.file(settings.signatures + "/VELLUMAR.SDB", signatureBase(sources->signatures));
     return written && writeFileAreas(board, sources->areas) ? std::string() : board.error;

@@ -2,6 +2,7 @@
 // readable sources:
 //   CONFIG.PRO, FILESIDX.PB, MERIDEX.INI, <LANGUAGE>.PBL   in the directory
 //   <display files>/TOPFILES.ASC, QVLOGO.ANS               the display files
+//   <display files>/QVTITLE.ANS                            title art with SAUCE
 //   <user base>/USERSIDX.BBS                               the user index
 //   <signatures>/VELLUMAR.SDB                              the signature base
 //   files/area<N>/<name>, file-areas                       downloads of bbshost

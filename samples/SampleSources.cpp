@@ -95,6 +95,7 @@ class SourceReader {
     bool signatures(std::vector<Signature>& signatures);
     bool prompts(const std::string& language, std::vector<Prompt>& prompts);
     bool text(const std::string& name, std::string& content);
+    bool sauce(const std::string& name, SauceRecord& record);
 
   private:
     bool lines(const std::string& name, std::vector<SourceLine>& lines) {
@@ -266,6 +267,45 @@ bool SourceReader::text(const std::string& name, std::string& content) {
     return false;
 }
 
+// The SAUCE fields of an art file: "Key = value", the value the rest of
+// the line; Comment may come more than once.
+bool SourceReader::sauce(const std::string& name, SauceRecord& record) {
+    std::vector<SourceLine> source;
+    if (!lines(name, source)) {
+        return false;
+    }
+    for (const SourceLine& line : source) {
+        const std::size_t equals = line.text.find('=');
+        if (equals == std::string::npos) {
+            return fail(line, "expected <key> = <value>");
+        }
+        std::string key = line.text.substr(0, equals);
+        key = takeWord(key);
+        std::string value = utf8ToCp437(line.text.substr(equals + 1));
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of(' ') + 1);
+        unsigned long width = 0;
+        if (key == "Title") {
+            record.title = value;
+        } else if (key == "Author") {
+            record.author = value;
+        } else if (key == "Group") {
+            record.group = value;
+        } else if (key == "Date") {
+            record.date = value;
+        } else if (key == "Font") {
+            record.font = value;
+        } else if (key == "Comment") {
+            record.comments.push_back(value);
+        } else if (key == "Width" && parseNumber(value, 10, 65535, width)) {
+            record.typeInfo[0] = static_cast<std::uint16_t>(width);
+        } else {
+            return fail(line, "unknown key or bad value: " + key);
+        }
+    }
+    return true;
+}
+
 // The display file: "^[" stands for ESC; the line end of the source is not
 // part of it.
 std::string displayFile(std::string source) {
@@ -308,14 +348,30 @@ Result<BoardSources> readBoardSources(const std::string& directory) {
     std::string error;
     SourceReader reader(directory, error);
     std::string logo;
+    std::string title;
     if (!reader.settings(sources.settings) || !reader.areas(sources.areas) ||
         !reader.topFiles(sources.topFiles) || !reader.users(sources.users) ||
         !reader.signatures(sources.signatures) ||
         !reader.prompts(sources.settings.language, sources.prompts) ||
-        !reader.text("MERIDEX.INI", sources.settingsFile) || !reader.text("QVLOGO.ANS.txt", logo)) {
+        !reader.text("MERIDEX.INI", sources.settingsFile) || !reader.text("QVLOGO.ANS.txt", logo) ||
+        !reader.text("QVTITLE.ANS.txt", title) ||
+        !reader.sauce("QVTITLE.SAUCE.txt", sources.titleSauce)) {
         return failure(error);
     }
     sources.logo = displayFile(logo);
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < title.size(); ++lines) {
+        std::size_t end = title.find('\n', start);
+        if (end == std::string::npos) {
+            end = title.size();
+        }
+        sources.title += displayFile(title.substr(start, end - start)) + "\r\n";
+        start = end + 1;
+    }
+    sources.titleSauce.dataType = 1;  // character
+    sources.titleSauce.fileType = 1;  // ANSI
+    sources.titleSauce.fileSize = static_cast<std::uint32_t>(sources.title.size());
+    sources.titleSauce.typeInfo[1] = static_cast<std::uint16_t>(lines);
     return sources;
 }
 

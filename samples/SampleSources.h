@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "config/SauceRecord.h"
 #include "formats/LanguageFile.h"
 
 namespace qv {
@@ -67,6 +68,11 @@ struct BoardSources {
     std::vector<Prompt> prompts;
     std::string settingsFile;  // MERIDEX.INI, lines ending in LF
     std::string logo;          // QVLOGO.ANS, ^[ turned into ESC, no line end
+    // QVTITLE.ANS: the art's lines, ^[ turned into ESC, each ended by CR LF;
+    // and its SAUCE record (QVTITLE.SAUCE.txt) with the art's size and
+    // height, as an ANSI character file.
+    std::string title;
+    SauceRecord titleSauce;
 };
 
 // Text of code page 437 for UTF-8 text; a character the code page lacks

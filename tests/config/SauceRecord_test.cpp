@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/SauceBytes.h"
 
@@ -31,6 +32,40 @@ TEST(SauceRecord, FieldsAreReadByteByByteAndTrimmed) {
     EXPECT_EQ(sauce.font, "IBM VGA");
     EXPECT_EQ(sauce.flags, 1);
     EXPECT_TRUE(sauce.comments.empty());
+}
+
+// The block written for a record is the bytes an art editor writes, and
+// reads back as the record; texts too long for their field are cut.
+TEST(SauceRecord, TheWrittenBlockIsTheEditorsBytesAndReadsBack) {
+    SauceRecord record;
+    record.title = "Title";
+    record.author = "Author Name";
+    record.group = "The Group";
+    record.date = "19960214";
+    record.fileSize = 0x1234;
+    record.dataType = 1;
+    record.fileType = 1;
+    record.typeInfo[0] = 80;
+    record.typeInfo[1] = 25;
+    record.flags = 1;
+    record.font = "IBM VGA";
+    const std::vector<std::uint8_t> block = sauceBlock(record);
+    EXPECT_EQ(std::string(block.begin(), block.end()),
+              "\x1a" + sauceRecord("Title", 1, 80, 25, 0, "IBM VGA"));
+
+    record.title = std::string(40, 't');
+    record.comments = {"first", std::string(70, 'c')};
+    const std::vector<std::uint8_t> commented = sauceBlock(record);
+    ASSERT_EQ(commented.size(), 1 + 5 + 2 * kSauceCommentSize + kSauceRecordSize);
+    EXPECT_EQ(textBeforeSauce(commented.data(), commented.size()), 0u);
+    SauceRecord read;
+    ASSERT_TRUE(parseSauce(commented.data(), commented.size(), read));
+    EXPECT_EQ(read.title, std::string(35, 't'));
+    EXPECT_EQ(read.comments,
+              (std::vector<std::string>{"first", std::string(kSauceCommentSize, 'c')}));
+    EXPECT_EQ(read.width(), 80);
+    EXPECT_EQ(read.height(), 25);
+    EXPECT_EQ(read.font, "IBM VGA");
 }
 
 TEST(SauceRecord, TheSizeDependsOnTheDataType) {

@@ -13,6 +13,7 @@
 #include "bbshost/downloads/DownloadFiles.h"
 #include "bbshost/downloads/FileAreas.h"
 #include "config/BbsPaths.h"
+#include "config/SauceRecord.h"
 #include "config/SettingsFile.h"
 #include "formats/FilesIndex.h"
 #include "formats/LanguageFile.h"
@@ -163,6 +164,26 @@ TEST_F(SampleBoard, LanguageFileRecordsFollowTheHeaderAndTheStatusPromptIsOneOfT
     EXPECT_EQ(read("TXTFILES/QVLOGO.ANS").rfind("\x1b[", 0), 0u);
 }
 
+// The title art carries the SAUCE record of its source, which qelview
+// --sauce shows, sized as the art is; the art before it ends in CR LF.
+TEST_F(SampleBoard, TheTitleArtEndsInItsSauceRecord) {
+    const std::string art = read("TXTFILES/QVTITLE.ANS");
+    SauceRecord record;
+    ASSERT_EQ(readSauce(files, scratch.path() + "/bbs/TXTFILES/QVTITLE.ANS", record),
+              SauceLookup::kFound);
+    EXPECT_EQ(record.title, "Quorvik title screen");
+    EXPECT_EQ(record.date, "20261201");
+    EXPECT_EQ(record.width(), 80);
+    EXPECT_EQ(record.height(), 4);
+    EXPECT_EQ(record.font, "IBM VGA");
+    EXPECT_EQ(record.comments, std::vector<std::string>{"Drawn for the sample board of Quorvik."});
+    const std::size_t text =
+        textBeforeSauce(reinterpret_cast<const std::uint8_t*>(art.data()), art.size());
+    EXPECT_EQ(record.fileSize, text);
+    EXPECT_EQ(art.substr(text - 2, 3), "\r\n\x1a");
+    EXPECT_EQ(lines(art.substr(0, text)).size(), 4u);
+}
+
 TEST_F(SampleBoard, SettingsFileIsDosTextInCodePage437) {
     std::string ini = read("MERIDEX.INI");
     EXPECT_NE(ini.find("[Quorvik]\r\n"), std::string::npos);
@@ -216,8 +237,9 @@ TEST(SampleSources, Utf8BecomesCodePage437) {
 
 TEST(SampleSources, ABrokenSourceLineIsNamed) {
     ScratchDirectory scratch;
-    for (const char* name : {"board.txt", "areas.txt", "topfiles.txt", "users.txt",
-                             "signatures.txt", "english.txt", "MERIDEX.INI", "QVLOGO.ANS.txt"}) {
+    for (const char* name :
+         {"board.txt", "areas.txt", "topfiles.txt", "users.txt", "signatures.txt", "english.txt",
+          "MERIDEX.INI", "QVLOGO.ANS.txt", "QVTITLE.ANS.txt", "QVTITLE.SAUCE.txt"}) {
         scratch.write(name, "");
     }
     scratch.write("board.txt", "Language = ENGLISH\n");
@@ -229,8 +251,9 @@ TEST(SampleSources, ABrokenSourceLineIsNamed) {
 
 TEST(SampleSources, ADescriptionWiderThanTheListsColumnIsNamedNotCut) {
     ScratchDirectory scratch;
-    for (const char* name : {"board.txt", "areas.txt", "topfiles.txt", "users.txt",
-                             "signatures.txt", "english.txt", "MERIDEX.INI", "QVLOGO.ANS.txt"}) {
+    for (const char* name :
+         {"board.txt", "areas.txt", "topfiles.txt", "users.txt", "signatures.txt", "english.txt",
+          "MERIDEX.INI", "QVLOGO.ANS.txt", "QVTITLE.ANS.txt", "QVTITLE.SAUCE.txt"}) {
         scratch.write(name, "");
     }
     scratch.write("board.txt", "Language = ENGLISH\n");
