@@ -79,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         CommandCase{"make-sample-board", "--version", 0, "make-sample-board 3.0r1\n", ""},
         CommandCase{"make-sample-board", "one", 2, "", "usage: make-sample-board"},
-        CommandCase{"make-sample-board", "--force a b", 2, "", "unknown option --force"}),
+        CommandCase{"make-sample-board", "--force a b", 2, "", "unknown option --force"},
+        CommandCase{"bbshost", "--help", 0, "usage: bbshost [options] EXTENSION\n", ""},
+        CommandCase{"bbshost", "--version", 0, "bbshost 3.0r1\n", ""},
+        // Its options fill a screen: one line, and where to find them.
+        CommandCase{"bbshost", "--colour quorvik.so", 2, "",
+                    "bbshost: unknown option --colour (bbshost --help lists the options)\n"}),
     caseName);
 
 }  // namespace
