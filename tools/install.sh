@@ -1,9 +1,9 @@
 #!/bin/sh
 # install.sh RELEASE_TREE PREFIX [DESTDIR]: installs the release tree under
 # DESTDIR PREFIX with "cmake --install", and records what the install put
-# there in the install's own record, inside the prefix:
-# PREFIX/share/quorvik/install-record (see RECORD below), so that
-# uninstall.sh PREFIX [DESTDIR] removes that install and nothing else.
+# there in the install's own record, inside the prefix
+# (PREFIX/share/quorvik/install-record), so that uninstall.sh PREFIX
+# [DESTDIR] removes that install and nothing else.
 #
 # The record holds one entry a line, its kind, a space and a path as under
 # DESTDIR (the prefix's own paths, DESTDIR not included):
