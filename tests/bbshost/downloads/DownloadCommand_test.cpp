@@ -3,6 +3,7 @@
 #include "bbshost/downloads/DownloadCommand.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "bbshost/downloads/DownloadFiles.h"
 #include "bbshost/downloads/FileRequestLog.h"
@@ -148,6 +149,58 @@ TEST_F(DownloadFilesTest, ListFileLinesAreTheRequests) {
 
     std::optional<DownloadCommand> gone = parseDownloadCommand("/F=@Q:\\TOPFILES.9 /K=Z /Q");
     EXPECT_NE(requestsOf(*gone).error(), "");
+}
+
+// A link in an area is followed only as far as the area goes: one that
+// leads out of it (to a file beside the board, up through "..", to a
+// directory of files elsewhere) is refused as if the name were not there,
+// and the file that is sent is the resolved one, never the link.
+TEST_F(DownloadFilesTest, ALinkOutOfItsAreaIsRefused) {
+    tmp_.makeDirectory("one/inner");
+    tmp_.write("one/inner/deep.zip", "deep");
+    const struct {
+        const char* link;
+        std::string target;  // as the link holds it
+    } outside[] = {
+        {"one/SHADOW.ZIP", tmp_.file("secret.txt")},  // out of the area, by its whole path
+        {"one/up.zip", "../Two/Game.Zip"},            // into another area
+        {"one/ROOT.ZIP", "/"},                        // a directory, and outside
+        {"one/loop.zip", "inner/../../secret.txt"},
+    };
+    for (const auto& l : outside) {
+        ASSERT_EQ(symlink(l.target.c_str(), tmp_.file(l.link).c_str()), 0) << l.link;
+    }
+    ASSERT_EQ(symlink("inner/deep.zip", tmp_.file("one/DEEP.ZIP").c_str()), 0);
+    DownloadSelection selection = selectDownloadFiles(
+        requests({"[1]shadow.zip", "[1]UP.ZIP", "[1]root.zip", "[1]LOOP.ZIP", "[1]deep.zip"}),
+        areas_);
+    const std::vector<std::string> expected = {
+        "[1]shadow.zip: outside its file area, skipped",
+        "[1]UP.ZIP: outside its file area, skipped",
+        "[1]root.zip: outside its file area, skipped",
+        "[1]LOOP.ZIP: outside its file area, skipped",
+    };
+    EXPECT_EQ(selection.skipped, expected);
+    ASSERT_EQ(selection.files.size(), 1u);  // a link that stays in the area is followed
+    EXPECT_EQ(selection.files[0].path, tmp_.file("one/inner/deep.zip"));
+    EXPECT_EQ(selection.files[0].name, "DEEP.ZIP");
+    EXPECT_EQ(selection.files[0].size, 4u);
+}
+
+// A sysop keeps an area on another disk: the area's directory is a link to
+// a directory there, and its files are sent from where they are.
+TEST_F(DownloadFilesTest, AnAreaReachedThroughALinkIsServed) {
+    tmp_.makeDirectory("disk2");
+    tmp_.makeDirectory("disk2/big");
+    tmp_.write("disk2/big/HUGE.ISO", "0123456789");
+    tmp_.makeDirectory("files");
+    ASSERT_EQ(symlink(tmp_.file("disk2/big").c_str(), tmp_.file("files/big").c_str()), 0);
+    areas_.add(3, tmp_.file("files/big"));
+    DownloadSelection selection = selectDownloadFiles(requests({"[3]huge.iso"}), areas_);
+    EXPECT_EQ(selection.skipped, std::vector<std::string>());
+    ASSERT_EQ(selection.files.size(), 1u);
+    EXPECT_EQ(selection.files[0].path, tmp_.file("disk2/big/HUGE.ISO"));
+    EXPECT_EQ(selection.files[0].size, 10u);
 }
 
 TEST_F(DownloadFilesTest, ControlCharactersOfARequestAreNotShown) {
