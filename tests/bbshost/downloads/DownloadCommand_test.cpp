@@ -39,6 +39,28 @@ TEST(DownloadCommandTest, TakesTheCommandApart) {
     EXPECT_FALSE(parseDownloadCommand("/F= /K=Z /Q"));
 }
 
+// Commands that a damaged or hostile TOPFILES.IDX would make of the
+// module's format, a name joined in where "[N]NAME" goes: none of them may
+// name another file, another list file or another protocol.
+TEST(DownloadCommandTest, ACommandWithASecondFileOrKeyOrALineEndAsksForNothing) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"a second file", "/F=[1]X /F=[9]SECRET.ZIP /K=Z /Q"},
+        {"a list file after a file", "/F=[1]X /F=@/etc/passwd /K=Z /Q"},
+        {"a second key", "/F=[1]A /K=X /K=Z /Q"},
+        {"a line end and a request", "/F=[1]X\r\n[9]SECRET.ZIP /K=Z /Q"},
+        {"a LF alone", "/F=[1]X\n /K=Z /Q"},
+        {"a CR at the end", "/F=[1]X /K=Z /Q\r"},
+        {"a line end in a list file's path", "/F=@/bbs/TOPFILES.1\n/etc/passwd /K=Z /Q"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(parseDownloadCommand(c.text)) << c.what;
+        EXPECT_EQ(listFileOf(c.text), std::nullopt) << c.what;
+    }
+}
+
 // The menu log's detail and the download function read the same list file
 // out of a request, however the module's command came.
 TEST(DownloadCommandTest, TheMenuLogAndTheDownloadTakeTheSameListFile) {
