@@ -585,12 +585,15 @@ TEST_F(DoorTest, ALinkOutOfItsFileAreaIsNotSent) {
     caller_->send("\r");
     ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
     const std::string all = caller_->received();
-    EXPECT_NE(all.find("[1]SHADOW.ZIP: outside its file area, skipped", mark), std::string::npos);
-    EXPECT_NE(all.find("There is nothing to send.", mark), std::string::npos);
+    const RecordedScreen screen = callerScreen(all.substr(mark));
+    EXPECT_EQ(screen.trimmedRow(1), "[1]SHADOW.ZIP: outside its file area, skipped") << screen;
+    EXPECT_EQ(screen.trimmedRow(2), "There is nothing to send.") << screen;
+    EXPECT_EQ(screen.trimmedRow(3), "Press a key to go on.") << screen;
     EXPECT_EQ(all.find(kZmodemStart, mark), std::string::npos);
     EXPECT_EQ(all.find("not for callers"), std::string::npos);
+    mark = all.size();
     caller_->send("x");
-    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark + 1));
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
     EXPECT_EQ(leave(), 0);
     EXPECT_TRUE(logHas("system.log", "download [1]SHADOW.ZIP: outside its file area, skipped"));
     EXPECT_TRUE(children_.noChildLeft());
