@@ -7,10 +7,24 @@ namespace qv {
 
 namespace {
 
+// The most of a drop file's text (the caller's handle) that a log line
+// holds: a drop file's line may be as long as the file.
+constexpr std::size_t kLoggedFieldLength = 40;
+
+// A drop file's text as a log line shows it: printable, and cut when long.
+std::string loggedField(const std::string& text) {
+    if (text.empty()) {
+        return "-";
+    }
+    if (text.size() <= kLoggedFieldLength) {
+        return printable(text);
+    }
+    return printable(text.substr(0, kLoggedFieldLength)) + "...";
+}
+
 std::string sessionLine(const char* what, const HostOptions& options, const std::string& user) {
     return std::string("session ") + what + ": node " + std::to_string(options.node) + ", user " +
-           (user.empty() ? std::string("-") : printable(user)) + ", terminal " +
-           terminalLogName(options.terminal);
+           loggedField(user) + ", terminal " + terminalLogName(options.terminal);
 }
 
 std::string endName(SessionEnd end, int signalNumber) {
@@ -59,9 +73,16 @@ Result<DropFileSession> takeDropFile(HostOptions& options) {
         return failure(read.error());
     }
     Result<DropFileSession> session = dropFileSession(*read, options.dropFile);
-    if (session) {
-        applyDropFile(options, *session);
+    if (!session) {
+        return session;
     }
+    // The node the session takes from the drop file is held as --node N is,
+    // and 0 is no node there either.
+    if (options.given.count("--node") == 0 && session->node == 0) {
+        return failure(options.dropFile +
+                       ":11: node number 0 is not a node (a number from 1 to 65535)");
+    }
+    applyDropFile(options, *session);
     return session;
 }
 

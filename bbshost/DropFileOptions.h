@@ -15,7 +15,8 @@ namespace qv {
 // command line gave none (--node, --terminal).
 void applyDropFile(HostOptions& options, const DropFileSession& session);
 
-// "session start: node 3, user ann, terminal ANSI"; user "-" when unknown.
+// "session start: node 3, user ann, terminal ANSI"; user "-" when unknown,
+// its control bytes shown as "?" and cut after 40 bytes ("...") when longer.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or
 // "carrier lost", "idle limit", "time limit", or for kSignal "ended by the
@@ -29,7 +30,8 @@ namespace qv {
 
 // Reads the drop file of --dropfile and completes options from it; fails
 // with a message naming the file and the line for a drop file that is bad
-// or asks for what the host cannot serve.
+// or asks for what the host cannot serve (a handle that is no connected
+// socket, node 0 where no --node is given).
 Result<DropFileSession> takeDropFile(HostOptions& options);
 
 }  // namespace qv

@@ -70,7 +70,10 @@ void CommandLoop::getCurrent() {
     if (entry == nullptr) {
         return;
     }
-    if (const std::optional<std::string> command = singleFileCommand(*entry, settings_.protocol)) {
+    if (!isRequestable(*entry)) {
+        host_.writeLog(notRequestedLine(*entry));
+    } else if (const std::optional<std::string> command =
+                   singleFileCommand(*entry, settings_.protocol)) {
         requestDownload(host_, *command);
     }
     redraw();

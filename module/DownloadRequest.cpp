@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "base/ControlBytes.h"
+#include "base/PrintableText.h"
 #include "classlib/ListCursor.h"
 #include "config/FileRoutines.h"
 
@@ -20,13 +22,40 @@ std::string protocolOption(std::uint8_t protocol) {
     return " /K=" + std::string(1, static_cast<char>(protocol)) + " /Q";
 }
 
+std::string areaAndName(const TopFileEntry& entry) {
+    return "[" + std::to_string(entry.area()) + "]" + entry.name();
+}
+
 std::string tagListLine(const TopFileEntry& entry) {
-    return "[" + std::to_string(entry.area()) + "]" + entry.name() + "\n";
+    return areaAndName(entry) + "\n";
+}
+
+bool isControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == control::kDelete;
 }
 
 }  // namespace
 
+bool isRequestable(const TopFileEntry& entry) {
+    const std::string name = entry.name();
+    for (char c : name) {
+        if (c == ' ' || c == '/' || isControlByte(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string notRequestedLine(const TopFileEntry& entry) {
+    return "Quorvik: " + printable(areaAndName(entry)) +
+           " not requested: its name holds a space, a slash or a control byte";
+}
+
 std::optional<std::string> singleFileCommand(const TopFileEntry& entry, std::uint8_t protocol) {
+    if (!isRequestable(entry)) {
+        return std::nullopt;
+    }
     return boundedCommand("/F=[" + std::to_string(entry.area()) + "]" + entry.name() +
                           protocolOption(protocol));
 }
@@ -58,9 +87,14 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     ListCursor cursor(list, 1);
     for (bool more = cursor.item() != nullptr; more; more = cursor.next() != 0) {
         const auto* entry = static_cast<const TopFileEntry*>(cursor.item());
-        if (entry->tagged() != 0) {
-            written = file->puts(tagListLine(*entry)) && written;
+        if (entry->tagged() == 0) {
+            continue;
         }
+        if (!isRequestable(*entry)) {
+            host.writeLog(notRequestedLine(*entry));
+            continue;
+        }
+        written = file->puts(tagListLine(*entry)) && written;
     }
     if (file->close() != 0 || !written) {
         files.remove(fullPath);

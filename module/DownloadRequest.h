@@ -18,7 +18,18 @@ namespace qv {
 constexpr std::size_t kMaxCommandLength = 255;
 constexpr std::uint16_t kDownloadFunction = 32;
 
-// "/F=[area]name /K=p /Q".
+// True when the entry's name may stand in a command or a list file: it
+// holds no space, no "/" and no control byte. The index's writer makes no
+// other names; in a damaged or hand-made index such a name would be read
+// by the host as another option (" /F=", " /K="), or as another line of
+// the list file.
+bool isRequestable(const TopFileEntry& entry);
+// The system log's line for an entry that is not requested:
+// "Quorvik: [12]A B.ZIP not requested: its name holds a space, a slash or a
+// control byte", control bytes shown as "?".
+std::string notRequestedLine(const TopFileEntry& entry);
+
+// "/F=[area]name /K=p /Q"; none when the entry is not requestable.
 std::optional<std::string> singleFileCommand(const TopFileEntry& entry, std::uint8_t protocol);
 // "/F=@path /K=p /Q"; none when it would be longer than kMaxCommandLength
 // (a command cut short would name another file).
@@ -37,10 +48,11 @@ struct TagListFile {
 // Writes "[area]name" lines for the tagged entries, in list order, to the
 // list file in the system directory (text mode, made as a new file in place
 // of an older regular file) and stores its full path and its removal in
-// file. 1 on success; 0 when the file cannot be created or written, or
-// something other than a regular file (a link, a directory, a FIFO) stands
-// at its name, and then no list file is left behind, whatever stood there
-// is untouched and nothing is armed.
+// file; a tagged entry that is not requestable is left out, with its
+// notRequestedLine in the system log. 1 on success; 0 when the file cannot
+// be created or written, or something other than a regular file (a link, a
+// directory, a FIFO) stands at its name, and then no list file is left
+// behind, whatever stood there is untouched and nothing is armed.
 std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& list,
                            TagListFile& file);
 // Deletes the list file once the request is over; its removal by a signal

@@ -24,8 +24,10 @@ struct DropFileSession {
 };
 
 // The session of drop. Comm type 1 (a serial port) is refused; for comm
-// type 2 the handle must be an open descriptor of this process, which is
-// then kept from every program the host starts.
+// type 2 the handle must be a connected stream socket open in this process,
+// which is then kept from every program the host starts; any other handle
+// is refused, naming what it is ("comm handle 5 is not a socket (a regular
+// file)").
 // Fails with "PATH:LINE: reason".
 Result<DropFileSession> dropFileSession(const DropFile& drop, const std::string& path);
 

@@ -51,8 +51,14 @@ std::size_t nextOption(std::string_view text, std::size_t from) {
 }  // namespace
 
 std::optional<DownloadCommand> parseDownloadCommand(std::string_view text) {
+    // A command is one line: a line end in it can only come from data
+    // joined into it (a name of a damaged index), never from the module.
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        return std::nullopt;
+    }
     DownloadCommand command;
-    bool haveFiles = false;
+    int filesGiven = 0;
+    int keysGiven = 0;
     std::size_t start = trimmed(text).empty() ? std::string_view::npos : text.find('/');
     while (start != std::string_view::npos) {
         std::size_t end = nextOption(text, start);
@@ -63,15 +69,18 @@ std::optional<DownloadCommand> parseDownloadCommand(std::string_view text) {
         std::string_view value = withValue ? trimmed(option.substr(3)) : std::string_view();
         if (letter == 'F' && withValue) {
             command.files = std::string(value);
-            haveFiles = !value.empty();
+            ++filesGiven;
         } else if (letter == 'K' && withValue) {
             command.protocolKey = value.empty() ? 0 : value.front();
+            ++keysGiven;
         } else if (letter == 'Q' && option.size() == 2) {
             command.quiet = true;
         }
         start = end;
     }
-    if (!haveFiles) {
+    // A second /F= or /K= would say another file or protocol than the
+    // first: such a command asks for nothing certain.
+    if (filesGiven != 1 || command.files.empty() || keysGiven > 1) {
         return std::nullopt;
     }
     return command;

@@ -31,7 +31,8 @@ struct DownloadCommand {
 };
 
 // Takes the command apart; options other than /F=, /K= and /Q are passed
-// over. None when there is no /F= or it is empty.
+// over. None when there is no /F= or it is empty, when /F= or /K= comes
+// twice, or when the command holds a line end (CR or LF).
 std::optional<DownloadCommand> parseDownloadCommand(std::string_view text);
 
 // One file asked for, "[N]NAME".

@@ -11,8 +11,8 @@
 namespace qv {
 
 struct DownloadFile {
-    std::string path;  // the Linux path, absolute
-    std::string name;  // the name as it is on disk
+    std::string path;  // the Linux path, absolute, with every link resolved
+    std::string name;  // the name as it is in the area's directory
     std::uint16_t area = 0;
     std::uint64_t size = 0;
 };
@@ -26,8 +26,12 @@ struct DownloadSelection {
 // Finds each request's file in its area's directory, the name (and the
 // directory's names) without regard to case. A request is passed over, with
 // a line saying why, when it is not "[N]NAME", when NAME holds a separator or
-// a drive or is "." or "..", when area N is not configured, or when no
-// regular file of that name is in the area.
+// a drive or is "." or "..", when area N is not configured, when no
+// regular file of that name is in the area, or when the name leads, through
+// a link, to a file whose real path is not under the real path of the
+// area's directory ("outside its file area"). Links that stay in the area,
+// and an area's directory that is itself reached through links, are
+// followed; the file's path is its resolved one.
 DownloadSelection selectDownloadFiles(const std::vector<FileRequest>& requests,
                                       const FileAreas& areas);
 

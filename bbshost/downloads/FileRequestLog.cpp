@@ -1,5 +1,6 @@
 #include "bbshost/downloads/FileRequestLog.h"
 
+#include "base/PrintableText.h"
 #include "bbshost/downloads/DownloadCommand.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ std::string FileRequestLog::recordedDetail(const std::string& data) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.pop_back();
         }
-        detail += "  " + line + "\n";
+        detail += "  " + printable(line) + "\n";
     }
     return detail;
 }

@@ -1,8 +1,8 @@
 // Menu function 32, the file request, as the menu log records it: for a
 // request naming a list file ("/F=@path /K=x /Q") the list file's lines
 // follow the request's line, each indented by two spaces, as they stand at
-// that moment. Running it does nothing more; the download function sends
-// the files.
+// that moment, with each control byte shown as "?". Running it does nothing
+// more; the download function sends the files.
 #pragma once
 
 #include <optional>

@@ -1,9 +1,9 @@
 // The host menu functions that the extension runs (slot 131). Each run is
 // one line "NN DATA" in the menu log (the number in decimal, a space, the
-// data), followed by the part's detail lines, all in one write, so that the
-// records of sessions that share the log never mix; then the part set for
-// the number, if any, does its work. 32 (file
-// requests) and 5 (display files) are parts of their own; 60 (run a
+// data with each control byte shown as "?"), followed by the part's detail
+// lines, all in one write, so that the records of sessions that share the
+// log never mix; then the part set for the number, if any, does its work.
+// 32 (file requests) and 5 (display files) are parts of their own; 60 (run a
 // program) is recorded only.
 #pragma once
 

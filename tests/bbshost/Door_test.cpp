@@ -13,6 +13,7 @@
 #include "formats/Door32Sys.h"
 #include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
+#include "tests/module/Board.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -61,7 +62,8 @@ const std::string kZmodemFinish =
     "B08";
 const std::string kZmodemEnd = "OO";
 
-std::string door32(int commType, int node, int minutes = 30, int emulation = 1) {
+std::string door32(int commType, int node, int minutes = 30, int emulation = 1,
+                   const std::string& handle = "ann") {
     DropFile drop;
     drop.commType = static_cast<CommType>(commType);
     drop.commHandle = kDoorHandle;
@@ -69,7 +71,7 @@ std::string door32(int commType, int node, int minutes = 30, int emulation = 1) 
     drop.software = "Test BBS 1.0";
     drop.userRecord = 7;
     drop.realName = "Ann Smith";
-    drop.handle = "ann";
+    drop.handle = handle;
     drop.securityLevel = 50;
     drop.minutesLeft = minutes;
     drop.emulation = static_cast<Emulation>(emulation);
@@ -116,12 +118,7 @@ class DoorTest : public ::testing::Test {
             fds_.clear();
         }
         tmp_.write("DOOR32.SYS", dropText);
-        std::vector<std::string> argv = {
-            kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
-            board_.path(),          "--menu-log", tmp_.file("menu.log"),   "--system-log",
-            tmp_.file("system.log")};
-        argv.insert(argv.end(), options.begin(), options.end());
-        argv.push_back(kBinDir + "/quorvik.so");
+        const std::vector<std::string> argv = hostArguments(options);
         int err = open(tmp_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         int null = open("/dev/null", O_RDWR | O_CLOEXEC);
         fds_.push_back(err);
@@ -148,6 +145,28 @@ class DoorTest : public ::testing::Test {
             caller_ = std::make_unique<DoorCaller>(down[0], up[1], false);
         }
         ASSERT_GT(host_, 0);
+    }
+
+    // bbshost with the drop file, the board, both logs and the extra options.
+    std::vector<std::string> hostArguments(const std::vector<std::string>& options) const {
+        std::vector<std::string> argv = {
+            kBinDir + "/bbshost",   "--dropfile", tmp_.file("door32.sys"), "--sysdir",
+            board_.path(),          "--menu-log", tmp_.file("menu.log"),   "--system-log",
+            tmp_.file("system.log")};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(kBinDir + "/quorvik.so");
+        return argv;
+    }
+
+    // Replaces the board's TOPFILES.IDX with one of these entries, as a
+    // damaged or hand-made index would stand.
+    void writeIndex(const std::vector<TopFile>& files) {
+        std::vector<std::uint8_t> bytes;
+        for (const TopFile& file : files) {
+            const TopFileEntry::Record record = recordOf(file);
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+        board_.scratch.write("bbs/TOPFILES.IDX", bytes);
     }
 
     // Starts the host for a caller on node, and waits for the list.
@@ -550,6 +569,138 @@ TEST_F(DoorTest, ATerminalIsHandedToTheTransferAndTakenBackInRawMode) {
     EXPECT_EQ(after.c_oflag, raw.c_oflag);
     EXPECT_EQ(leave(), 0);
     EXPECT_TRUE(children_.noChildLeft());
+}
+
+// A link in a file area that leads out of it (here to a file beside the
+// board; on a real one /etc/shadow) is refused over the door's socket as a
+// name not in the area would be, and nothing is sent.
+TEST_F(DoorTest, ALinkOutOfItsFileAreaIsNotSent) {
+    tmp_.write("secret", "not for callers");
+    ASSERT_EQ(
+        symlink(tmp_.file("secret").c_str(), (board_.path() + "/files/area1/shadow.zip").c_str()),
+        0);
+    writeIndex({{9, 1, "SHADOW.ZIP", "a link out"}, {8, 1, "PKZ204G.EXE", ""}});
+    start(true, 2);
+    std::size_t mark = caller_->received().size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->waitForText("Press a key to go on.", mark));
+    const std::string all = caller_->received();
+    const RecordedScreen screen = callerScreen(all.substr(mark));
+    EXPECT_EQ(screen.trimmedRow(1), "[1]SHADOW.ZIP: outside its file area, skipped") << screen;
+    EXPECT_EQ(screen.trimmedRow(2), "There is nothing to send.") << screen;
+    EXPECT_EQ(screen.trimmedRow(3), "Press a key to go on.") << screen;
+    EXPECT_EQ(all.find(kZmodemStart, mark), std::string::npos);
+    EXPECT_EQ(all.find("not for callers"), std::string::npos);
+    mark = all.size();
+    caller_->send("x");
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download [1]SHADOW.ZIP: outside its file area, skipped"));
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+// A sysop who keeps an area on another disk links its directory there: the
+// files are sent from where they are.
+TEST_F(DoorTest, AnAreaWhoseDirectoryIsALinkIsServed) {
+    tmp_.makeDirectory("disk2");
+    const std::string area = board_.path() + "/files/area1";
+    ASSERT_EQ(rename(area.c_str(), tmp_.file("disk2/area1").c_str()), 0);
+    ASSERT_EQ(symlink(tmp_.file("disk2/area1").c_str(), area.c_str()), 0);
+    start(true, 3);
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("\r", mark), 0);
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), tmp_.read("disk2/area1/pkz204g.exe"));
+    EXPECT_FALSE(tmp_.read("caller/pkz204g.exe").empty());
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "download [1]pkz204g.exe 15778 bytes Zmodem: completed"));
+}
+
+// Names of a hand-made TOPFILES.IDX that would read as more of the command
+// (" /F=" naming a file that is not in the list) or as more lines of the
+// list file: Enter asks for nothing, g sends only the sound entry, and the
+// menu log keeps one record a line.
+TEST_F(DoorTest, IndexNamesThatWouldJoinTheCommandSendNothingElse) {
+    board_.scratch.write("bbs/files/area1/a.z", "not in the list");
+    board_.scratch.write("bbs/files/area1/sec.z", "not in the list either");
+    writeIndex({{9, 1, "X /F=[1]A.Z", ""}, {8, 1, "X\r\n[1]SEC.Z", ""}, {7, 1, "PKZ204G.EXE", ""}});
+    start(true, 4);
+    caller_->send("\r");
+    ASSERT_TRUE(eventually([&] { return logHas("system.log", "Quorvik: [1]X /F=[1]A.Z not"); }))
+        << tmp_.read("system.log");
+    std::size_t mark = 0;
+    ASSERT_EQ(downloadWith("sg", mark), 0);  // every entry tagged, and asked for
+    EXPECT_EQ(tmp_.read("caller/pkz204g.exe"), areaFile("pkz204g.exe"));
+    EXPECT_FALSE(tmp_.exists("caller/a.z"));
+    EXPECT_FALSE(tmp_.exists("caller/sec.z"));
+    ASSERT_TRUE(caller_->waitForText(kClear, caller_->received().find(kZmodemFinish, mark)));
+    EXPECT_EQ(leave(), 0);
+    const std::string why = " not requested: its name holds a space, a slash or a control byte";
+    EXPECT_TRUE(logHas("system.log", "Quorvik: [1]X??[1]SEC.Z" + why));
+    std::vector<std::string> requests;  // the menu log without the display files (5)
+    for (const std::string& line : logLines("menu.log")) {
+        if (!line.empty() && line.rfind("5 ", 0) != 0) {
+            requests.push_back(line);
+        }
+    }
+    const std::vector<std::string> expected = {"32 /F=@" + board_.path() + "\\TOPFILES.4 /K=Z /Q",
+                                               "  [1]PKZ204G.EXE"};
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(tmp_.read("menu.log").find('\r'), std::string::npos);
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+// A telnet caller's handle on a regular file (or on the host's standard
+// error) is refused before a byte is written to it; so is node 0, as
+// --node 0 is.
+TEST_F(DoorTest, ADropFileHandleThatIsNoSocketAndNodeZeroAreRefused) {
+    tmp_.write("notes.txt", "the sysop's notes\r\n");
+    const struct {
+        const char* what;
+        std::string drop;
+        int handle;           // what the host's descriptor kDoorHandle is open on; -1: nothing
+        std::string message;  // after "bbshost: PATH"
+    } cases[] = {
+        {"a regular file", door32(2, 3), kDoorHandle,
+         ":2: comm handle 10 is not a socket (a regular file)"},
+        {"standard error", "2\r\n2\r\n" + door32(2, 3).substr(7), -1,
+         ":2: comm handle 2 is not a socket (a regular file)"},
+        {"node 0", door32(0, 0), -1, ":11: node number 0 is not a node (a number from 1 to 65535)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp_.write("DOOR32.SYS", c.drop);
+        std::remove(tmp_.file("stderr").c_str());
+        const int err = open(tmp_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        const int notes = open(tmp_.file("notes.txt").c_str(), O_RDWR | O_CLOEXEC);
+        std::vector<std::pair<int, int>> keep;
+        if (c.handle >= 0) {
+            keep.push_back({notes, c.handle});
+        }
+        host_ = spawnProgram(hostArguments({}), null, null, err, keep);
+        close(err);
+        close(null);
+        close(notes);
+        ASSERT_GT(host_, 0);
+        const int status = waitProgram(host_, 10000);
+        host_ = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(tmp_.read("stderr"), "bbshost: " + tmp_.file("door32.sys") + c.message + "\n");
+        EXPECT_EQ(tmp_.read("notes.txt"), "the sysop's notes\r\n");
+    }
+}
+
+// A drop file's handle as long as the file goes into the log cut short.
+TEST_F(DoorTest, ALongHandleIsCutInTheLog) {
+    launch(false, door32(0, 3, 30, 1, std::string(5000, 'x') + "\x1b[2J"));
+    ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE"));
+    EXPECT_EQ(leave(), 0);
+    EXPECT_TRUE(logHas("system.log", "session start: node 3, user " + std::string(40, 'x') +
+                                         "..., terminal ANSI"));
+    for (const std::string& line : logLines("system.log")) {
+        EXPECT_LT(line.size(), 200u);
+    }
 }
 
 }  // namespace

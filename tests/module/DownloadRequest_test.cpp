@@ -35,6 +35,28 @@ TEST(DownloadRequest, SingleFileCommand) {
     }
 }
 
+TEST(DownloadRequest, ANameWithASpaceASlashOrAControlByteIsNotRequested) {
+    ModuleSettings settings;
+    const struct {
+        const char* name;
+        bool requestable;
+    } cases[] = {
+        {"FOO.ZIP", true},      {"A%sB.ZIP", true},     {"\xE9T\xE9.ZIP", true},
+        {"X /F=[9]A.Z", false}, {"A /K=X", false},      {"A B.ZIP", false},
+        {"A/B.ZIP", false},     {"X\r\n[9]S.Z", false}, {"A\tB.ZIP", false},
+        {"\x1b[2J.ZIP", false}, {"A\x7F.ZIP", false},
+    };
+    for (const auto& c : cases) {
+        TopFileEntry entry(recordOf({1, 4, c.name, ""}), settings);
+        EXPECT_EQ(isRequestable(entry), c.requestable) << c.name;
+        EXPECT_EQ(singleFileCommand(entry, 'Z').has_value(), c.requestable) << c.name;
+    }
+    TopFileEntry hostile(recordOf({1, 4, "X\r\n[9]S.Z", ""}), settings);
+    EXPECT_EQ(notRequestedLine(hostile),
+              "Quorvik: [4]X??[9]S.Z not requested: its name holds a space, a slash or a control "
+              "byte");
+}
+
 TEST(DownloadRequest, TagListCommandFitsIn255Characters) {
     EXPECT_EQ(tagListCommand("C:\\PB\\TOPFILES.1", 'Z'), "/F=@C:\\PB\\TOPFILES.1 /K=Z /Q");
     EXPECT_EQ(tagListCommand(std::string(243, 'p'), 'Z')->size(), 255u);

@@ -183,6 +183,29 @@ TEST_F(QuorvikTest, EnterAsksForTheCurrentEntry) {
     EXPECT_EQ(board.host.rowText(1).substr(0, 9), "Velmorant");
 }
 
+// A damaged or hand-made index whose names would be read as more of the
+// command (" /F=", " /K=") or as more lines of the list file: Enter asks
+// for nothing, g leaves those entries out, and the log says which.
+TEST_F(QuorvikTest, NamesThatWouldJoinTheCommandAreNotRequested) {
+    board.writeIndex({{1, 1, "X /F=[9]A.Z", ""},
+                      {1, 1, "A /K=X", ""},
+                      {1, 1, "X\r\n[9]SEC.Z", ""},
+                      {1, 1, "GOOD.ZIP", ""}});
+    board.host.scriptKeys("\r");  // the first entry
+    board.host.scriptKeys("s");   // all tagged
+    board.host.scriptKeys("g\x1b");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(board.host.menuCalls(),
+              (std::vector<MenuCall>{{32, "/F=@" + board.systemPath("TOPFILES.1") + " /K=Z /Q"}}));
+    ASSERT_EQ(listFiles.size(), 1u);
+    EXPECT_EQ(listFiles[0], "[1]GOOD.ZIP\r\n");
+    const std::string why = " not requested: its name holds a space, a slash or a control byte";
+    EXPECT_EQ(
+        board.host.logLines(),
+        (std::vector<std::string>{"Quorvik: [1]X /F=[9]A.Z" + why, "Quorvik: [1]X /F=[9]A.Z" + why,
+                                  "Quorvik: [1]A /K=X" + why, "Quorvik: [1]X??[9]SEC.Z" + why}));
+}
+
 TEST_F(QuorvikTest, UpperCaseCommandsActLikeLowerCase) {
     const struct {
         const char* lower;

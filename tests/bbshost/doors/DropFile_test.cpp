@@ -171,5 +171,48 @@ TEST(DropFileSessionTest, TelnetTakesTheInheritedSocketLocalTheTerminalSerialIsR
     close(pair[1]);
 }
 
+// A telnet caller's handle that leads anywhere but to a connected stream
+// socket is refused, naming what it leads to: the screen went into a file
+// of the handle, and its text was read as keys.
+TEST(DropFileSessionTest, AHandleThatIsNoConnectedStreamSocketIsRefused) {
+    ScratchDirectory tmp;
+    tmp.write("notes.txt", "the sysop's notes");
+    tmp.makeDirectory("dir");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    int datagrams[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, datagrams), 0);
+    const struct {
+        const char* what;
+        int fd;
+        const char* message;  // after "D32:2: comm handle N "
+    } cases[] = {
+        {"a regular file", open(tmp.file("notes.txt").c_str(), O_RDWR | O_CLOEXEC),
+         "is not a socket (a regular file)"},
+        {"a directory", open(tmp.file("dir").c_str(), O_RDONLY | O_CLOEXEC),
+         "is not a socket (a directory)"},
+        {"a device", open("/dev/null", O_RDWR | O_CLOEXEC), "is not a socket (a character device)"},
+        {"a pipe", pipeEnds[1], "is not a socket (a pipe)"},
+        {"a datagram socket", datagrams[0], "is not a stream socket (a datagram socket)"},
+        {"a socket never connected", socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0),
+         "is not a connected socket"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.fd, 0) << c.what;
+        DropFile drop;
+        drop.commType = CommType::kTelnet;
+        drop.commHandle = c.fd;
+        drop.node = 2;
+        const Result<DropFileSession> session = dropFileSession(drop, "D32");
+        EXPECT_FALSE(session) << c.what;
+        EXPECT_EQ(session.error(), "D32:2: comm handle " + std::to_string(c.fd) + " " + c.message)
+            << c.what;
+        close(c.fd);
+    }
+    close(pipeEnds[0]);
+    close(datagrams[1]);
+    EXPECT_EQ(tmp.read("notes.txt"), "the sysop's notes");
+}
+
 }  // namespace
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "bbshost/downloads/DownloadCommand.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "bbshost/downloads/DownloadFiles.h"
 #include "bbshost/downloads/FileRequestLog.h"
@@ -36,6 +37,28 @@ TEST(DownloadCommandTest, TakesTheCommandApart) {
     EXPECT_FALSE(parseDownloadCommand(""));
     EXPECT_FALSE(parseDownloadCommand("/K=Z /Q"));
     EXPECT_FALSE(parseDownloadCommand("/F= /K=Z /Q"));
+}
+
+// Commands that a damaged or hostile TOPFILES.IDX would make of the
+// module's format, a name joined in where "[N]NAME" goes: none of them may
+// name another file, another list file or another protocol.
+TEST(DownloadCommandTest, ACommandWithASecondFileOrKeyOrALineEndAsksForNothing) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"a second file", "/F=[1]X /F=[9]SECRET.ZIP /K=Z /Q"},
+        {"a list file after a file", "/F=[1]X /F=@/etc/passwd /K=Z /Q"},
+        {"a second key", "/F=[1]A /K=X /K=Z /Q"},
+        {"a line end and a request", "/F=[1]X\r\n[9]SECRET.ZIP /K=Z /Q"},
+        {"a LF alone", "/F=[1]X\n /K=Z /Q"},
+        {"a CR at the end", "/F=[1]X /K=Z /Q\r"},
+        {"a line end in a list file's path", "/F=@/bbs/TOPFILES.1\n/etc/passwd /K=Z /Q"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(parseDownloadCommand(c.text)) << c.what;
+        EXPECT_EQ(listFileOf(c.text), std::nullopt) << c.what;
+    }
 }
 
 // The menu log's detail and the download function read the same list file
@@ -148,6 +171,58 @@ TEST_F(DownloadFilesTest, ListFileLinesAreTheRequests) {
 
     std::optional<DownloadCommand> gone = parseDownloadCommand("/F=@Q:\\TOPFILES.9 /K=Z /Q");
     EXPECT_NE(requestsOf(*gone).error(), "");
+}
+
+// A link in an area is followed only as far as the area goes: one that
+// leads out of it (to a file beside the board, up through "..", to a
+// directory of files elsewhere) is refused as if the name were not there,
+// and the file that is sent is the resolved one, never the link.
+TEST_F(DownloadFilesTest, ALinkOutOfItsAreaIsRefused) {
+    tmp_.makeDirectory("one/inner");
+    tmp_.write("one/inner/deep.zip", "deep");
+    const struct {
+        const char* link;
+        std::string target;  // as the link holds it
+    } outside[] = {
+        {"one/SHADOW.ZIP", tmp_.file("secret.txt")},  // out of the area, by its whole path
+        {"one/up.zip", "../Two/Game.Zip"},            // into another area
+        {"one/ROOT.ZIP", "/"},                        // a directory, and outside
+        {"one/loop.zip", "inner/../../secret.txt"},
+    };
+    for (const auto& l : outside) {
+        ASSERT_EQ(symlink(l.target.c_str(), tmp_.file(l.link).c_str()), 0) << l.link;
+    }
+    ASSERT_EQ(symlink("inner/deep.zip", tmp_.file("one/DEEP.ZIP").c_str()), 0);
+    DownloadSelection selection = selectDownloadFiles(
+        requests({"[1]shadow.zip", "[1]UP.ZIP", "[1]root.zip", "[1]LOOP.ZIP", "[1]deep.zip"}),
+        areas_);
+    const std::vector<std::string> expected = {
+        "[1]shadow.zip: outside its file area, skipped",
+        "[1]UP.ZIP: outside its file area, skipped",
+        "[1]root.zip: outside its file area, skipped",
+        "[1]LOOP.ZIP: outside its file area, skipped",
+    };
+    EXPECT_EQ(selection.skipped, expected);
+    ASSERT_EQ(selection.files.size(), 1u);  // a link that stays in the area is followed
+    EXPECT_EQ(selection.files[0].path, tmp_.file("one/inner/deep.zip"));
+    EXPECT_EQ(selection.files[0].name, "DEEP.ZIP");
+    EXPECT_EQ(selection.files[0].size, 4u);
+}
+
+// A sysop keeps an area on another disk: the area's directory is a link to
+// a directory there, and its files are sent from where they are.
+TEST_F(DownloadFilesTest, AnAreaReachedThroughALinkIsServed) {
+    tmp_.makeDirectory("disk2");
+    tmp_.makeDirectory("disk2/big");
+    tmp_.write("disk2/big/HUGE.ISO", "0123456789");
+    tmp_.makeDirectory("files");
+    ASSERT_EQ(symlink(tmp_.file("disk2/big").c_str(), tmp_.file("files/big").c_str()), 0);
+    areas_.add(3, tmp_.file("files/big"));
+    DownloadSelection selection = selectDownloadFiles(requests({"[3]huge.iso"}), areas_);
+    EXPECT_EQ(selection.skipped, std::vector<std::string>());
+    ASSERT_EQ(selection.files.size(), 1u);
+    EXPECT_EQ(selection.files[0].path, tmp_.file("disk2/big/HUGE.ISO"));
+    EXPECT_EQ(selection.files[0].size, 10u);
 }
 
 TEST_F(DownloadFilesTest, ControlCharactersOfARequestAreNotShown) {
