@@ -10,13 +10,17 @@
 #pragma once
 
 #include <grp.h>
-#include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace qv {
 
@@ -33,12 +37,35 @@ struct OtherUser {
         if (::geteuid() != 0) {
             return std::nullopt;
         }
-        for (uid_t id = 61234; id < 61334; ++id) {
-            if (::getpwuid(id) == nullptr && ::getgrgid(id) == nullptr) {
-                return OtherUser{id, id};
+        const std::set<unsigned long> users = idsIn("/etc/passwd");
+        const std::set<unsigned long> groups = idsIn("/etc/group");
+        for (unsigned long id = 61234; id < 61334; ++id) {
+            if (users.count(id) == 0 && groups.count(id) == 0) {
+                return OtherUser{static_cast<uid_t>(id), static_cast<gid_t>(id)};
             }
         }
         return std::nullopt;
+    }
+
+  private:
+    // The numbers in the third field of a passwd or group file. The files
+    // are read by hand: the name service's libraries, once loaded, would
+    // stay behind in every test process that forks and ends without
+    // unloading them, which memcheck reports.
+    static std::set<unsigned long> idsIn(const char* path) {
+        std::set<unsigned long> ids;
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            std::string name;
+            std::string password;
+            std::string id;
+            if (std::getline(fields, name, ':') && std::getline(fields, password, ':') &&
+                std::getline(fields, id, ':')) {
+                ids.insert(std::strtoul(id.c_str(), nullptr, 10));
+            }
+        }
+        return ids;
     }
 };
 
