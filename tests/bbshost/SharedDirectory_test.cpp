@@ -290,7 +290,7 @@ const OpenCase kOpenCases[] = {
     {"AFifoAtTheSystemLog", "--system-log", plantFifo, false, "not a regular file but a FIFO"},
     {"AnotherUsersSystemLog", "--system-log", plantOpenFile(false), true,
      "another user's file (uid "},
-    {"AnotherUsersMenuLogOfTwoNames", "--menu-log", plantSecondName, true, "a file of 2 links"},
+    {"AFileOfTwoNamesAtTheMenuLog", "--menu-log", plantSecondName, false, "a file of 2 links"},
     {"AnotherUsersKeyFile", "--local", plantOpenFile(false), true, "another user's file (uid "},
     {"AnotherUsersKeyFifo", "--local", plantFifo, true, "another user's FIFO (uid "},
 };
