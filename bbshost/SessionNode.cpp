@@ -33,12 +33,27 @@ Refusal refusalOf(const HostOptions& options, const Result<NodeClaim>& claim) {
     return {};
 }
 
+// Each node passed over, on standard error and in the system log, so that
+// the sysop learns what stands in the run directory.
+void tellPassedOver(const NodeClaim& claim, LineLog& systemLog) {
+    for (const PassedOverNode& passed : claim.passedOver) {
+        const std::string line =
+            "node " + std::to_string(passed.node) + " passed over: " + passed.why;
+        std::fprintf(stderr, "bbshost: %s\n", line.c_str());
+        systemLog.write(line);
+    }
+}
+
 }  // namespace
 
 SessionNode holdSessionNode(const HostOptions& options, CallerConnection& caller,
                             LineLog& systemLog) {
-    Result<NodeClaim> claim = options.autoNode ? claimLowestNode(options.runDirectory, options.nodes)
-                                       : claimNode(options.runDirectory, options.node);
+    Result<NodeClaim> claim = options.autoNode
+                                  ? claimLowestNode(options.runDirectory, options.nodes)
+                                  : claimNode(options.runDirectory, options.node);
+    if (claim) {
+        tellPassedOver(*claim, systemLog);
+    }
     if (claim && claim->lock) {
         return SessionNode{std::move(claim->lock), 0};
     }
@@ -48,8 +63,7 @@ SessionNode holdSessionNode(const HostOptions& options, CallerConnection& caller
     }
     std::fprintf(stderr, "bbshost: %s\n", refusal.reason.c_str());
     systemLog.write("session refused: " + refusal.reason);
-    return SessionNode{nullptr,
-                       claim ? kNodeBusy : kCannotLock};
+    return SessionNode{nullptr, claim ? kNodeBusy : kCannotLock};
 }
 
 }  // namespace qv

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "bbshost/session/CallerConnection.h"
 #include "bbshost/HostOptions.h"
+#include "bbshost/session/CallerConnection.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/NodeLock.h"
 
@@ -24,7 +24,9 @@ struct SessionNode {
 };
 
 // Holds the node of options in options.runDirectory, or tells the refusal
-// to the caller (a line on caller), standard error and systemLog.
+// to the caller (a line on caller), standard error and systemLog. Nodes
+// passed over on the way ("node N passed over: PATH: what it is") go to
+// standard error and systemLog either way.
 SessionNode holdSessionNode(const HostOptions& options, CallerConnection& caller,
                             LineLog& systemLog);
 

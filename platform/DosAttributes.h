@@ -39,7 +39,9 @@ int readDosAttributes(const std::string& linuxPath, std::uint8_t& attributes);
 bool isReadOnlyEntry(int directoryFd, const std::string& name);
 
 // Sets or clears read-only as attributes says; the other bits are ignored.
-// 0, or -1 when the file cannot be examined or its permissions changed.
+// 0, or -1 when the file cannot be examined or its permissions changed, and
+// for anything but a regular file or a directory: a link at linuxPath is
+// never followed.
 int writeDosAttributes(const std::string& linuxPath, std::uint8_t attributes);
 
 // The last component of a Linux path.

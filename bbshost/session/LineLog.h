@@ -18,8 +18,11 @@ class LineLog {
     // A log that writes nothing.
     LineLog() = default;
 
-    // Opens path for appending; fails with the system's reason when it
-    // cannot be opened.
+    // Opens path for appending, made with mode 0640 when it is new. Fails
+    // with the system's reason when it cannot be opened, with "a symbolic
+    // link, which is not followed" for a link at path, and, in a directory
+    // that others may write, with why it is not the host's own regular file
+    // (whyNotOwnFile).
     static Result<std::unique_ptr<LineLog>> open(const std::string& path);
 
     // Appends text and a LF; text may hold several lines, which stay

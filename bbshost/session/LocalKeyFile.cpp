@@ -9,11 +9,21 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/OwnFile.h"
+
 namespace qv {
 
 namespace {
 
 constexpr std::size_t kMaxDigits = 4;
+
+// Empty when the FIFO of status belongs to the effective user.
+std::string whyNotOwnFifo(const struct stat& status) {
+    if (status.st_uid != ::geteuid()) {
+        return "another user's FIFO (uid " + std::to_string(status.st_uid) + ")";
+    }
+    return std::string();
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -43,18 +53,36 @@ std::optional<std::uint16_t> parseKeyLine(const std::string& line) {
 }
 
 Result<std::unique_ptr<LocalKeyFile>> LocalKeyFile::open(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) {
         return failure(std::strerror(errno));
     }
-    const bool isFifo = S_ISFIFO(info.st_mode);
+    if (!S_ISREG(named.st_mode) && !S_ISFIFO(named.st_mode) && !S_ISLNK(named.st_mode)) {
+        return failure("not a regular file or a FIFO but " + fileKindOf(named.st_mode));
+    }
+    const bool isFifo = S_ISFIFO(named.st_mode);
     // A FIFO opened for reading and writing never reports an end when its
     // writers come and go, so it is not seen as readable for ever.
-    const int fd = ::open(path.c_str(), (isFifo ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    Result<UniqueFd> fd = openWithoutFollowing(path, isFifo ? O_RDWR : O_RDONLY);
+    if (!fd) {
+        return failure(fd.error());
+    }
+    struct stat opened {};
+    if (::fstat(fd->get(), &opened) != 0) {
         return failure(std::strerror(errno));
     }
-    return std::unique_ptr<LocalKeyFile>(new LocalKeyFile(fd, isFifo));
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        return failure("replaced by another file while it was opened");
+    }
+    // Where others may make entries, the keys must come from the host's
+    // user: anyone else's file or FIFO there could type the sysop's keys.
+    if (othersMayWriteBeside(path)) {
+        const std::string why = isFifo ? whyNotOwnFifo(opened) : whyNotOwnFile(opened);
+        if (!why.empty()) {
+            return failure(why);
+        }
+    }
+    return std::unique_ptr<LocalKeyFile>(new LocalKeyFile(fd->release(), isFifo));
 }
 
 void LocalKeyFile::take(std::vector<std::uint16_t>& codes) {

@@ -21,7 +21,10 @@ class LocalKeyFile {
     // cannot be waited on.
     static constexpr int kLookEveryMilliseconds = 200;
 
-    // Fails with the system's reason when the file cannot be opened.
+    // Fails with the system's reason when the file cannot be opened, with
+    // "a symbolic link, which is not followed" for a link at path, when it
+    // is neither a regular file nor a FIFO, and, in a directory that others
+    // may write, when it is not the host's user's own.
     static Result<std::unique_ptr<LocalKeyFile>> open(const std::string& path);
 
     // The descriptor to wait on (a FIFO), -1 for a regular file.

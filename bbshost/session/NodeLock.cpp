@@ -3,27 +3,33 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/OwnFile.h"
+
 namespace qv {
 
-// What the lock files take: opening, locking, and the holder's process
-// number written in for the sysop.
+// What the lock files take: opening, checking, locking, and the holder's
+// process number written in for the sysop.
 struct NodeLocking {
-    enum class Outcome { kHeld, kTaken, kFailed };
+    enum class Outcome { kHeld, kTaken, kPassedOver, kFailed };
 
-    // Tries to lock node's file without waiting.
+    // Opens of a name that comes and goes before one of them holds.
+    static constexpr int kAttempts = 8;
+
+    // Tries to lock node's file without waiting. kPassedOver, with why in
+    // error, when something other than a lock file of the sessions' user
+    // stands at its name; kFailed when no lock file can be made there.
     static Outcome tryLock(const std::string& directory, std::uint16_t node,
                            std::unique_ptr<NodeLock>& lock, std::string& error) {
         const std::string path = nodeLockPath(directory, node);
-        // Only the sessions' user opens the file: anyone who can open it can
-        // also hold the node.
-        UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (!fd.valid()) {
-            error = path + ": " + std::strerror(errno);
-            return Outcome::kFailed;
+        UniqueFd fd;
+        const Outcome opened = openOwn(path, fd, error);
+        if (opened != Outcome::kHeld) {
+            return opened;
         }
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             const int reason = errno;
@@ -36,6 +42,61 @@ struct NodeLocking {
         noteHolder(fd.get());
         lock.reset(new NodeLock(node, fd.release()));
         return Outcome::kHeld;
+    }
+
+    // Opens the lock file at path, made when there is none: kHeld with fd
+    // open on a regular file of one link that the effective user owns.
+    // Anyone who can open the file can hold the node, so a new one is open
+    // to the sessions' user alone; and the run directory may be one that
+    // others write, so nothing is followed or taken that another user put
+    // at the name (they could hold it, or have it point at their victim).
+    static Outcome openOwn(const std::string& path, UniqueFd& fd, std::string& error) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            Result<UniqueFd> existing = openWithoutFollowing(path, O_RDWR);
+            if (existing) {
+                fd = std::move(*existing);
+                return checkOwn(path, fd.get(), error);
+            }
+            if (!isAbsent(path)) {
+                error = path + ": " + existing.error();
+                return exists(path) ? Outcome::kPassedOver : Outcome::kFailed;
+            }
+            Result<UniqueFd> made = openWithoutFollowing(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+            if (made) {
+                fd = std::move(*made);
+                return Outcome::kHeld;
+            }
+            // Another session made it a moment ago: that one is opened.
+            if (!exists(path)) {
+                error = path + ": " + made.error();
+                return Outcome::kFailed;
+            }
+        }
+        error = path + ": made and removed again and again by someone else";
+        return Outcome::kPassedOver;
+    }
+
+    static Outcome checkOwn(const std::string& path, int fd, std::string& error) {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            error = path + ": " + std::strerror(errno);
+            return Outcome::kFailed;
+        }
+        const std::string why = whyNotOwnFile(status);
+        if (!why.empty()) {
+            error = path + ": " + why;
+            return Outcome::kPassedOver;
+        }
+        return Outcome::kHeld;
+    }
+
+    static bool isAbsent(const std::string& path) {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+    }
+    static bool exists(const std::string& path) {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0;
     }
 
     // The holder's process number, for a sysop who looks; nothing depends
@@ -65,6 +126,7 @@ Result<NodeClaim> claimNode(const std::string& directory, std::uint16_t node) {
         case NodeLocking::Outcome::kTaken:
             claim.refusal = NodeRefusal::kInUse;
             return claim;
+        case NodeLocking::Outcome::kPassedOver:
         case NodeLocking::Outcome::kFailed:
             break;
     }
@@ -75,11 +137,14 @@ Result<NodeClaim> claimLowestNode(const std::string& directory, NodeRange range)
     NodeClaim claim;
     std::string error;
     for (std::uint32_t node = range.first; node <= range.last; ++node) {
-        switch (NodeLocking::tryLock(directory, static_cast<std::uint16_t>(node), claim.lock,
-                                     error)) {
+        switch (
+            NodeLocking::tryLock(directory, static_cast<std::uint16_t>(node), claim.lock, error)) {
             case NodeLocking::Outcome::kHeld:
                 return claim;
             case NodeLocking::Outcome::kTaken:
+                break;
+            case NodeLocking::Outcome::kPassedOver:
+                claim.passedOver.push_back({static_cast<std::uint16_t>(node), error});
                 break;
             case NodeLocking::Outcome::kFailed:
                 return failure(error);

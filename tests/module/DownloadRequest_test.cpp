@@ -14,6 +14,7 @@
 #include "module/TopFileList.h"
 #include "tests/module/Board.h"
 #include "tests/support/FaultyFiles.h"
+#include "tests/support/OtherUser.h"
 
 namespace qv {
 namespace {
@@ -178,6 +179,48 @@ TEST_F(TagListTest, AnEntryThatIsNoRegularFileStopsTheList) {
         ASSERT_EQ(::lstat(dir.file("TOPFILES.1").c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
         EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// While the host sends the listed files, someone with a hand in the system
+// directory puts a link where the clean-up looks (beside the list, in
+// another case, or in its place) to a read-only file of the host's user:
+// the clean-up takes the list and leaves the file the link names as it was,
+// read-only. Where the tests run as root, the link is another user's.
+TEST_F(TagListTest, TheCleanUpChangesNothingThroughALink) {
+    const struct {
+        const char* what;
+        const char* linkName;
+    } cases[] = {
+        {"beside the list, in lower case", "topfiles.1"},
+        {"in the list's place", "TOPFILES.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory elsewhere;
+        elsewhere.write("PRECIOUS", "the host user's own");
+        const std::string precious = elsewhere.file("PRECIOUS");
+        ASSERT_EQ(::chmod(precious.c_str(), 0444), 0);
+        entry(1)->toggle();
+        TagListFile file;
+        ASSERT_EQ(writeTagList(board.host, paths, *list, file), 1);
+        const std::string link = board.dir.file(c.linkName);
+        if (std::string(c.linkName) == "TOPFILES.1") {
+            ASSERT_EQ(::unlink(link.c_str()), 0);
+        }
+        ASSERT_EQ(::symlink(precious.c_str(), link.c_str()), 0);
+        if (const std::optional<OtherUser> other = OtherUser::find()) {
+            ASSERT_EQ(::lchown(link.c_str(), other->uid, other->gid), 0);
+        }
+        removeTagList(paths, std::move(file));
+        struct stat status {};
+        ASSERT_EQ(::stat(precious.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0444u);
+        EXPECT_EQ(elsewhere.read("PRECIOUS"), "the host user's own");
+        if (std::string(c.linkName) != "TOPFILES.1") {
+            EXPECT_FALSE(board.dir.exists("TOPFILES.1"));  // the list itself is gone
+        }
+        ::unlink(link.c_str());
     }
 }
 
