@@ -1,31 +1,69 @@
 #include "utility/LanguageIndexer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "config/ReplacementFile.h"
 #include "formats/LanguageFile.h"
 #include "formats/LittleEndian.h"
-#include "utility/ChunkedRead.h"
+#include "platform/PageBuffer.h"
 #include "utility/FailureCause.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+// The whole language file, read at its size into one block that starts on
+// a page boundary.
+struct LanguageBytes {
+    PageBuffer block;
+    std::size_t size = 0;
 
-// The whole content of the stream; false on a read error.
-bool readAll(Stream& stream, std::vector<std::uint8_t>& bytes) {
-    return readInChunks(stream, kReadChunk, [&bytes](const std::uint8_t* chunk, std::size_t size) {
-        bytes.insert(bytes.end(), chunk, chunk + size);
-    });
+    const std::uint8_t* data() const { return block.data(); }
+};
+
+// The stream's size from its start, by seeking to its end; none when the
+// stream cannot seek.
+std::optional<std::size_t> streamSize(Stream& stream) {
+    if (stream.seek(0, SeekFrom::kEnd) != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t size = stream.tell();
+    if (size < 0 || stream.seek(0, SeekFrom::kStart) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(size);
+}
+
+// The file's bytes, read at the size it has when opened: one allocation and
+// one read, no buffer that grows and copies. A file that grows meanwhile is
+// indexed as far as that size; none on a read error, or when the memory for
+// the file cannot be had.
+std::optional<LanguageBytes> readAll(Stream& stream) {
+    const std::optional<std::size_t> size = streamSize(stream);
+    if (!size) {
+        return std::nullopt;
+    }
+    std::optional<LanguageBytes> held;
+    try {
+        held.emplace(LanguageBytes{PageBuffer(std::max<std::size_t>(*size, 1)), 0});
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    LanguageBytes& bytes = *held;
+    bytes.size = stream.read(bytes.block.data(), *size);
+    if (stream.error()) {
+        return std::nullopt;
+    }
+    return held;
 }
 
 // The language's own name, from the header.
-std::string languageName(const std::vector<std::uint8_t>& bytes) {
+std::string languageName(const LanguageBytes& bytes) {
     return language::headerText(bytes.data(), language::kHeaderSize, language::kName,
                                 language::kHeaderSize);
 }
@@ -33,11 +71,10 @@ std::string languageName(const std::vector<std::uint8_t>& bytes) {
 // Writes one entry per record whose header lies in the file, at most count.
 // The two lengths are added in full, so that a record of more than 32767
 // bytes is stepped over as the file holds it.
-void writeEntries(const std::vector<std::uint8_t>& bytes, std::uint16_t count,
-                  ReplacementFile& index) {
+void writeEntries(const LanguageBytes& bytes, std::uint16_t count, ReplacementFile& index) {
     std::uint64_t offset = language::kFirstRecord;
     for (std::uint32_t written = 0;
-         written < count && offset + language::RecordHeader::kSize <= bytes.size(); ++written) {
+         written < count && offset + language::RecordHeader::kSize <= bytes.size; ++written) {
         std::uint8_t entry[language::kIndexEntrySize];
         writeU32(entry, static_cast<std::uint32_t>(offset));
         index.write(entry, sizeof entry);
@@ -64,6 +101,12 @@ std::string withoutLanguageExtension(const std::string& language) {
     return language.substr(0, start);
 }
 
+// The message on an index that cannot be made; its cause follows on a line
+// of its own.
+std::string cannotCreate(const std::string& indexPath) {
+    return "\nCould not create '" + indexPath + "' index\n";
+}
+
 }  // namespace
 
 Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out) {
@@ -77,24 +120,24 @@ Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, s
     }
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        return modeFailure("\nCould not create '" + indexPath + "' index\n",
-                           replacementFailure(paths, indexPath));
+        return modeFailure(cannotCreate(indexPath), replacementFailure(paths, indexPath));
     }
-    std::vector<std::uint8_t> bytes;
-    if (!readAll(*languageFile, bytes)) {
+    const std::optional<LanguageBytes> bytes = readAll(*languageFile);
+    if (!bytes) {
         return modeFailure("\nCould not read '" + languagePath + "'\n");
     }
     languageFile->close();
-    if (bytes.size() < language::kFirstRecord) {
+    if (bytes->size < language::kFirstRecord) {
         return modeFailure("\nThe header of '" + languagePath + "' is incomplete.\n");
     }
-    out << "\nReindexing language file '" << languageName(bytes) << "'... ";
-    const std::uint16_t count = readU16(bytes.data() + language::kPromptCount);
-    writeEntries(bytes, count, *index);
+    // The index is made in full before the run reports on it, so that an
+    // index that cannot be made is told in place of the report.
+    const std::uint16_t count = readU16(bytes->data() + language::kPromptCount);
+    writeEntries(*bytes, count, *index);
     if (!index->commit()) {
-        return modeFailure("\nCould not write '" + indexPath + "' index\n",
-                           paths.files().lastFailure());
+        return modeFailure(cannotCreate(indexPath), paths.files().lastFailure());
     }
+    out << "\nReindexing language file '" << languageName(*bytes) << "'... ";
     out << count << " prompts indexed.\n";
     return {};
 }
