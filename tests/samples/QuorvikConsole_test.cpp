@@ -182,8 +182,9 @@ int taggedRows(const Tmux& tmux) {
     return count;
 }
 
+// In a terminal of 80 x 24, the size most terminals open with.
 TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsRestored) {
-    Tmux tmux(board, 80, 25);
+    Tmux tmux(board, 80, 24);
     tmux.start(command(board.board()));
     // tmux takes in a screen in pieces: the key help row is drawn last, so
     // once it shows, the rows above it are there too.
@@ -265,8 +266,8 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
     const Case cases[] = {
         {"missing index", 80, 25, board.scratch.path() + "/nothing-here",
          "Quorvik cannot find the index. Inform the Sysop."},
-        {"terminal too narrow", 79, 25, board.board(), "at least 80 x 25 characters"},
-        {"terminal too low", 80, 24, board.board(), "this one is 80 x 24"},
+        {"terminal too narrow", 79, 24, board.board(), "at least 80 x 24 characters"},
+        {"terminal too low", 80, 23, board.board(), "this one is 80 x 23"},
         {"no cursor addressing", 80, 25, board.board(),
          "quorvik-console: the terminal type 'dumb' cannot place its cursor.", " TERM=dumb"},
     };
@@ -286,6 +287,39 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
         };
         EXPECT_TRUE(eventually(showsMessage)) << c.what << ": " << all;
         EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << c.what;
+    }
+}
+
+// The status prompt's display file also draws on the row below the module's
+// screen, then goes back behind its logo: a terminal of 25 rows shows that
+// row, one of 24 cuts it, and neither scrolls the module's screen.
+TEST_F(QuorvikConsoleInATerminal, WhatADisplayFileDrawsBelowTheWindowIsCut) {
+    board.scratch.write("bbs/TXTFILES/QVLOGO.ANS",
+                        "\x1b[1;36m\xAE\x1b[1;33mQ\x1b[1;36m\xAF\x1b[0m"
+                        "\x1b[25;1HROW 25 OF THE LOGO\x1b[24;4H");
+    for (int rows : {25, 24}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        std::remove(board.file("rc").c_str());
+        Tmux tmux(board, 80, rows);
+        tmux.start(command(board.board()));
+        ASSERT_TRUE(eventually([&] { return tmux.shows(24, "\u00ABQ\u00BB esc done"); }));
+        if (rows == 25) {
+            EXPECT_TRUE(eventually([&] { return tmux.shows(25, "ROW 25 OF THE LOGO"); }));
+        }
+        tmux.keys("Down");
+        EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 4; }));
+        const std::vector<std::string> screen = tmux.screen();
+        EXPECT_NE(screen[0].find("Velmorant v3.0r1 [quorvik module]"), std::string::npos);
+        EXPECT_NE(screen[1].find("(download top files)"), std::string::npos);
+        EXPECT_NE(screen[2].find("[PKZ204G.EXE ]"), std::string::npos);
+        EXPECT_NE(screen[22].find("(more)"), std::string::npos);
+        for (int row = 1; row <= 24; ++row) {
+            EXPECT_EQ(screen[static_cast<std::size_t>(row - 1)].find("ROW 25"), std::string::npos)
+                << "row " << row;
+        }
+        tmux.keys("Escape");
+        ASSERT_TRUE(eventually([&] { return ended(); }));
+        EXPECT_EQ(fileText(board.file("rc")), "0");
     }
 }
 
