@@ -1,86 +1,48 @@
 #include "utility/LanguageIndexer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "config/ReplacementFile.h"
 #include "formats/LanguageFile.h"
 #include "formats/LittleEndian.h"
-#include "platform/PageBuffer.h"
+#include "utility/ChunkedRead.h"
 #include "utility/FailureCause.h"
+#include "utility/PromptRecordWalker.h"
 
 namespace qv {
 
 namespace {
 
-// The whole language file, read at its size into one block that starts on
-// a page boundary.
-struct LanguageBytes {
-    PageBuffer block;
-    std::size_t size = 0;
+// Pieces of the file as large as the floor's reads, and the entries written
+// in blocks of as many.
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kEntriesPerWrite = 4096;
 
-    const std::uint8_t* data() const { return block.data(); }
-};
-
-// The stream's size from its start, by seeking to its end; none when the
-// stream cannot seek.
-std::optional<std::size_t> streamSize(Stream& stream) {
-    if (stream.seek(0, SeekFrom::kEnd) != 0) {
-        return std::nullopt;
-    }
-    const std::int64_t size = stream.tell();
-    if (size < 0 || stream.seek(0, SeekFrom::kStart) != 0) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(size);
-}
-
-// The file's bytes, read at the size it has when opened: one allocation and
-// one read, no buffer that grows and copies. A file that grows meanwhile is
-// indexed as far as that size; none on a read error, or when the memory for
-// the file cannot be had.
-std::optional<LanguageBytes> readAll(Stream& stream) {
-    const std::optional<std::size_t> size = streamSize(stream);
-    if (!size) {
-        return std::nullopt;
-    }
-    std::optional<LanguageBytes> held;
-    try {
-        held.emplace(LanguageBytes{PageBuffer(std::max<std::size_t>(*size, 1)), 0});
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    LanguageBytes& bytes = *held;
-    bytes.size = stream.read(bytes.block.data(), *size);
-    if (stream.error()) {
-        return std::nullopt;
-    }
-    return held;
-}
-
-// The language's own name, from the header.
-std::string languageName(const LanguageBytes& bytes) {
-    return language::headerText(bytes.data(), language::kHeaderSize, language::kName,
-                                language::kHeaderSize);
-}
-
-// Writes one entry per record whose header lies in the file, at most count.
-// The two lengths are added in full, so that a record of more than 32767
-// bytes is stepped over as the file holds it.
-void writeEntries(const LanguageBytes& bytes, std::uint16_t count, ReplacementFile& index) {
-    std::uint64_t offset = language::kFirstRecord;
-    for (std::uint32_t written = 0;
-         written < count && offset + language::RecordHeader::kSize <= bytes.size; ++written) {
-        std::uint8_t entry[language::kIndexEntrySize];
-        writeU32(entry, static_cast<std::uint32_t>(offset));
-        index.write(entry, sizeof entry);
-        const language::RecordHeader header = language::RecordHeader::parse(bytes.data() + offset);
-        offset += language::RecordHeader::kSize + header.bodyLength();
-    }
+// Reads the language file to its end in fixed pieces, writing an entry for
+// each record found into index; false on a read error.
+bool writeEntries(Stream& languageFile, PromptRecordWalker& walker, ReplacementFile& index) {
+    std::vector<std::uint8_t> entries;
+    entries.reserve(kEntriesPerWrite * language::kIndexEntrySize);
+    auto flush = [&entries, &index] {
+        index.write(entries.data(), entries.size());
+        entries.clear();
+    };
+    const bool read =
+        readInChunks(languageFile, kReadChunk, [&](const std::uint8_t* bytes, std::size_t size) {
+            walker.take(bytes, size, [&](std::uint64_t offset) {
+                std::uint8_t entry[language::kIndexEntrySize];
+                writeU32(entry, static_cast<std::uint32_t>(offset));
+                entries.insert(entries.end(), entry, entry + sizeof entry);
+                if (entries.size() == entries.capacity()) {
+                    flush();
+                }
+            });
+        });
+    flush();
+    return read;
 }
 
 // The language name without a ".PBL" the sysop may have typed (any case):
@@ -122,23 +84,21 @@ Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, s
     if (!index) {
         return modeFailure(cannotCreate(indexPath), replacementFailure(paths, indexPath));
     }
-    const std::optional<LanguageBytes> bytes = readAll(*languageFile);
-    if (!bytes) {
+    PromptRecordWalker walker;
+    if (!writeEntries(*languageFile, walker, *index)) {
         return modeFailure("\nCould not read '" + languagePath + "'\n");
     }
     languageFile->close();
-    if (bytes->size < language::kFirstRecord) {
+    if (!walker.headerComplete()) {
         return modeFailure("\nThe header of '" + languagePath + "' is incomplete.\n");
     }
     // The index is made in full before the run reports on it, so that an
     // index that cannot be made is told in place of the report.
-    const std::uint16_t count = readU16(bytes->data() + language::kPromptCount);
-    writeEntries(*bytes, count, *index);
     if (!index->commit()) {
         return modeFailure(cannotCreate(indexPath), paths.files().lastFailure());
     }
-    out << "\nReindexing language file '" << languageName(*bytes) << "'... ";
-    out << count << " prompts indexed.\n";
+    out << "\nReindexing language file '" << walker.languageName() << "'... ";
+    out << walker.promptCount() << " prompts indexed.\n";
     return {};
 }
 
