@@ -75,9 +75,10 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
     }
     std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
     if (!file) {
-        noteFailure(path,
-                    parsed->access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist,
-                    parsed->access.write, errno);
+        const LastComponent last = parsed->access.exclusive ? LastComponent::kNew
+                                   : parsed->access.create  ? LastComponent::kMayBeNew
+                                                            : LastComponent::kMustExist;
+        noteFailure(path, last, parsed->access.write, errno);
         return nullptr;
     }
     noteOpened();
@@ -186,7 +187,10 @@ std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::str
 }
 
 void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew);
+    // The files armed are those about to be made new (the list of a
+    // download, the new copy of a file): their name as the exclusive open
+    // makes it.
+    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kNew);
     if (linuxPath && qv::removeOnExitSignal(*linuxPath)) {
         armedRemovals_.emplace_back(path, *linuxPath);
     }

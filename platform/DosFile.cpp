@@ -62,8 +62,9 @@ bool makeBlocking(int descriptor) {
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAccess& access) {
-    const LastComponent last =
-        access.create || access.exclusive ? LastComponent::kMayBeNew : LastComponent::kMustExist;
+    const LastComponent last = access.exclusive ? LastComponent::kNew
+                               : access.create  ? LastComponent::kMayBeNew
+                                                : LastComponent::kMustExist;
     std::optional<std::string> linuxPath = resolveDosPath(dosPath, last);
     if (!linuxPath) {
         return nullptr;
@@ -73,8 +74,12 @@ std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAcc
 
 std::unique_ptr<DosFile> DosFile::openAt(int directoryFd, const std::string& name,
                                          const FileAccess& access) {
+    // A file made new takes its name as spelled, as DosFile::open does.
+    if (access.exclusive) {
+        return openEntry(directoryFd, name, access);
+    }
     std::optional<std::string> entry = findEntryIgnoringCase(directoryFd, name);
-    if (!entry && !(access.create || access.exclusive)) {
+    if (!entry && !access.create) {
         return nullptr;
     }
     return openEntry(directoryFd, entry.value_or(name), access);

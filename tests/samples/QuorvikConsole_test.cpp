@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -362,6 +365,46 @@ TEST_F(QuorvikConsoleScripted, AReaderThatGoesAwayEndsNothingBadly) {
                  ") | head -c 20 > /dev/null")
                     .c_str());
     EXPECT_EQ(fileText(board.file("rc")), "0");
+}
+
+// The time the directory was last read (listed); the system keeps it on
+// every read while it is older than the last change.
+timespec lastRead(const std::string& directory) {
+    struct stat status {};
+    ::stat(directory.c_str(), &status);
+    return status.st_atim;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Marks the directory as last read long ago.
+void markReadLongAgo(const std::string& directory) {
+    const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};
+    ::utimensat(AT_FDCWD, directory.c_str(), times, 0);
+}
+
+// g finds every name it uses as spelled: it never lists the system
+// directory, however many other files (the lock files of other nodes) are
+// there, and the list file is gone afterwards.
+TEST_F(QuorvikConsoleScripted, GetsWithoutListingTheSystemDirectory) {
+    for (int node = 1; node <= 200; ++node) {
+        board.scratch.write("bbs/bbshost-node-" + std::to_string(node) + ".lock", "");
+    }
+    markReadLongAgo(board.board());
+    const timespec longAgo = lastRead(board.board());
+    for (const auto& entry : std::filesystem::directory_iterator(board.board())) {
+        static_cast<void>(entry);
+    }
+    if (sameTime(lastRead(board.board()), longAgo)) {
+        GTEST_SKIP() << "the file system keeps no time of the last read";
+    }
+    markReadLongAgo(board.board());
+    std::string output;
+    EXPECT_EQ(runWith("sgg", output), 0);
+    EXPECT_TRUE(sameTime(lastRead(board.board()), longAgo)) << "the system directory was listed";
+    EXPECT_FALSE(board.scratch.exists("bbs/TOPFILES.1"));
 }
 
 // A link placed at the list file's name (ln -s CONFIG.PRO TOPFILES.1): s
