@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DosPath.h"
 #include "platform/PageBuffer.h"
 
 namespace qv {
@@ -39,6 +40,11 @@ class DosFile {
     // regular file (a FIFO, a device), or it is to be written and carries the
     // read-only attribute (as DOS refuses it, whoever runs the program).
     static std::unique_ptr<DosFile> open(const std::string& dosPath, const FileAccess& access);
+    // How open resolves the last component of a path for access.
+    static LastComponent lastComponentFor(const FileAccess& access);
+    // The same as open for a path already resolved (a Linux path).
+    static std::unique_ptr<DosFile> openResolved(const std::string& linuxPath,
+                                                 const FileAccess& access);
     // The same for name (a single component, found ignoring case unless the
     // file is made new) in the directory open on directoryFd.
     static std::unique_ptr<DosFile> openAt(int directoryFd, const std::string& name,
