@@ -16,12 +16,9 @@ struct ModeCase {
 
 TEST(PcScreen, EachModeHasItsGeometryAndMemory) {
     const ModeCase cases[] = {
-        {0, true, 40, PcScreen::kColourSegment},
-        {1, true, 40, PcScreen::kColourSegment},
-        {2, true, 80, PcScreen::kColourSegment},
-        {3, true, 80, PcScreen::kColourSegment},
-        {7, true, 80, PcScreen::kMonoSegment},
-        {4, false, 80, 0},
+        {0, true, 40, PcScreen::kColourSegment},  {1, true, 40, PcScreen::kColourSegment},
+        {2, true, 80, PcScreen::kColourSegment},  {3, true, 80, PcScreen::kColourSegment},
+        {7, true, 80, PcScreen::kMonoSegment},    {4, false, 80, 0},
         {0x13, false, 80, 0},
     };
     for (const ModeCase& c : cases) {
