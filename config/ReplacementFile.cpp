@@ -27,10 +27,17 @@ bool isReadOnlyFile(FileServices& files, const std::string& path) {
     return files.getAttributes(path, attributes) == 0 && (attributes & attr::kReadOnly) != 0;
 }
 
+bool isDirectoryEntry(FileServices& files, const std::string& path) {
+    std::uint8_t attributes = 0;
+    return files.getAttributes(path, attributes) == 0 && (attributes & attr::kDirectory) != 0;
+}
+
 std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,
                                                          const std::string& target,
                                                          const std::string& mode) {
-    if (isReadOnlyFile(files, target)) {
+    // No rename puts a file in the place of a directory: that is known now,
+    // before any new file is made.
+    if (isReadOnlyFile(files, target) || isDirectoryEntry(files, target)) {
         return nullptr;
     }
     const std::string directoryPath = directoryOf(target);

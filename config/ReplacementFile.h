@@ -20,12 +20,15 @@ namespace qv {
 
 // true when path exists and carries the read-only attribute.
 bool isReadOnlyFile(FileServices& files, const std::string& path);
+// true when path names a directory.
+bool isDirectoryEntry(FileServices& files, const std::string& path);
 
 class ReplacementFile {
   public:
     // Starts the replacement of target, the new file opened in mode ("wb",
     // or "wt" for a DOS text file). Null when target exists but is read-only
-    // (it must not change), when no unique name can be made in its directory
+    // (it must not change) or is a directory (no file can take its place),
+    // when no unique name can be made in its directory
     // or when the new file cannot be created.
     static std::unique_ptr<ReplacementFile> create(FileServices& files, const std::string& target,
                                                    const std::string& mode = "wb");

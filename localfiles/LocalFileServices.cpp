@@ -73,11 +73,14 @@ std::unique_ptr<Stream> LocalFileServices::open(const std::string& path, const s
         lastFailureIsAbsence_ = false;
         return nullptr;
     }
-    std::unique_ptr<DosFile> file = DosFile::open(path, parsed->access);
+    // Looked up once: a failure is told from the same lookup.
+    const DosPathResolution resolution =
+        resolveDosPathExplained(path, DosFile::lastComponentFor(parsed->access));
+    std::unique_ptr<DosFile> file =
+        resolution.linuxPath ? DosFile::openResolved(*resolution.linuxPath, parsed->access)
+                             : nullptr;
     if (!file) {
-        noteFailure(path,
-                    parsed->access.create ? LastComponent::kMayBeNew : LastComponent::kMustExist,
-                    parsed->access.write, errno);
+        noteFailure(resolution, path, parsed->access.write, errno);
         return nullptr;
     }
     noteOpened();
@@ -160,8 +163,13 @@ std::string LocalFileServices::nativePath(const std::string& path) const {
 
 void LocalFileServices::noteFailure(const std::string& path, LastComponent last, bool forWriting,
                                     int errorNumber) {
-    lastFailure_ = describeDosPathFailure(path, last, forWriting, errorNumber);
-    lastFailureIsAbsence_ = isAbsenceFailure(path, last, errorNumber);
+    noteFailure(resolveDosPathExplained(path, last), path, forWriting, errorNumber);
+}
+
+void LocalFileServices::noteFailure(const DosPathResolution& resolution, const std::string& path,
+                                    bool forWriting, int errorNumber) {
+    lastFailure_ = describeDosPathFailure(resolution, path, forWriting, errorNumber);
+    lastFailureIsAbsence_ = isAbsenceFailure(resolution, errorNumber);
     noteUnmappedDrive(path);
 }
 
@@ -186,7 +194,10 @@ std::unique_ptr<DirectoryHandle> LocalFileServices::openDirectory(const std::str
 }
 
 void LocalFileServices::removeOnExitSignal(const std::string& path) {
-    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kMayBeNew);
+    // The files armed are those about to be made new (the list of a
+    // download, the new copy of a file): their name as the exclusive open
+    // makes it.
+    std::optional<std::string> linuxPath = resolveDosPath(path, LastComponent::kNew);
     if (linuxPath && qv::removeOnExitSignal(*linuxPath)) {
         armedRemovals_.emplace_back(path, *linuxPath);
     }

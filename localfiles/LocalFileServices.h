@@ -57,6 +57,9 @@ class LocalFileServices : public FileServices {
   private:
     // Records why path failed; errorNumber is the errno of the failure.
     void noteFailure(const std::string& path, LastComponent last, bool forWriting, int errorNumber);
+    // The same for a path already looked up (resolution of path).
+    void noteFailure(const DosPathResolution& resolution, const std::string& path, bool forWriting,
+                     int errorNumber);
     void noteOpened() {
         lastFailure_.clear();
         lastFailureIsAbsence_ = false;

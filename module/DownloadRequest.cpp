@@ -73,13 +73,16 @@ std::uint16_t writeTagList(HostServices& host, const BbsPaths& paths, ItemList& 
     const std::string name = tagListName(host.nodeNumber());
     const std::string fullPath = paths.systemPath(name);
     FileServices& files = paths.files();
-    // An older list goes; whatever else stands at the name stays, and then
-    // the exclusive open fails, so the list never follows a link.
-    files.remove(fullPath);
     // Armed before the file exists, so that no moment of it goes unguarded;
     // a signal before the open can only remove what stands at the name.
     ExitRemoval removal(files, fullPath);
+    // Made new, so the list never follows a link. Only when the name is
+    // taken does an older list go, and then the open is tried once more;
+    // whatever else stands at the name stays, and the open fails again.
     std::unique_ptr<Stream> file = paths.openSystemFile(name, "wtx");
+    if (!file && files.access(fullPath, 0) == 0 && files.remove(fullPath) == 0) {
+        file = paths.openSystemFile(name, "wtx");
+    }
     if (!file) {
         return 0;
     }

@@ -53,6 +53,17 @@ std::optional<DosDirEntry> describeEntry(const std::string& linuxDirectory, cons
     return entry;
 }
 
+// The entry named exactly name in linuxDirectory, a link being described by
+// what it points to, as the listing does; none when there is no such entry.
+std::optional<DosDirEntry> spelledEntry(const std::string& linuxDirectory,
+                                        const std::string& name) {
+    struct stat status;
+    if (::lstat(joinLinuxPath(linuxDirectory, name).c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return describeEntry(linuxDirectory, name.c_str());
+}
+
 }  // namespace
 
 bool dosMaskSelects(std::uint8_t mask, std::uint8_t attributes) {
@@ -73,6 +84,17 @@ std::vector<DosDirEntry> findDosEntries(std::string_view pattern, std::uint8_t m
         split.directory.empty() ? std::optional<std::string>(".") : resolveDosPath(split.directory);
     if (!directory) {
         return found;
+    }
+    // A name without wildcards is tried as spelled first: when it is there,
+    // it is the entry, and the directory is not listed.
+    if (!hasDosWildcards(split.namePattern)) {
+        std::optional<DosDirEntry> entry = spelledEntry(*directory, split.namePattern);
+        if (entry) {
+            if (dosMaskSelects(mask, entry->attributes)) {
+                found.push_back(std::move(*entry));
+            }
+            return found;
+        }
     }
     DIR* dir = ::opendir(directory->c_str());
     if (dir == nullptr) {

@@ -26,8 +26,10 @@ bool dosMaskSelects(std::uint8_t mask, std::uint8_t attributes);
 
 // Every entry that the DOS pattern matches (the directory part resolved as a
 // DOS path, the last component matched with DOS wildcards) and the mask
-// selects, "." and ".." included for directories, sorted by name. Empty when
-// the directory cannot be found or read, or nothing matches.
+// selects, "." and ".." included for directories, sorted by name. A last
+// component without wildcards that exists as spelled gives that entry
+// alone, and the directory is not listed. Empty when the directory cannot be
+// found or read, or nothing matches.
 std::vector<DosDirEntry> findDosEntries(std::string_view pattern, std::uint8_t mask);
 
 }  // namespace qv

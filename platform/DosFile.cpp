@@ -61,20 +61,33 @@ bool makeBlocking(int descriptor) {
 
 }  // namespace
 
+LastComponent DosFile::lastComponentFor(const FileAccess& access) {
+    return access.exclusive ? LastComponent::kNew
+           : access.create  ? LastComponent::kMayBeNew
+                            : LastComponent::kMustExist;
+}
+
 std::unique_ptr<DosFile> DosFile::open(const std::string& dosPath, const FileAccess& access) {
-    const LastComponent last =
-        access.create || access.exclusive ? LastComponent::kMayBeNew : LastComponent::kMustExist;
-    std::optional<std::string> linuxPath = resolveDosPath(dosPath, last);
+    std::optional<std::string> linuxPath = resolveDosPath(dosPath, lastComponentFor(access));
     if (!linuxPath) {
         return nullptr;
     }
     return openEntry(AT_FDCWD, *linuxPath, access);
 }
 
+std::unique_ptr<DosFile> DosFile::openResolved(const std::string& linuxPath,
+                                               const FileAccess& access) {
+    return openEntry(AT_FDCWD, linuxPath, access);
+}
+
 std::unique_ptr<DosFile> DosFile::openAt(int directoryFd, const std::string& name,
                                          const FileAccess& access) {
+    // A file made new takes its name as spelled, as DosFile::open does.
+    if (access.exclusive) {
+        return openEntry(directoryFd, name, access);
+    }
     std::optional<std::string> entry = findEntryIgnoringCase(directoryFd, name);
-    if (!entry && !(access.create || access.exclusive)) {
+    if (!entry && !access.create) {
         return nullptr;
     }
     return openEntry(directoryFd, entry.value_or(name), access);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DosPath.h"
 #include "platform/PageBuffer.h"
 
 namespace qv {
@@ -32,14 +33,20 @@ class DosFile {
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
     // Opens the file that dosPath names (resolved as a DOS path; the last
-    // component may be new when access.create is set). Null when the path
+    // component may be new when access.create is set, and is taken as
+    // spelled when access.exclusive makes the file new). Null when the path
     // cannot be resolved, the file cannot be opened (the open never waits for
     // the other end of a FIFO), it is a directory, it is to be read and is no
     // regular file (a FIFO, a device), or it is to be written and carries the
     // read-only attribute (as DOS refuses it, whoever runs the program).
     static std::unique_ptr<DosFile> open(const std::string& dosPath, const FileAccess& access);
-    // The same for name (a single component, found ignoring case) in the
-    // directory open on directoryFd.
+    // How open resolves the last component of a path for access.
+    static LastComponent lastComponentFor(const FileAccess& access);
+    // The same as open for a path already resolved (a Linux path).
+    static std::unique_ptr<DosFile> openResolved(const std::string& linuxPath,
+                                                 const FileAccess& access);
+    // The same for name (a single component, found ignoring case unless the
+    // file is made new) in the directory open on directoryFd.
     static std::unique_ptr<DosFile> openAt(int directoryFd, const std::string& name,
                                            const FileAccess& access);
 

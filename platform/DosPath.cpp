@@ -221,6 +221,11 @@ DosPathResolution resolveDosPathExplained(std::string_view path, LastComponent l
             continue;
         }
         errno = 0;
+        if (i + 1 == count && last == LastComponent::kNew) {
+            current = joinLinuxPath(current, component);
+            ++depth;
+            continue;
+        }
         std::optional<std::string> found = findEntryIgnoringCase(current, component);
         if (found) {
             current = joinLinuxPath(current, *found);

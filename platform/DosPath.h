@@ -16,6 +16,9 @@ namespace qv {
 enum class LastComponent {
     kMustExist,  // an existing file or directory (open for reading, delete, ...)
     kMayBeNew,   // a file that may be created: an existing match, else as spelled
+    kNew,        // a file to be made new (an exclusive creation): as spelled, with
+                 // no search for another spelling, so that making a new file never
+                 // lists its directory; the creation fails when that name is taken
 };
 
 // A DOS path taken apart: where it starts ("/" for an absolute path, the
@@ -74,7 +77,8 @@ DosPathResolution resolveDosPathExplained(std::string_view path,
                                           LastComponent last = LastComponent::kMustExist);
 
 // The Linux path that a DOS path names. Every directory component must exist
-// (found ignoring case); the last one is resolved as last says. None when the
+// (found ignoring case, the name as spelled tried first, each directory
+// listed at most once); the last one is resolved as last says. None when the
 // path is empty, names an unmapped drive, holds a NUL byte, a component
 // cannot be found, a ".." would climb above a drive's root (as in DOS, whose
 // root directories have no parent), or the path ends in a separator but

@@ -68,7 +68,10 @@ std::string unmappedDrive(std::string_view dosPath, char drive) {
 }  // namespace
 
 bool isAbsenceFailure(std::string_view dosPath, LastComponent last, int errorNumber) {
-    const DosPathResolution resolution = resolveDosPathExplained(dosPath, last);
+    return isAbsenceFailure(resolveDosPathExplained(dosPath, last), errorNumber);
+}
+
+bool isAbsenceFailure(const DosPathResolution& resolution, int errorNumber) {
     if (resolution.problem == DosPathProblem::kNotFound) {
         return resolution.error == ENOENT;
     }
@@ -77,7 +80,12 @@ bool isAbsenceFailure(std::string_view dosPath, LastComponent last, int errorNum
 
 std::string describeDosPathFailure(std::string_view dosPath, LastComponent last, bool forWriting,
                                    int errorNumber) {
-    const DosPathResolution resolution = resolveDosPathExplained(dosPath, last);
+    return describeDosPathFailure(resolveDosPathExplained(dosPath, last), dosPath, forWriting,
+                                  errorNumber);
+}
+
+std::string describeDosPathFailure(const DosPathResolution& resolution, std::string_view dosPath,
+                                   bool forWriting, int errorNumber) {
     switch (resolution.problem) {
         case DosPathProblem::kNone:
             return *resolution.linuxPath + ": " +

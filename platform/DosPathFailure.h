@@ -24,4 +24,11 @@ std::string describeDosPathFailure(std::string_view dosPath, LastComponent last,
 // reason.
 bool isAbsenceFailure(std::string_view dosPath, LastComponent last, int errorNumber);
 
+// The same two for a path already resolved (resolution as
+// resolveDosPathExplained gave it for dosPath), so that a failed operation
+// looks its path up once.
+std::string describeDosPathFailure(const DosPathResolution& resolution, std::string_view dosPath,
+                                   bool forWriting, int errorNumber);
+bool isAbsenceFailure(const DosPathResolution& resolution, int errorNumber);
+
 }  // namespace qv

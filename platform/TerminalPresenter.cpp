@@ -54,6 +54,14 @@ void TerminalPresenter::invalidate() {
     cursorVisible_.reset();
 }
 
+void TerminalPresenter::setRows(int rows) {
+    rows = std::clamp(rows, 1, PcScreen::kRows);
+    if (rows != rows_) {
+        rows_ = rows;
+        invalidate();
+    }
+}
+
 void TerminalPresenter::present(const PcScreen& screen) {
     const std::uint8_t* cells = screen.visibleCells();
     // A graphics mode has no text to show; without cursor addressing no

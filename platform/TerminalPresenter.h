@@ -42,6 +42,9 @@ class TerminalPresenter : public ScreenPresenter {
     // Forgets what the terminal shows: the next present clears it and sends
     // every cell (after a resize, or when something else wrote to it).
     void invalidate();
+    // How many rows are mirrored from now on (1 to 25); a change forgets
+    // what the terminal shows. The rows below are cut, never sent.
+    void setRows(int rows);
 
   private:
     // How the terminal shows one PC attribute.

@@ -13,13 +13,24 @@ Result<std::unique_ptr<ConfigEditor>> ConfigEditor::open(const BbsPaths& paths) 
         stream->close();
         return failure(paths.configFailure());
     }
-    const std::string editor = block.field(ConfigBlock::kEditor).substr(0, kEditorChars);
-    return std::unique_ptr<ConfigEditor>(new ConfigEditor(std::move(stream), editor));
+    return std::unique_ptr<ConfigEditor>(new ConfigEditor(std::move(stream), block));
+}
+
+std::string ConfigEditor::fieldBytes(std::size_t count) const {
+    return field_.substr(0, count);
+}
+
+void ConfigEditor::setEditor(const std::string& value, const std::string& former) {
+    editor_ = value.substr(0, kEditorChars);
+    former_ = former.substr(0, ConfigBlock::kEditorRoom);
 }
 
 bool ConfigEditor::save() {
     std::string field = editor_;
     field += '\0';
+    if (former_.size() > field.size()) {
+        field += former_.substr(field.size());
+    }
     const bool written = stream_->seek(ConfigBlock::kEditor, SeekFrom::kStart) == 0 &&
                          stream_->write(field.data(), field.size()) == field.size();
     return stream_->close() == 0 && written;

@@ -1,5 +1,8 @@
 #include "utility/FailureCause.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "config/ReplacementFile.h"
 #include "platform/Utf8Text.h"
 
@@ -33,6 +36,9 @@ std::string replacementFailure(const BbsPaths& paths, const std::string& target)
     // reason for it.
     if (isReadOnlyFile(files, target)) {
         return files.nativePath(target) + ": the file is read-only";
+    }
+    if (isDirectoryEntry(files, target)) {
+        return files.nativePath(target) + ": " + std::strerror(EISDIR);
     }
     const std::string reason = files.lastFailure();
     return reason.empty() ? files.nativePath(target) + ": cannot be created" : reason;

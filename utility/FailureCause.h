@@ -24,8 +24,8 @@ Failure modeFailure(const std::string& message, const std::string& cause = std::
 // failure's message to stream.
 int exitCodeOf(const Result<void>& result, std::ostream& stream);
 
-// Why the replacement of target could not start: target is read-only, or
-// the reason of the failed open of its new file.
+// Why the replacement of target could not start: target is read-only or a
+// directory, or the reason of the failed open of its new file.
 std::string replacementFailure(const BbsPaths& paths, const std::string& target);
 
 }  // namespace qv

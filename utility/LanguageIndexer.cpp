@@ -10,40 +10,39 @@
 #include "formats/LittleEndian.h"
 #include "utility/ChunkedRead.h"
 #include "utility/FailureCause.h"
+#include "utility/PromptRecordWalker.h"
 
 namespace qv {
 
 namespace {
 
+// Pieces of the file as large as the floor's reads, and the entries written
+// in blocks of as many.
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kEntriesPerWrite = 4096;
 
-// The whole content of the stream; false on a read error.
-bool readAll(Stream& stream, std::vector<std::uint8_t>& bytes) {
-    return readInChunks(stream, kReadChunk, [&bytes](const std::uint8_t* chunk, std::size_t size) {
-        bytes.insert(bytes.end(), chunk, chunk + size);
-    });
-}
-
-// The language's own name, from the header.
-std::string languageName(const std::vector<std::uint8_t>& bytes) {
-    return language::headerText(bytes.data(), language::kHeaderSize, language::kName,
-                                language::kHeaderSize);
-}
-
-// Writes one entry per record whose header lies in the file, at most count.
-// The two lengths are added in full, so that a record of more than 32767
-// bytes is stepped over as the file holds it.
-void writeEntries(const std::vector<std::uint8_t>& bytes, std::uint16_t count,
-                  ReplacementFile& index) {
-    std::uint64_t offset = language::kFirstRecord;
-    for (std::uint32_t written = 0;
-         written < count && offset + language::RecordHeader::kSize <= bytes.size(); ++written) {
-        std::uint8_t entry[language::kIndexEntrySize];
-        writeU32(entry, static_cast<std::uint32_t>(offset));
-        index.write(entry, sizeof entry);
-        const language::RecordHeader header = language::RecordHeader::parse(bytes.data() + offset);
-        offset += language::RecordHeader::kSize + header.bodyLength();
-    }
+// Reads the language file to its end in fixed pieces, writing an entry for
+// each record found into index; false on a read error.
+bool writeEntries(Stream& languageFile, PromptRecordWalker& walker, ReplacementFile& index) {
+    std::vector<std::uint8_t> entries;
+    entries.reserve(kEntriesPerWrite * language::kIndexEntrySize);
+    auto flush = [&entries, &index] {
+        index.write(entries.data(), entries.size());
+        entries.clear();
+    };
+    const bool read =
+        readInChunks(languageFile, kReadChunk, [&](const std::uint8_t* bytes, std::size_t size) {
+            walker.take(bytes, size, [&](std::uint64_t offset) {
+                std::uint8_t entry[language::kIndexEntrySize];
+                writeU32(entry, static_cast<std::uint32_t>(offset));
+                entries.insert(entries.end(), entry, entry + sizeof entry);
+                if (entries.size() == entries.capacity()) {
+                    flush();
+                }
+            });
+        });
+    flush();
+    return read;
 }
 
 // The language name without a ".PBL" the sysop may have typed (any case):
@@ -64,6 +63,12 @@ std::string withoutLanguageExtension(const std::string& language) {
     return language.substr(0, start);
 }
 
+// The message on an index that cannot be made; its cause follows on a line
+// of its own.
+std::string cannotCreate(const std::string& indexPath) {
+    return "\nCould not create '" + indexPath + "' index\n";
+}
+
 }  // namespace
 
 Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, std::ostream& out) {
@@ -77,25 +82,23 @@ Result<void> indexLanguage(const BbsPaths& paths, const std::string& language, s
     }
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        return modeFailure("\nCould not create '" + indexPath + "' index\n",
-                           replacementFailure(paths, indexPath));
+        return modeFailure(cannotCreate(indexPath), replacementFailure(paths, indexPath));
     }
-    std::vector<std::uint8_t> bytes;
-    if (!readAll(*languageFile, bytes)) {
+    PromptRecordWalker walker;
+    if (!writeEntries(*languageFile, walker, *index)) {
         return modeFailure("\nCould not read '" + languagePath + "'\n");
     }
     languageFile->close();
-    if (bytes.size() < language::kFirstRecord) {
+    if (!walker.headerComplete()) {
         return modeFailure("\nThe header of '" + languagePath + "' is incomplete.\n");
     }
-    out << "\nReindexing language file '" << languageName(bytes) << "'... ";
-    const std::uint16_t count = readU16(bytes.data() + language::kPromptCount);
-    writeEntries(bytes, count, *index);
+    // The index is made in full before the run reports on it, so that an
+    // index that cannot be made is told in place of the report.
     if (!index->commit()) {
-        return modeFailure("\nCould not write '" + indexPath + "' index\n",
-                           paths.files().lastFailure());
+        return modeFailure(cannotCreate(indexPath), paths.files().lastFailure());
     }
-    out << count << " prompts indexed.\n";
+    out << "\nReindexing language file '" << walker.languageName() << "'... ";
+    out << walker.promptCount() << " prompts indexed.\n";
     return {};
 }
 

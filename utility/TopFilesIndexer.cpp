@@ -25,6 +25,7 @@ static_assert(topfiles::kNameSize == filesidx::kNameSize);
 namespace {
 
 constexpr std::size_t kMaxLineChars = 254;
+constexpr const char* kCannotCreateIndex = "\nCould not create the index.\n";
 
 // The data lines whose name and download count could be read, each as its
 // record, made but for the area, which the lookup fills in. The records lie
@@ -156,7 +157,7 @@ Result<void> indexTopFiles(const BbsPaths& paths, const std::string& displayDire
     const std::string indexPath = paths.systemPath("TOPFILES.IDX");
     std::unique_ptr<ReplacementFile> index = ReplacementFile::create(paths.files(), indexPath);
     if (!index) {
-        return modeFailure("\nCould not create the index.\n", replacementFailure(paths, indexPath));
+        return modeFailure(kCannotCreateIndex, replacementFailure(paths, indexPath));
     }
     out << "\nIndexing topfile list...";
     ListReader reader(err);
@@ -171,8 +172,11 @@ Result<void> indexTopFiles(const BbsPaths& paths, const std::string& displayDire
     }
     fileIndex->close();
     const std::uint32_t indexed = writeRecords(contents, areas, *index, err);
+    // What could be foreseen (a read-only index, a directory in its place,
+    // a directory that takes no new file) failed its creation above; a
+    // write that fails here (a full disk) still leaves no index made.
     if (!index->commit()) {
-        return modeFailure("\nCould not write the index.\n", paths.files().lastFailure());
+        return modeFailure(kCannotCreateIndex, paths.files().lastFailure());
     }
     out << ' ' << contents.scanned << " scanned and " << indexed << " indexed.\n";
     return {};

@@ -1,5 +1,7 @@
-// utility_bench_run BIN_DIR WORK_DIR [RUNS]: qelutil TF and SM -P on boards
-// of 1, 2 and 4 times the sizes of utility_bench_board, each beside its floor
+// utility_bench_run BIN_DIR WORK_DIR [RUNS [LI]]: qelutil TF and SM -P on boards
+// of 1, 2 and 4 times the sizes of utility_bench_board, and LI on language
+// files of 1, 2, 4 and 8 times the size of utility_bench_language, each
+// beside its floor
 // (utility_bench_floor: a plain read(2) of the same files; for the pack also
 // the write of the kept bytes and the rename over the base). TF also runs
 // beside utility_bench_bound, a bound below any indexer: the floor's reads,
@@ -185,6 +187,27 @@ bool benchScale(const fs::path& bin, const fs::path& work, int scale, int runs) 
     return ok;
 }
 
+// LI of a language file of scale times the base size, beside a plain read of
+// the file.
+bool benchLanguage(const fs::path& bin, const fs::path& work, int scale, int runs) {
+    const fs::path board = work / ("lx" + std::to_string(scale));
+    if (!runTimed(
+             {(bin / "utility_bench_language").string(), board.string(), std::to_string(scale)})
+             .ok) {
+        return false;
+    }
+    setenv("PROBOARD", board.c_str(), 1);
+    const Case language{"LI",
+                        {(bin / "qelutil").string(), "LI", "ENGLISH"},
+                        {(bin / "utility_bench_floor").string(), (board / "ENGLISH.PBL").string()},
+                        {},
+                        {},
+                        {}};
+    const bool ok = measure(language, runs, scale);
+    fs::remove_all(board);
+    return ok;
+}
+
 // Other work on the machine slows the program and its floor unequally, so
 // the run says how loaded the machine was.
 void printLoad(const char* when) {
@@ -198,9 +221,11 @@ void printLoad(const char* when) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc == 4 ? std::atoi(argv[3]) : 11;
-    if ((argc != 3 && argc != 4) || runs < 1) {
-        std::fprintf(stderr, "usage: utility_bench_run BIN_DIR WORK_DIR [RUNS]\n");
+    const int runs = argc >= 4 ? std::atoi(argv[3]) : 11;
+    // "LI" as the fourth argument runs LI alone.
+    const bool languageOnly = argc == 5 && std::string(argv[4]) == "LI";
+    if (argc < 3 || argc > 5 || runs < 1 || (argc == 5 && !languageOnly)) {
+        std::fprintf(stderr, "usage: utility_bench_run BIN_DIR WORK_DIR [RUNS [LI]]\n");
         return 2;
     }
     setenv("LC_ALL", "C", 1);
@@ -212,7 +237,13 @@ int main(int argc, char** argv) {
     std::printf("%-9s %10s %10s %7s %12s %10s %10s %7s\n", "mode", "qelutil ms", "floor ms",
                 "ratio", "qelutil KB", "floor KB", "bound ms", "ratio");
     for (int scale : {1, 2, 4}) {
-        if (!benchScale(argv[1], argv[2], scale, runs)) {
+        if (!languageOnly && !benchScale(argv[1], argv[2], scale, runs)) {
+            return 1;
+        }
+    }
+    std::printf("(LI scale 1x: a language file of 8000 prompts, about 8 MB)\n");
+    for (int scale : {1, 2, 4, 8}) {
+        if (!benchLanguage(argv[1], argv[2], scale, runs)) {
             return 1;
         }
     }

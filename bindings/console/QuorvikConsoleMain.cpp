@@ -3,7 +3,7 @@
 // Options: --utf8 or --cp437 (the characters to send, else the locale's),
 // --help, --version; the BBS system directory comes from PROBOARD. Exit
 // code 0 after a run ended with Esc, 1 when the module could not start, the
-// terminal is smaller than 80 x 25 or cannot place its cursor (its terminfo
+// terminal is smaller than 80 x 24 or cannot place its cursor (its terminfo
 // entry says), 2 after a wrong command line.
 //
 // On a terminal the screen is drawn in full-screen mode and the keys are
@@ -70,7 +70,9 @@ std::optional<qv::GlyphEncoding> parseCommandLine(int argc, char** argv, int& ex
 }
 
 constexpr int kNeededColumns = 80;
-constexpr int kNeededRows = 25;
+// The module's screen: a 25th row, which only a display file may draw on, is
+// shown where the terminal has it.
+constexpr int kNeededRows = 24;
 
 bool terminalTooSmall(const qv::Terminal& terminal) {
     auto size = terminal.size();

@@ -65,6 +65,14 @@ TEST_F(ReplacementFileTest, TheTargetIsFoundIgnoringCase) {
     EXPECT_EQ(dir.read("board/topfiles.idx"), "new");
 }
 
+// No file can take a directory's place: the replacement does not start, and
+// no copy is made.
+TEST_F(ReplacementFileTest, ADirectoryInTheTargetsPlaceIsRefusedAtOnce) {
+    dir.makeDirectory("board/TOPFILES.NEW");
+    EXPECT_EQ(ReplacementFile::create(files, dir.file("board/topfiles.new")), nullptr);
+    EXPECT_EQ(entries("board"), (std::set<std::string>{"TOPFILES.IDX", "TOPFILES.NEW"}));
+}
+
 // The copy goes wherever its directory went: removed on failure, renamed
 // over the file on success, never left under its unique name.
 TEST_F(ReplacementFileTest, ACopyFollowsItsMovedDirectory) {

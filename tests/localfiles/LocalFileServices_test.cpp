@@ -137,10 +137,12 @@ TEST_F(LocalFileServicesTest, RemoveTakesFilesOnly) {
 TEST_F(LocalFileServicesTest, OnlyRegularFilesOpenForReading) {
     ASSERT_EQ(::mkfifo(tmp_.file("bbs/topfiles.idx").c_str(), 0600), 0);
     ::alarm(20);  // a blocking open ends the test program instead of hanging it
-    for (const char* mode : {"rb", "rt", "r+b", "a+", "ab", "wb", "wtx"}) {
+    for (const char* mode : {"rb", "rt", "r+b", "a+", "ab", "wb"}) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(files_.open("Q:\\BBS\\TOPFILES.IDX", mode), nullptr);
     }
+    // A file made new takes its name as spelled.
+    EXPECT_EQ(files_.open("Q:\\BBS\\topfiles.idx", "wtx"), nullptr);
     for (const char* mode : {"rb", "rt", "r+b", "w+b"}) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(files_.open("/dev/zero", mode), nullptr);
@@ -153,16 +155,23 @@ TEST_F(LocalFileServicesTest, OnlyRegularFilesOpenForReading) {
     EXPECT_EQ(regular->read(bytes, sizeof bytes), 3u);
 }
 
-// "x" makes a new file and refuses whatever stands at the name.
+// "x" makes a new file and refuses whatever stands at the name. The name is
+// taken as spelled, with no search for another spelling, so that making a
+// file never lists its directory: another spelling stays as it is.
 TEST_F(LocalFileServicesTest, AnExclusiveOpenMakesANewFileOnly) {
     ASSERT_EQ(::symlink(tmp_.file("bbs/meridex.ini").c_str(), tmp_.file("bbs/LINK").c_str()), 0);
     ASSERT_EQ(::symlink(tmp_.file("bbs/none").c_str(), tmp_.file("bbs/DANGLING").c_str()), 0);
     EXPECT_EQ(files_.open("Q:\\BBS\\LINK", "wtx"), nullptr);
     EXPECT_EQ(files_.open("Q:\\BBS\\DANGLING", "wbx"), nullptr);
-    EXPECT_EQ(files_.open("Q:\\BBS\\TOPFILES.ASC", "wbx"), nullptr);
+    EXPECT_EQ(files_.open("Q:\\bbs\\topfiles.asc", "wbx"), nullptr);
     EXPECT_FALSE(tmp_.exists("bbs/none"));
     EXPECT_EQ(tmp_.read("bbs/meridex.ini"), "[Quorvik]\r\n");
     EXPECT_EQ(tmp_.read("bbs/topfiles.asc"), "old");
+    std::unique_ptr<Stream> spelled = files_.open("Q:\\BBS\\TOPFILES.ASC", "wbx");
+    ASSERT_NE(spelled, nullptr);
+    EXPECT_EQ(spelled->close(), 0);
+    EXPECT_EQ(tmp_.read("bbs/topfiles.asc"), "old");
+    EXPECT_TRUE(tmp_.exists("bbs/TOPFILES.ASC"));
     std::unique_ptr<Stream> made = files_.open("Q:\\BBS\\NEW.TXT", "wtx");
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->puts("a\n"));

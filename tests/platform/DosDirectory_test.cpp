@@ -86,6 +86,16 @@ TEST_F(DosDirectoryTest, PatternAndMaskSelectEntries) {
     }
 }
 
+// A name without wildcards is tried as spelled first: there, it is the one
+// entry (and the directory is not listed); else every spelling of it is.
+TEST_F(DosDirectoryTest, ANameThatExistsAsSpelledIsTheOneEntry) {
+    tmp_.write("bbs/topfiles.asc", "another spelling");
+    EXPECT_EQ(find("Q:\\BBS\\TOPFILES.ASC", 0), (Names{"TOPFILES.ASC"}));
+    EXPECT_EQ(find("Q:\\BBS\\topfiles.asc", 0), (Names{"topfiles.asc"}));
+    EXPECT_EQ(find("Q:\\BBS\\TopFiles.Asc", 0), (Names{"TOPFILES.ASC", "topfiles.asc"}));
+    EXPECT_EQ(find("Q:\\bbs\\Sub", 0), (Names{}));  // as spelled, but a directory
+}
+
 TEST_F(DosDirectoryTest, EntriesCarryAttributesSizeAndStamp) {
     ASSERT_TRUE(tmp_.setTime("bbs/TOPFILES.ASC", 1000000000));
     std::vector<DosDirEntry> found = findDosEntries("Q:\\BBS\\*.*", 0x37);

@@ -37,6 +37,7 @@ struct ResolveCase {
 TEST_F(DosPathTest, ResolvesDosPathsToLinuxPaths) {
     constexpr auto kExist = LastComponent::kMustExist;
     constexpr auto kNew = LastComponent::kMayBeNew;
+    constexpr auto kMade = LastComponent::kNew;
     const ResolveCase cases[] = {
         {"Q:\\BBS\\CONFIG.PRO", kExist, "bbs/config.pro"},
         {"q:/bbs/config.pro", kExist, "bbs/config.pro"},
@@ -48,12 +49,15 @@ TEST_F(DosPathTest, ResolvesDosPathsToLinuxPaths) {
         {"Q:\\BBS\\CONFIG.PRO/", kNew, nullptr},     // so a file there is not reused
         {"Q:\\BBS\\NEW\\", kNew, nullptr},           // nor a new file made
         {"Q:\\BBS\\MISSING.TXT", kExist, nullptr},
-        {"Q:\\BBS\\NEW.TXT", kNew, "bbs/NEW.TXT"},            // created as spelled
-        {"Q:\\BBS\\TOPFILES.ASC", kNew, "bbs/Topfiles.asc"},  // existing match reused
-        {"Q:\\NODIR\\NEW.TXT", kNew, nullptr},                // directories must exist
-        {"Q:\\BBS\\CONFIG.PRO\\X", kNew, nullptr},            // a file is no directory
-        {"Q:\\MENUS\\Menu.txt", kExist, "menus/Menu.txt"},    // exact spelling first
-        {"Q:\\MENUS\\MENU.TXT", kExist, "menus/MENU.txt"},    // else smallest match
+        {"Q:\\BBS\\NEW.TXT", kNew, "bbs/NEW.TXT"},             // created as spelled
+        {"Q:\\BBS\\TOPFILES.ASC", kNew, "bbs/Topfiles.asc"},   // existing match reused
+        {"Q:\\BBS\\TOPFILES.ASC", kMade, "bbs/TOPFILES.ASC"},  // made new: as spelled
+        {"q:\\bbs\\NEW.TXT", kMade, "bbs/NEW.TXT"},            // its directories found
+        {"Q:\\NODIR\\NEW.TXT", kMade, nullptr},
+        {"Q:\\NODIR\\NEW.TXT", kNew, nullptr},              // directories must exist
+        {"Q:\\BBS\\CONFIG.PRO\\X", kNew, nullptr},          // a file is no directory
+        {"Q:\\MENUS\\Menu.txt", kExist, "menus/Menu.txt"},  // exact spelling first
+        {"Q:\\MENUS\\MENU.TXT", kExist, "menus/MENU.txt"},  // else smallest match
         {"Q:\\MENUS\\menu.txt", kNew, "menus/MENU.txt"},
         {"Q:\\BBS\\..\\MENUS\\menu.TXT", kExist, "bbs/../menus/menu.TXT"},
         {"R:\\BBS\\CONFIG.PRO", kExist, nullptr},  // drive not mapped

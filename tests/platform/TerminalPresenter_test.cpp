@@ -196,6 +196,22 @@ TEST(TerminalPresenter, MirrorsOnlyTheRowsAskedFor) {
     EXPECT_EQ(sink.text.find('Q'), std::string::npos);
 }
 
+// A window that shrinks to 24 rows: the screen is sent again, without its
+// 25th row; one that grows back shows that row again.
+TEST(TerminalPresenter, NewRowsSendTheScreenAgainWithinThem) {
+    Presented p;
+    put(p.screen, 0, 24, 'Q', 0x07);
+    p.presenter.setRows(24);
+    const std::string shrunk = p.present();
+    EXPECT_EQ(shrunk.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(shrunk.find('Q'), std::string::npos);
+    EXPECT_EQ(shrunk.find("\x1b[25;"), std::string::npos) << "no cursor on row 25";
+    p.presenter.setRows(24);
+    EXPECT_EQ(p.present(), "") << "the same rows: nothing new";
+    p.presenter.setRows(25);
+    EXPECT_NE(p.present().find('Q'), std::string::npos);
+}
+
 TEST(TerminalTextPresenter, WritesChangedTextAsFramesOfLines) {
     PcScreen screen;
     putText(screen, 2, 0, "top files", 0x1E);

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -182,8 +185,9 @@ int taggedRows(const Tmux& tmux) {
     return count;
 }
 
+// In a terminal of 80 x 24, the size most terminals open with.
 TEST_F(QuorvikConsoleInATerminal, EveryKeyOfTheKeyHelpWorksAndTheTerminalIsRestored) {
-    Tmux tmux(board, 80, 25);
+    Tmux tmux(board, 80, 24);
     tmux.start(command(board.board()));
     // tmux takes in a screen in pieces: the key help row is drawn last, so
     // once it shows, the rows above it are there too.
@@ -265,8 +269,8 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
     const Case cases[] = {
         {"missing index", 80, 25, board.scratch.path() + "/nothing-here",
          "Quorvik cannot find the index. Inform the Sysop."},
-        {"terminal too narrow", 79, 25, board.board(), "at least 80 x 25 characters"},
-        {"terminal too low", 80, 24, board.board(), "this one is 80 x 24"},
+        {"terminal too narrow", 79, 24, board.board(), "at least 80 x 24 characters"},
+        {"terminal too low", 80, 23, board.board(), "this one is 80 x 23"},
         {"no cursor addressing", 80, 25, board.board(),
          "quorvik-console: the terminal type 'dumb' cannot place its cursor.", " TERM=dumb"},
     };
@@ -286,6 +290,39 @@ TEST_F(QuorvikConsoleInATerminal, StartUpFailuresShowTheirMessageOnTheNormalScre
         };
         EXPECT_TRUE(eventually(showsMessage)) << c.what << ": " << all;
         EXPECT_EQ(fileText(board.file("after")), fileText(board.file("before"))) << c.what;
+    }
+}
+
+// The status prompt's display file also draws on the row below the module's
+// screen, then goes back behind its logo: a terminal of 25 rows shows that
+// row, one of 24 cuts it, and neither scrolls the module's screen.
+TEST_F(QuorvikConsoleInATerminal, WhatADisplayFileDrawsBelowTheWindowIsCut) {
+    board.scratch.write("bbs/TXTFILES/QVLOGO.ANS",
+                        "\x1b[1;36m\xAE\x1b[1;33mQ\x1b[1;36m\xAF\x1b[0m"
+                        "\x1b[25;1HROW 25 OF THE LOGO\x1b[24;4H");
+    for (int rows : {25, 24}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        std::remove(board.file("rc").c_str());
+        Tmux tmux(board, 80, rows);
+        tmux.start(command(board.board()));
+        ASSERT_TRUE(eventually([&] { return tmux.shows(24, "\u00ABQ\u00BB esc done"); }));
+        if (rows == 25) {
+            EXPECT_TRUE(eventually([&] { return tmux.shows(25, "ROW 25 OF THE LOGO"); }));
+        }
+        tmux.keys("Down");
+        EXPECT_TRUE(eventually([&] { return highlightedRow(tmux) == 4; }));
+        const std::vector<std::string> screen = tmux.screen();
+        EXPECT_NE(screen[0].find("Velmorant v3.0r1 [quorvik module]"), std::string::npos);
+        EXPECT_NE(screen[1].find("(download top files)"), std::string::npos);
+        EXPECT_NE(screen[2].find("[PKZ204G.EXE ]"), std::string::npos);
+        EXPECT_NE(screen[22].find("(more)"), std::string::npos);
+        for (int row = 1; row <= 24; ++row) {
+            EXPECT_EQ(screen[static_cast<std::size_t>(row - 1)].find("ROW 25"), std::string::npos)
+                << "row " << row;
+        }
+        tmux.keys("Escape");
+        ASSERT_TRUE(eventually([&] { return ended(); }));
+        EXPECT_EQ(fileText(board.file("rc")), "0");
     }
 }
 
@@ -328,6 +365,46 @@ TEST_F(QuorvikConsoleScripted, AReaderThatGoesAwayEndsNothingBadly) {
                  ") | head -c 20 > /dev/null")
                     .c_str());
     EXPECT_EQ(fileText(board.file("rc")), "0");
+}
+
+// The time the directory was last read (listed); the system keeps it on
+// every read while it is older than the last change.
+timespec lastRead(const std::string& directory) {
+    struct stat status {};
+    ::stat(directory.c_str(), &status);
+    return status.st_atim;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Marks the directory as last read long ago.
+void markReadLongAgo(const std::string& directory) {
+    const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};
+    ::utimensat(AT_FDCWD, directory.c_str(), times, 0);
+}
+
+// g finds every name it uses as spelled: it never lists the system
+// directory, however many other files (the lock files of other nodes) are
+// there, and the list file is gone afterwards.
+TEST_F(QuorvikConsoleScripted, GetsWithoutListingTheSystemDirectory) {
+    for (int node = 1; node <= 200; ++node) {
+        board.scratch.write("bbs/bbshost-node-" + std::to_string(node) + ".lock", "");
+    }
+    markReadLongAgo(board.board());
+    const timespec longAgo = lastRead(board.board());
+    for (const auto& entry : std::filesystem::directory_iterator(board.board())) {
+        static_cast<void>(entry);
+    }
+    if (sameTime(lastRead(board.board()), longAgo)) {
+        GTEST_SKIP() << "the file system keeps no time of the last read";
+    }
+    markReadLongAgo(board.board());
+    std::string output;
+    EXPECT_EQ(runWith("sgg", output), 0);
+    EXPECT_TRUE(sameTime(lastRead(board.board()), longAgo)) << "the system directory was listed";
+    EXPECT_FALSE(board.scratch.exists("bbs/TOPFILES.1"));
 }
 
 // A link placed at the list file's name (ln -s CONFIG.PRO TOPFILES.1): s

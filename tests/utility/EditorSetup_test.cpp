@@ -78,43 +78,66 @@ TEST_F(EditorSetup, UninstallAfterOneOrTwoSetupsGivesBackTheFirstSetting) {
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.out, "Vellumar has been removed from your setup.\n");
         EXPECT_EQ(editorText(config()), "ED.EXE");
-        // Only "@VELLUMAR" and its NUL were ever written.
-        EXPECT_EQ(without(config(), 10), without(before, 10));
+        // The file as it was, to the bytes behind the setting's NUL.
+        EXPECT_EQ(config(), before);
         // The record stays behind.
         EXPECT_EQ(recorded(), "ED.EXE");
     }
 }
 
 // The width of the editor field is not known: the bytes behind the value's
-// NUL may be the host's next field. Setup and uninstall write the value and
-// its NUL only, so every other byte stays; a setting at least as long as
-// "@VELLUMAR" comes back byte for byte.
-TEST_F(EditorSetup, BytesBehindTheEditorsNulStay) {
+// NUL may be the host's next field. Setup writes "@VELLUMAR" and its NUL
+// only, so every other byte stays; uninstall puts back what setup wrote
+// over, so the whole file comes back byte for byte, whatever stood behind
+// the NUL (zeros, or other data) and however long the setting.
+TEST_F(EditorSetup, SetupThenUninstallGivesBackTheFileByteForByte) {
     struct Case {
         std::string editor;
-        bool wholeFileBack;
+        bool zerosBehind;  // else the pattern of other data follows the NUL
     };
-    for (const Case& c : {Case{"C:\\PB\\FSEDIT.EXE", true}, Case{"ED", false}, Case{"", false}}) {
+    const Case cases[] = {{"C:\\PB\\FSEDIT.EXE", false},
+                          {"ED", false},
+                          {"", false},
+                          {"ED.EXE", true},
+                          {"ED", true},
+                          {"", true},
+                          {"@QEDIT", true},
+                          {"C:\\PB\\FSEDIT.EXE", true}};
+    for (const Case& c : cases) {
+        const std::string label = c.editor + (c.zerosBehind ? " zeros" : " data");
         std::vector<std::uint8_t> bytes = Board::configBytes(ConfigFields());
-        // The value and its NUL; the pattern of other data follows at once.
+        std::fill_n(bytes.begin() + kEditor, kEditorField, c.zerosBehind ? 0 : 0x5A);
         std::copy(c.editor.begin(), c.editor.end(), bytes.begin() + kEditor);
         bytes[kEditor + c.editor.size()] = 0;
         board.dir.write(Board::sys("CONFIG.PRO"), bytes);
         board.dir.write(Board::sys("MERIDEX.INI"), "");
         const std::string before = config();
 
-        ASSERT_EQ(board.run({"SM", "-S"}).code, 0) << c.editor;
+        ASSERT_EQ(board.run({"SM", "-S"}).code, 0) << label;
         EXPECT_EQ(config().substr(kEditor, 10), std::string("@VELLUMAR\0", 10));
-        EXPECT_EQ(without(config(), 10), without(before, 10)) << c.editor;
+        EXPECT_EQ(without(config(), 10), without(before, 10)) << label;
         EXPECT_EQ(recorded(), c.editor);
 
-        ASSERT_EQ(board.run({"SM", "-U"}).code, 0) << c.editor;
-        EXPECT_EQ(editorText(config()), c.editor);
-        const std::size_t written = std::max<std::size_t>(10, c.editor.size() + 1);
-        EXPECT_EQ(without(config(), written), without(before, written)) << c.editor;
-        if (c.wholeFileBack) {
-            EXPECT_EQ(config(), before);
-        }
+        ASSERT_EQ(board.run({"SM", "-U"}).code, 0) << label;
+        EXPECT_EQ(config(), before) << label;
+    }
+}
+
+// A record made before the overwritten bytes were kept, one whose bytes
+// cannot be read, or bytes of another setting: the setting comes back with zeros behind its NUL
+// where
+// "@VELLUMAR" stood, none of its letters.
+TEST_F(EditorSetup, WithoutTheRecordedBytesUninstallClearsWhatSetupWrote) {
+    for (const std::string& record : std::vector<std::string>{
+             "", "EditorBytes=4544\r\n", "EditorBytes=XYZ\r\n", "EditorBytes=4142430000\r\n",
+             "EditorBytes=" + std::string(202, '0') + "\r\n"}) {
+        board.writeConfig();
+        const std::string before = config();
+        ASSERT_EQ(board.run({"SM", "-S"}).code, 0);
+        board.dir.write(Board::sys("MERIDEX.INI"), "[Vellumar]\r\nEditor=ED\r\n" + record);
+        ASSERT_EQ(board.run({"SM", "-U"}).code, 0) << record;
+        EXPECT_EQ(editorField(), field("ED")) << record;
+        EXPECT_EQ(outsideEditor(config()), outsideEditor(before)) << record;
     }
 }
 

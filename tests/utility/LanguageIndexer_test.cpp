@@ -137,5 +137,18 @@ TEST_F(LanguageIndexer, AReadOnlyIndexIsReportedAndKept) {
     EXPECT_EQ(board.dir.read(Board::sys("ENGLISH.PLI")), "old");
 }
 
+// A directory in the index's place: the new index cannot be put there. That
+// is said in place of the report, with the reason on its own line.
+TEST_F(LanguageIndexer, AnIndexThatCannotBePutInPlaceIsReportedBeforeAnyProgress) {
+    board.dir.write(Board::sys("ENGLISH.PBL"), languageFile("English", 1, {{1, 1}}));
+    std::filesystem::create_directory(board.dir.file(Board::sys("ENGLISH.PLI")));
+    const RunResult result = board.run({"LI", "ENGLISH"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, banner() + "\nCould not create '" + pbl("ENGLISH.PLI") + "' index\n  " +
+                              board.dir.file(Board::sys("ENGLISH.PLI")) + ": Is a directory\n");
+    EXPECT_EQ(board.namesIn("pb"), (std::vector<std::string>{"ENGLISH.PBL", "ENGLISH.PLI"}));
+}
+
 }  // namespace
 }  // namespace qv::test

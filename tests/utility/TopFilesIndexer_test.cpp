@@ -198,15 +198,16 @@ TEST_F(TopFilesIndexer, AListThatCannotBeReadToItsEndLeavesTheOldIndex) {
     EXPECT_EQ(board.namesIn("pb"), names);
 }
 
-// The new index cannot take the place of a directory: the reason of the
-// failed rename survives the removal of the new file.
+// The new index cannot take the place of a directory: the index cannot be
+// created, which is said before "Indexing topfile list...", with the
+// reason, and no new file is left.
 TEST_F(TopFilesIndexer, AnIndexThatCannotBePutInPlaceNamesTheReason) {
     writeList(dataLine("  1 ", "FOO.ZIP", "1", "Foo"));
     std::filesystem::create_directory(board.dir.file(Board::sys("TOPFILES.IDX")));
     const RunResult result = board.run({"TF"});
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "\nIndexing topfile list...");
-    EXPECT_EQ(result.err, banner() + "\nCould not write the index.\n  " +
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, banner() + "\nCould not create the index.\n  " +
                               board.dir.file(Board::sys("TOPFILES.IDX")) + ": Is a directory\n");
     EXPECT_EQ(board.namesIn("pb"),
               (std::vector<std::string>{"CONFIG.PRO", "TOPFILES.IDX", "filesidx.pb"}));
