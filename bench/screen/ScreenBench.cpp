@@ -43,21 +43,13 @@ std::vector<std::size_t> bytesOf(const std::vector<qv::StepResult>& results) {
     return bytes;
 }
 
-std::vector<qv::ScreenImage> screensOf(const std::vector<qv::StepResult>& results) {
-    std::vector<qv::ScreenImage> screens;
-    for (const qv::StepResult& result : results) {
-        screens.push_back(result.screen);
-    }
-    return screens;
-}
-
 std::vector<std::size_t> boundOf(qv::TerminalKind kind,
                                  const std::vector<qv::StepResult>& results) {
     qv::LowerBound bound(kind);
     std::vector<std::size_t> bytes;
     qv::ScreenImage before;
     for (const qv::StepResult& result : results) {
-        bytes.push_back(bound.step(before, result.screen));
+        bytes.push_back(bound.step(before, result.screen, result.cursor));
         before = result.screen;
     }
     return bytes;
@@ -160,7 +152,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-screen: bbshost of %s did not serve the steps\n", bin.c_str());
         return 1;
     }
-    const std::vector<std::size_t> curses = qv::cursesSteps(screensOf(ansi));
+    const std::vector<std::size_t> curses = qv::cursesSteps(ansi);
     if (curses.size() != kSteps.size()) {
         std::fprintf(stderr, "bench-screen: ncurses cannot draw for TERM=pcansi\n");
         return 1;

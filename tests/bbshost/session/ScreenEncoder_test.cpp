@@ -12,6 +12,7 @@
 #include <random>
 #include <regex>
 
+#include "base/PrintableText.h"
 #include "platform/Cp437.h"
 #include "tests/bbshost/CallerScreen.h"
 
@@ -29,6 +30,15 @@ RecordedScreen shownBy(TerminalKind kind, const std::string& bytes,
     }
     const bool plus = kind == TerminalKind::kAvatarPlus;
     return avatarScreen(bytes, plus, faults, !plus);
+}
+
+// Where that terminal's cursor stands after all the bytes.
+ScreenPosition cursorOf(TerminalKind kind, const std::string& bytes) {
+    if (kind == TerminalKind::kAnsi) {
+        return callerCursor(bytes);
+    }
+    const bool plus = kind == TerminalKind::kAvatarPlus;
+    return avatarCursor(bytes, plus, !plus);
 }
 
 // The module's drawing, done both to the encoder and to the recording
@@ -77,6 +87,11 @@ class Drawing {
         return shownBy(kind_, sent_, faults);
     }
     const RecordedScreen& recorded() const { return recorded_.screen(); }
+    ScreenPosition shownCursor() const { return cursorOf(kind_, sent_); }
+    // The module's cursor.
+    ScreenPosition cursor() const {
+        return ScreenPosition{recorded_.cursorColumn(), recorded_.cursorRow()};
+    }
 
   private:
     TerminalKind kind_;
@@ -138,7 +153,8 @@ std::vector<int> sgrParameters(const std::string& bytes) {
 }
 
 // Random drawing of every operation the module has, with an update now and
-// then; after each the caller sees what the recording binding shows.
+// then; after each the caller sees what the recording binding shows, with
+// the cursor where the module's is.
 TEST(ScreenEncoder, EveryUpdateLeavesTheCallerWithTheDrawnScreen) {
     const std::uint8_t colours[] = {0x00, 0x07, 0x09, 0x0E, 0x0F, 0x02, 0x1E, 0x17, 0x4F, 0x8C};
     for (TerminalKind kind : kKinds) {
@@ -185,6 +201,7 @@ TEST(ScreenEncoder, EveryUpdateLeavesTheCallerWithTheDrawnScreen) {
                     ASSERT_EQ(looks(drawing.shown(&faults)), looks(drawing.recorded()))
                         << "step " << step;
                     ASSERT_TRUE(faults.empty()) << faults.front();
+                    ASSERT_EQ(drawing.shownCursor(), drawing.cursor()) << "step " << step;
                     break;
                 }
             }
@@ -206,11 +223,21 @@ TEST(ScreenEncoder, OnlyWhatChangedIsSent) {
         EXPECT_GT(drawing.update().size(), 500u);
         EXPECT_EQ(drawing.update(), "");
         EXPECT_FALSE(drawing.encoder().pending());
-        // The same cells drawn again are nothing new.
+        // The same cells drawn again are nothing new: the caller's cursor
+        // follows the module's, and no more.
         drawing.moveCursor(1, 5);
         drawing.setColour(0x0E);
         drawing.writeData("[FILE5.ZIP]");
+        EXPECT_TRUE(drawing.encoder().pending());
+        const std::string again = drawing.update();
+        EXPECT_LE(again.size(), 7u) << printable(again);  // one move
+        EXPECT_EQ(drawing.shownCursor(), drawing.cursor());
         EXPECT_EQ(drawing.update(), "");
+        // A move alone is sent as the move.
+        drawing.moveCursor(60, 20);
+        EXPECT_TRUE(drawing.encoder().pending());
+        EXPECT_FALSE(drawing.update().empty());
+        EXPECT_EQ(drawing.shownCursor(), drawing.cursor());
         // One glyph: a move, a colour and the glyph at most.
         drawing.moveCursor(3, 10);
         drawing.setColour(0x0E);
@@ -235,6 +262,11 @@ TEST(ScreenEncoder, TheModulesClearSendsTheWholeScreenAgain) {
         EXPECT_EQ(looks(drawing.shown()), looks(drawing.recorded()));
         // A transfer had the line: the next change sends the whole screen.
         drawing.encoder().forgetCaller();
+        EXPECT_EQ(drawing.update(), "");
+        // Nor does a move alone go into the line while the caller's cursor
+        // is not known: a transfer may still have it.
+        drawing.moveCursor(5, 5);
+        EXPECT_FALSE(drawing.encoder().pending());
         EXPECT_EQ(drawing.update(), "");
         drawing.moveCursor(1, 1);
         drawing.setColour(9);
