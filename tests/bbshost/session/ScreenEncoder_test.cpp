@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "base/PrintableText.h"
+#include "bbshost/session/TerminalEnding.h"
 #include "platform/Cp437.h"
 #include "tests/bbshost/CallerScreen.h"
 
@@ -378,6 +379,46 @@ TEST(ScreenEncoder, ATerminalWithoutAnsiGetsTheTextAlone) {
     std::string out;
     encoder.update(out);
     EXPECT_EQ(out, "\r\nline one\r\naFb\a");
+}
+
+// The end of a session on each kind: the farewell on row 24 in light grey,
+// the module's screen otherwise as it was, the cursor at the start of row 25
+// and the kind's reset and CR LF last; an AVATAR terminal finds nothing it
+// does not know. A display file that hid the cursor has it shown again.
+TEST(ScreenEncoder, TheEndLeavesTheFarewellAndAResetTerminalOnAFreshLine) {
+    for (TerminalKind kind : kKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        Drawing drawing(kind);
+        drawBoard(drawing, 20, 0);
+        drawing.update();
+        std::string out;
+        drawing.encoder().leave("No key for 5 minutes: goodbye.", out);
+        const std::string sent = drawing.sent() + out;
+        std::vector<std::string> faults;
+        const RecordedScreen shown = shownBy(kind, sent, &faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_EQ(shown.trimmedRow(24), "No key for 5 minutes: goodbye.");
+        EXPECT_EQ(shown.at(1, 24).attribute, 0x07);
+        EXPECT_EQ(shown.rowText(3), drawing.recorded().rowText(3));
+        EXPECT_EQ(cursorOf(kind, sent), (ScreenPosition{1, 25}));
+        const std::string ending = terminalEnding(&formsOf(kind), false);
+        ASSERT_GE(out.size(), ending.size());
+        EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << printable(out);
+    }
+    Drawing drawing(TerminalKind::kAnsi);
+    drawBoard(drawing, 5, 0);
+    std::string out;
+    drawing.encoder().sendDisplayFile("\x1b[?25l<art>", out);
+    drawing.encoder().leave({}, out);
+    EXPECT_EQ(out.substr(out.size() - 12), "\x1b[?25h\x1b[0m\r\n");
+}
+
+TEST(ScreenEncoder, ATerminalWithoutAnsiEndsWithTheFarewellOnALineOfItsOwn) {
+    ScreenEncoder encoder(TerminalKind::kTty, GlyphEncoding::kCp437);
+    encoder.writeText("text");
+    std::string out;
+    encoder.leave("Your time is up: goodbye.", out);
+    EXPECT_EQ(out, "text\r\nYour time is up: goodbye.\r\n");
 }
 
 }  // namespace
