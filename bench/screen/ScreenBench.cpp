@@ -3,7 +3,8 @@
 // first screen, Down, Space, End, Down and Up across the wrap, Home, page
 // Right twice, page Left. bbshost of BIN_DIR for ANSI, AVATAR/0 and
 // AVATAR/0+ callers, beside ncurses drawing the same screens (TERM=pcansi,
-// default colours) and a lower bound of each step for ANSI and AVATAR; with
+// default colours) and a lower bound of each step for ANSI and AVATAR, each
+// step ending with the cursor where the module's is; with
 // BEFORE_BIN_DIR, another build's host beside them. Prints the table, the
 // ratios against the targets (ANSI at most 0.8 times ncurses on every step,
 // ANSI and AVATAR summed over the steps after the first at most 1.15 times
