@@ -320,7 +320,7 @@ void CallerSession::leaveTerminal(std::string_view farewell) {
         return;
     }
     left_ = true;
-    // A failure here is the end's own; the session has ended or is ending.
+    // Nothing follows the ending: a write that fails here needs no more.
     if (!connection_.outputFailed()) {
         screen_.leave(farewell, output_);
         std::string wire;

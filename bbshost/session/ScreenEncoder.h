@@ -48,8 +48,8 @@ class ScreenEncoder {
     // nothing drawn, when the caller's cursor is not known).
     void update(std::string& out) { drawing_->update(out); }
     // The update, then the terminal's cursor brought to the module's also
-    // where it is not known, for what comes next from elsewhere (a display file, a transfer,
-    // whatever follows the session).
+    // where it is not known, for what comes next from elsewhere (a display
+    // file, a transfer, whatever follows the session).
     void settle(std::string& out) { drawing_->settle(out); }
     // True when update would send something.
     bool pending() const { return drawing_->pending(); }
