@@ -25,6 +25,7 @@
 #include "bbshost/downloads/FileRequestLog.h"
 #include "bbshost/session/CallerConnection.h"
 #include "bbshost/session/CallerSession.h"
+#include "bbshost/session/CallerWay.h"
 #include "bbshost/session/HangUp.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
@@ -126,8 +127,10 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::FileHandles handles(files, &systemLog);
     qv::MenuFunctions menus(menuLog);
     qv::FileRequestLog fileRequests(files);
+    qv::DownloadSetup downloadSetup = downloads.setup();
+    downloadSetup.callerWay = qv::callerWayFromEnvironment(options.telnet);
     qv::DownloadMenuFunction download(session, connection, options.telnet ? &telnet : nullptr,
-                                      systemLog, &fileRequests, downloads.setup());
+                                      systemLog, &fileRequests, downloadSetup);
     menus.set(qv::MenuFunctions::kFileRequest, &download);
     const qv::BbsPaths paths(files, options.systemDirectory);
     qv::DisplayFileFunction displayFiles(paths, session, options.terminal, systemLog);
@@ -147,7 +150,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     const std::string user = door ? door->handle : std::string();
     systemLog.write(qv::sessionStartLine(options, user));
     extension.run();
-    session.finish();
+    session.leave();
     terminal.restore();
     systemLog.write(qv::sessionEndLine(options, user, session.ended(), session.endSignal()));
     return exitCodeOf(session);

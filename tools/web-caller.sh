@@ -8,9 +8,10 @@
 # starts COMMAND (bbshost, its options and the extension) for that
 # connection alone, with the connection as its standard input and output: a
 # plain binary stream, no telnet. Every session gets the DOSDRIVE_A to
-# DOSDRIVE_Z and PROBOARD variables of this environment; its standard error
-# and the listeners' messages go to this script's, among them one line
-# "Child PID died with code N" for each session that ended.
+# DOSDRIVE_Z and PROBOARD variables of this environment, and
+# BBSHOST_CALLER=web; its standard error and the listeners' messages go to
+# this script's, among them one line "Child PID died with code N" for each
+# session that ended.
 #
 # Runs until SIGINT (Ctrl-C) or SIGTERM, then stops both listeners and every
 # session they started, and ends with 0; ends with 1 when a listener could
@@ -63,7 +64,9 @@ done
 
 # Each listener in a process group of its own (setsid keeps the process it
 # starts), so that stopping the group stops the sessions it started too.
-setsid systemd-socket-activate --listen="127.0.0.1:$bridge" --accept --inetd "$@" &
+# BBSHOST_CALLER=web tells each session that its caller came by the web
+# page (for the advice after a download that no receiver took).
+setsid systemd-socket-activate --listen="127.0.0.1:$bridge" --accept --inetd -E BBSHOST_CALLER=web "$@" &
 sessions=$!
 setsid websockify --web "$web" "$address:$port" "127.0.0.1:$bridge" &
 server=$!

@@ -84,7 +84,7 @@ class Download {
         // The caller reads why nothing came, on a screen cleared of the
         // program's first frames, before the module draws again.
         if (noReceiver) {
-            line_.tellCaller("\f" + noReceiverLine(protocol.name));
+            line_.tellCaller("\f" + noReceiverLine(protocol.name, setup_.callerWay));
             line_.tellCaller("Press a key to go on.");
             line_.waitForKey();
         }
@@ -115,11 +115,21 @@ class Download {
 
 }  // namespace
 
-std::string noReceiverLine(const std::string& protocol) {
-    // ztelnet, of Debian's zssh, starts rz by hand (its escape key, then rz).
-    const std::string also = protocol == "Zmodem" ? ", or ztelnet" : "";
-    return "Your terminal did not start a " + protocol + " receive: use one with " + protocol +
-           also + ".";
+std::string noReceiverLine(const std::string& protocol, CallerWay way) {
+    const std::string start = "Your terminal did not start a " + protocol + " receive: ";
+    const bool zmodem = protocol == "Zmodem";
+    if (way == CallerWay::kWeb) {
+        // The page receives Zmodem by itself, and nothing else.
+        return start + (zmodem ? "reload the board's page and try again."
+                               : "the board's page receives Zmodem only.");
+    }
+    // ztelnet and zssh, of Debian's zssh, start rz by hand (their escape
+    // key, then rz).
+    std::string also;
+    if (zmodem) {
+        also = way == CallerWay::kSsh ? ", or zssh" : ", or ztelnet";
+    }
+    return start + "use one with " + protocol + also + ".";
 }
 
 void performDownload(std::string_view command, const DownloadSetup& setup, DownloadLine& line) {

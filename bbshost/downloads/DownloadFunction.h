@@ -16,6 +16,7 @@
 #include "bbshost/downloads/FileAreas.h"
 #include "bbshost/downloads/TransferProtocols.h"
 #include "bbshost/downloads/TransferRunner.h"
+#include "bbshost/session/CallerWay.h"
 #include "platform/TickClock.h"
 
 namespace qv {
@@ -45,12 +46,16 @@ struct DownloadSetup {
     const FileAreas* areas = nullptr;  // none: no file areas configured
     const TransferProtocols* protocols = nullptr;
     int graceMs = 2000;
-    int receiverWaitMs = 20000;  // TransferWatch::receiverWaitMs
+    int receiverWaitMs = 20000;               // TransferWatch::receiverWaitMs
+    CallerWay callerWay = CallerWay::kOther;  // whose receivers the advice names
 };
 
 // The caller's line after a transfer of protocol (its name) that no
-// receiver answered.
-std::string noReceiverLine(const std::string& protocol);
+// receiver answered, naming receivers that fit the caller's way in: for
+// Zmodem, ztelnet beside a terminal with Zmodem over telnet (and on a line
+// the host cannot tell), zssh over SSH; on the web page, whose receive is
+// its own, no receiver at all.
+std::string noReceiverLine(const std::string& protocol, CallerWay way);
 
 // Performs the download of command for the caller on line. Returns when the
 // transfer is over, or at once when there is nothing to send.

@@ -7,6 +7,7 @@
 
 #include "base/ControlBytes.h"
 #include "bbshost/session/HangUp.h"
+#include "bbshost/session/SessionFarewell.h"
 
 namespace qv {
 
@@ -17,7 +18,8 @@ CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, Scre
       screen_(screen),
       clock_(clock),
       limits_(std::uint64_t{idleSeconds} * 1000, clock.milliseconds()),
-      localKeys_(localKeys) {}
+      localKeys_(localKeys),
+      idleSeconds_(idleSeconds) {}
 
 void CallerSession::start() {
     std::string wire;
@@ -300,10 +302,32 @@ void CallerSession::noteHangUp() {
 }
 
 void CallerSession::endSession(SessionEnd end) {
-    if (end_ == SessionEnd::kNone) {
-        end_ = end;
-        output_.clear();
+    if (end_ != SessionEnd::kNone) {
+        return;
     }
+    end_ = end;
+    if (end == SessionEnd::kIdleLimit) {
+        leaveTerminal(idleLimitFarewell(idleSeconds_));
+    } else if (end == SessionEnd::kTimeLimit) {
+        leaveTerminal(timeLimitFarewell());
+    } else {
+        leaveTerminal({});
+    }
+}
+
+void CallerSession::leaveTerminal(std::string_view farewell) {
+    if (left_) {
+        return;
+    }
+    left_ = true;
+    // Nothing follows the ending: a write that fails here needs no more.
+    if (!connection_.outputFailed()) {
+        screen_.leave(farewell, output_);
+        std::string wire;
+        wire_.encode(output_, wire);
+        connection_.send(wire);
+    }
+    output_.clear();
 }
 
 }  // namespace qv

@@ -19,7 +19,10 @@
 //   (noteHangUp, endSignal);
 // - the idle limit ran out: that long without a byte from the caller, or the
 //   time limit (setTimeLimit). A bell goes to the caller before either
-//   (SessionLimits).
+//   (SessionLimits), and at the end a line that says why (SessionFarewell).
+// Where the line still takes bytes, the session's end leaves the caller's
+// terminal as the host found it (ScreenEncoder::leave), once: at the end
+// itself, or at leave after the extension has returned.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +100,9 @@ class CallerSession : public CallerStream {
     void flush();
     // flush, with the caller's cursor where the module's is.
     void finish();
+    // After the extension has returned: the screen's update and the
+    // terminal's ending, unless the session's end has sent them already.
+    void leave() { leaveTerminal({}); }
 
     // --- Keys ---
     // Slot 179: the next key, 0 when none came (after sending the screen's
@@ -134,6 +140,10 @@ class CallerSession : public CallerStream {
 
   private:
     void endSession(SessionEnd end);
+    // The last bytes to the caller, once: the farewell (may be empty), the
+    // screen's update and the terminal's ending, when the output has not
+    // failed; nothing is sent after them.
+    void leaveTerminal(std::string_view farewell);
     // Waits for and takes in the caller's bytes (and the sysop's keys unless
     // otherFd is given); true when otherFd is readable.
     bool receive(int timeoutMilliseconds, int otherFd = -1);
@@ -159,6 +169,8 @@ class CallerSession : public CallerStream {
     SessionLimits limits_;
     KeyPollPace pace_;
     LocalKeyFile* localKeys_;
+    std::uint32_t idleSeconds_;
+    bool left_ = false;  // the terminal's ending has gone
     std::string output_;
     std::string received_;  // the caller's data, not yet translated
     KeySequenceTranslator translator_;

@@ -5,6 +5,7 @@
 #include "base/ControlBytes.h"
 #include "bbshost/session/ScreenDifference.h"
 #include "bbshost/session/ScreenModel.h"
+#include "bbshost/session/TerminalEnding.h"
 #include "bbshost/session/TerminalForms.h"
 #include "platform/Cp437.h"
 #include "platform/Teletype.h"
@@ -14,6 +15,10 @@ namespace qv {
 using namespace control;
 
 namespace {
+
+// The module's screen is 80 x 24: a farewell goes on its last row.
+constexpr int kFarewellRow = 24;
+constexpr std::uint8_t kFarewellColour = 0x07;
 
 // A kind that addresses its cursor: the module draws into the screen model,
 // and an update sends the difference from what the caller holds in the
@@ -30,18 +35,22 @@ class AddressedDrawing : public ScreenEncoder::Drawing {
     void setColour(std::uint8_t attribute) override { model_.setColour(attribute); }
     void clearToEndOfLine() override { model_.clearToEndOfLine(); }
     void clearScreen() override { model_.clearScreen(); }
-    bool pending() const override { return model_.changed(); }
+    bool pending() const override { return model_.changed() || cursorAstray(); }
 
+    // The difference, then the caller's cursor to the module's, as curses
+    // leaves it after a refresh.
     void update(std::string& out) override {
-        if (!model_.changed()) {
+        if (model_.changed()) {
+            const ScreenModel::Changes changes = model_.takeChanges();
+            if (changes.cleared) {
+                shown_.reset();
+            }
+            difference_.send(model_.image(), shown_, terminal_, out);
+            out.append(static_cast<std::size_t>(changes.bells), static_cast<char>(kBell));
+        } else if (!cursorAstray()) {
             return;
         }
-        const ScreenModel::Changes changes = model_.takeChanges();
-        if (changes.cleared) {
-            shown_.reset();
-        }
-        difference_.send(model_.image(), shown_, terminal_, out);
-        out.append(static_cast<std::size_t>(changes.bells), static_cast<char>(kBell));
+        forms_.move(terminal_, model_.cursor(), out);
     }
 
     void settle(std::string& out) override {
@@ -54,6 +63,7 @@ class AddressedDrawing : public ScreenEncoder::Drawing {
         // The file starts in the module's colour.
         forms_.colour(terminal_, model_.colour(), out);
         out += glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(content) : std::string(content);
+        cursorHidden_ = cursorHiddenAfter(content, cursorHidden_);
         model_.drawDisplayFile(content);
         model_.takeChanges();
         if (shown_) {
@@ -67,13 +77,31 @@ class AddressedDrawing : public ScreenEncoder::Drawing {
         terminal_ = TerminalState{};
     }
 
+    void leave(std::string_view farewell, std::string& out) override {
+        if (!farewell.empty()) {
+            model_.moveCursor(1, kFarewellRow);
+            model_.setColour(kFarewellColour);
+            model_.clearToEndOfLine();
+            model_.writeText(farewell);
+        }
+        settle(out);
+        out += terminalEnding(&forms_, cursorHidden_);
+        forgetCaller();
+    }
+
   private:
+    // The module moved its cursor alone, away from where the caller's is
+    // known to be. Where that is not known (bytes went behind the screen's
+    // back) nothing is sent until the module draws.
+    bool cursorAstray() const { return terminal_.cursor && *terminal_.cursor != model_.cursor(); }
+
     const TerminalForms& forms_;
     GlyphEncoding glyphs_;
     ScreenModel model_;
     ScreenDifference difference_;
     std::optional<ScreenImage> shown_;
     TerminalState terminal_;
+    bool cursorHidden_ = false;  // by a display file
 };
 
 // kTty: the module's text as it is written, the teletype's controls acting
@@ -119,6 +147,14 @@ class TeletypeDrawing : public ScreenEncoder::Drawing {
     void sendDisplayFile(std::string_view content, std::string& out) override {
         settle(out);
         out += glyphs_ == GlyphEncoding::kUtf8 ? highBytesAsUtf8(content) : std::string(content);
+    }
+    void leave(std::string_view farewell, std::string& out) override {
+        if (!farewell.empty()) {
+            writeText("\n");
+            writeText(farewell);
+        }
+        update(out);
+        out += terminalEnding(nullptr, false);
     }
     void forgetCaller() override {}
 

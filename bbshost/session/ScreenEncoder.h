@@ -43,12 +43,13 @@ class ScreenEncoder {
     void clearToEndOfLine() { drawing_->clearToEndOfLine(); }
     void clearScreen() { drawing_->clearScreen(); }
 
-    // Appends what brings the caller's screen to the drawn one; nothing when
-    // they agree.
+    // Appends what brings the caller's screen to the drawn one and the
+    // caller's cursor to the module's; nothing when they agree (or, with
+    // nothing drawn, when the caller's cursor is not known).
     void update(std::string& out) { drawing_->update(out); }
-    // The update, then the terminal's cursor brought to the module's, for
-    // what comes next from elsewhere (a display file, a transfer, whatever
-    // follows the session).
+    // The update, then the terminal's cursor brought to the module's also
+    // where it is not known, for what comes next from elsewhere (a display
+    // file, a transfer, whatever follows the session).
     void settle(std::string& out) { drawing_->settle(out); }
     // True when update would send something.
     bool pending() const { return drawing_->pending(); }
@@ -61,6 +62,11 @@ class ScreenEncoder {
     void sendDisplayFile(std::string_view content, std::string& out) {
         drawing_->sendDisplayFile(content, out);
     }
+    // The end of the session: with a farewell, the farewell on the last row
+    // of the module's 80 x 24 screen in light grey; the update; then the
+    // terminal left as the host found it (TerminalEnding). Nothing is known
+    // of what the caller holds afterwards.
+    void leave(std::string_view farewell, std::string& out) { drawing_->leave(farewell, out); }
     // Bytes went to the caller's terminal behind the screen's back (a
     // transfer): nothing is known of what it holds, and the next update after
     // a change sends the whole screen.
@@ -86,6 +92,7 @@ class ScreenEncoder {
         virtual void settle(std::string& out) = 0;
         virtual bool pending() const = 0;
         virtual void sendDisplayFile(std::string_view content, std::string& out) = 0;
+        virtual void leave(std::string_view farewell, std::string& out) = 0;
         virtual void forgetCaller() = 0;
     };
 

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -53,7 +54,7 @@ long written(std::FILE* out) {
 
 }  // namespace
 
-std::vector<std::size_t> cursesSteps(const std::vector<ScreenImage>& screens) {
+std::vector<std::size_t> cursesSteps(const std::vector<StepResult>& steps) {
     std::FILE* out = std::tmpfile();
     std::FILE* in = std::fopen("/dev/null", "r");
     if (out == nullptr || in == nullptr) {
@@ -70,7 +71,8 @@ std::vector<std::size_t> cursesSteps(const std::vector<ScreenImage>& screens) {
     Pairs pairs;
     std::vector<std::size_t> bytes;
     long before = written(out);
-    for (const ScreenImage& image : screens) {
+    for (const StepResult& step : steps) {
+        const ScreenImage& image = step.screen;
         for (int row = 1; row <= LINES && row <= ScreenImage::kRows; ++row) {
             for (int column = 1; column <= COLS && column <= ScreenImage::kColumns; ++column) {
                 const ScreenCell& cell = image.at(column, row);
@@ -82,6 +84,7 @@ std::vector<std::size_t> cursesSteps(const std::vector<ScreenImage>& screens) {
                 mvaddch(row - 1, column - 1, cell.ch | pairs.attributes(attribute));
             }
         }
+        move(std::min(step.cursor.row, LINES) - 1, step.cursor.column - 1);
         refresh();
         const long after = written(out);
         bytes.push_back(static_cast<std::size_t>(after - before));

@@ -34,6 +34,10 @@ class CallerScreen {
         }
         return image;
     }
+    ScreenPosition cursor() const {
+        return ScreenPosition{interpreter_.window().cursorX() + 1,
+                              interpreter_.window().cursorY() + 1};
+    }
 
   private:
     PcScreen screen_;
@@ -62,7 +66,7 @@ std::vector<StepResult> runHostSteps(const std::string& binDirectory, const std:
         host.receiveUntilQuiet(kQuietMilliseconds);
         const std::string bytes = host.received().substr(mark);
         caller.feed(bytes);
-        results.push_back(StepResult{bytes.size(), caller.image()});
+        results.push_back(StepResult{bytes.size(), caller.image(), caller.cursor()});
     }
     return results;
 }

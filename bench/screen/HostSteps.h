@@ -1,6 +1,8 @@
 // bbshost as the caller meets it, on pipes: the bytes each step of the
-// bench costs the caller, and the screen the caller holds after it, as the
-// system's own interpreter shows the bytes.
+// bench costs the caller, and the screen and cursor the caller holds after
+// it, as the system's own interpreter shows the bytes. The host leaves the
+// caller's cursor where the module's is (its tests hold it so), so the
+// cursor is the module's too.
 #pragma once
 
 #include <string>
@@ -18,6 +20,7 @@ struct Step {
 struct StepResult {
     std::size_t bytes = 0;
     ScreenImage screen;
+    ScreenPosition cursor;
 };
 
 // Runs BIN_DIR/bbshost on the board with --terminal kind for the steps;

@@ -12,7 +12,8 @@ bool changed(const ScreenImage& before, const ScreenImage& after, int column, in
 
 }  // namespace
 
-std::size_t LowerBound::step(const ScreenImage& before, const ScreenImage& after) {
+std::size_t LowerBound::step(const ScreenImage& before, const ScreenImage& after,
+                             ScreenPosition cursor) {
     std::size_t bytes = 0;
     for (int row = 1; row <= ScreenImage::kRows; ++row) {
         int column = 1;
@@ -49,6 +50,8 @@ std::size_t LowerBound::step(const ScreenImage& before, const ScreenImage& after
                                 : std::nullopt;
         }
     }
+    bytes += forms_.moveForm(state_.cursor, cursor).size();
+    state_.cursor = cursor;
     return bytes;
 }
 

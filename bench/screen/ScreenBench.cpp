@@ -3,7 +3,8 @@
 // first screen, Down, Space, End, Down and Up across the wrap, Home, page
 // Right twice, page Left. bbshost of BIN_DIR for ANSI, AVATAR/0 and
 // AVATAR/0+ callers, beside ncurses drawing the same screens (TERM=pcansi,
-// default colours) and a lower bound of each step for ANSI and AVATAR; with
+// default colours) and a lower bound of each step for ANSI and AVATAR, each
+// step ending with the cursor where the module's is; with
 // BEFORE_BIN_DIR, another build's host beside them. Prints the table, the
 // ratios against the targets (ANSI at most 0.8 times ncurses on every step,
 // ANSI and AVATAR summed over the steps after the first at most 1.15 times
@@ -43,21 +44,13 @@ std::vector<std::size_t> bytesOf(const std::vector<qv::StepResult>& results) {
     return bytes;
 }
 
-std::vector<qv::ScreenImage> screensOf(const std::vector<qv::StepResult>& results) {
-    std::vector<qv::ScreenImage> screens;
-    for (const qv::StepResult& result : results) {
-        screens.push_back(result.screen);
-    }
-    return screens;
-}
-
 std::vector<std::size_t> boundOf(qv::TerminalKind kind,
                                  const std::vector<qv::StepResult>& results) {
     qv::LowerBound bound(kind);
     std::vector<std::size_t> bytes;
     qv::ScreenImage before;
     for (const qv::StepResult& result : results) {
-        bytes.push_back(bound.step(before, result.screen));
+        bytes.push_back(bound.step(before, result.screen, result.cursor));
         before = result.screen;
     }
     return bytes;
@@ -160,7 +153,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-screen: bbshost of %s did not serve the steps\n", bin.c_str());
         return 1;
     }
-    const std::vector<std::size_t> curses = qv::cursesSteps(screensOf(ansi));
+    const std::vector<std::size_t> curses = qv::cursesSteps(ansi);
     if (curses.size() != kSteps.size()) {
         std::fprintf(stderr, "bench-screen: ncurses cannot draw for TERM=pcansi\n");
         return 1;

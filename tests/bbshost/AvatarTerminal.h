@@ -36,6 +36,8 @@ class AvatarTerminal {
     }
 
     const RecordedScreen& screen() const { return screen_; }
+    int cursorColumn() const { return column_; }
+    int cursorRow() const { return row_; }
     // The faults seen, one line each with the offset of the byte.
     const std::vector<std::string>& faults() const { return faults_; }
 

@@ -4,8 +4,10 @@
 // prints) like the recording binding's.
 #pragma once
 
+#include <ostream>
 #include <string>
 
+#include "bbshost/session/ScreenImage.h"
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
 #include "tests/bbshost/AvatarTerminal.h"
@@ -29,6 +31,27 @@ inline RecordedScreen callerScreen(const std::string& bytes) {
         }
     }
     return shown;
+}
+
+// Where the caller's cursor stands after the bytes, as the system's
+// interpreter places it.
+inline ScreenPosition callerCursor(const std::string& bytes) {
+    PcScreen screen;
+    TerminalInterpreter interpreter(screen, WindowRect{0, 0, 80, 25}, 0);
+    interpreter.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    interpreter.flush();
+    return ScreenPosition{interpreter.window().cursorX() + 1, interpreter.window().cursorY() + 1};
+}
+
+// The same for a terminal of AVATAR/0 (or with plus AVATAR/0+) alone.
+inline ScreenPosition avatarCursor(const std::string& bytes, bool plus, bool wrapLate = false) {
+    AvatarTerminal terminal(plus, wrapLate);
+    terminal.feed(bytes);
+    return ScreenPosition{terminal.cursorColumn(), terminal.cursorRow()};
+}
+
+inline void PrintTo(const ScreenPosition& position, std::ostream* out) {
+    *out << "column " << position.column << ", row " << position.row;
 }
 
 // The screen as a person sees it: the foreground of a blank, which shows

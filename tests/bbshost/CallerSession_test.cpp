@@ -345,6 +345,57 @@ TEST_F(CallerSessionTest, AnIdleCallerHearsABellAndIsSentAway) {
     }
 }
 
+// However the session ends, where the line still takes bytes the last of
+// them are SGR 0 and CR LF, the cursor at the start of a fresh line below
+// the module's last text; at the idle limit the caller reads why first.
+TEST_F(CallerSessionTest, EveryEndLeavesTheTerminalResetOnAFreshLine) {
+    struct Ending {
+        const char* name;
+        std::vector<std::string> options;
+        const char* keys;  // sent once the screen is drawn
+        bool closeInput;   // then the caller's input ends
+        int exitCode;
+        const char* row24;  // what row 24 shows at the end
+    };
+    const Ending endings[] = {
+        {"Esc", {}, "\x1b", false, 0, "Quorvik top files tagger, a Velmorant module"},
+        {"idle limit", {"--idle", "2"}, "", false, 4, "No key for 2 seconds: goodbye."},
+        {"idle limit over telnet",
+         {"--telnet", "--idle", "2"},
+         "",
+         false,
+         4,
+         "No key for 2 seconds: goodbye."},
+        {"lost carrier", {}, "", true, 3, nullptr},
+    };
+    board.writeNumberedIndex(5);
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        auto host = board.start(ending.options);
+        ASSERT_TRUE(host->receiveUntil(screenDrawn));
+        host->send(ending.keys);
+        if (ending.closeInput) {
+            host->closeInput();
+        }
+        EXPECT_EQ(host->wait(), ending.exitCode);
+        // Without BINARY, telnet's CR goes as CR NUL.
+        std::string received;
+        for (char c : host->received()) {
+            if (!(c == '\0' && !received.empty() && received.back() == '\r')) {
+                received += c;
+            }
+        }
+        ASSERT_GE(received.size(), 6u);
+        EXPECT_EQ(received.substr(received.size() - 6), "\x1b[0m\r\n");
+        EXPECT_EQ(callerCursor(received).column, 1);
+        if (ending.row24 != nullptr) {
+            EXPECT_TRUE(contains(callerScreen(received).trimmedRow(24), ending.row24))
+                << callerScreen(received);
+            EXPECT_EQ(callerCursor(received).row, 25);
+        }
+    }
+}
+
 TEST_F(CallerSessionTest, TelnetCommandsAreTakenOutOfTheCallersKeysWhereverTheyStand) {
     board.writeNumberedIndex(5);
     auto host = board.start({"--telnet"});

@@ -150,5 +150,45 @@ TEST_F(DownloadFunctionTest, XmodemSendsOneFileARunAndStopsAfterALostCarrier) {
     EXPECT_TRUE(children_.noChildLeft());
 }
 
+// A transfer that no receiver answers: the caller reads which receivers fit
+// the way they came in (the web page receives Zmodem by itself).
+TEST_F(DownloadFunctionTest, TheNoReceiverAdviceFitsTheCallersWayIn) {
+    struct AdviceCase {
+        CallerWay way;
+        const char* command;
+        const char* told;
+    };
+    const AdviceCase cases[] = {
+        {CallerWay::kTelnet, "/F=[1]ONE.ZIP /K=Z /Q",
+         "Your terminal did not start a Zmodem receive: use one with Zmodem, or ztelnet."},
+        {CallerWay::kSsh, "/F=[1]ONE.ZIP /K=Z /Q",
+         "Your terminal did not start a Zmodem receive: use one with Zmodem, or zssh."},
+        {CallerWay::kWeb, "/F=[1]ONE.ZIP /K=Z /Q",
+         "Your terminal did not start a Zmodem receive: reload the board's page and try again."},
+        {CallerWay::kWeb, "/F=[1]ONE.ZIP /K=X /Q",
+         "Your terminal did not start a Xmodem receive: the board's page receives Zmodem only."},
+        {CallerWay::kOther, "/F=[1]ONE.ZIP /K=Z /Q",
+         "Your terminal did not start a Zmodem receive: use one with Zmodem, or ztelnet."},
+        {CallerWay::kSsh, "/F=[1]ONE.ZIP /K=Y /Q",
+         "Your terminal did not start a Ymodem receive: use one with Ymodem."},
+    };
+    for (const AdviceCase& c : cases) {
+        SCOPED_TRACE(c.told);
+        line_ = FakeLine(pair_[0]);
+        setup_.receiverWaitMs = 300;
+        setup_.callerWay = c.way;
+        // Nothing reads the caller's end: no receiver.
+        performDownload(c.command, setup_, line_);
+        ASSERT_EQ(line_.toCaller.size(), 2u);
+        EXPECT_EQ(line_.toCaller[0], std::string("\f") + c.told);
+        EXPECT_EQ(line_.toCaller[1], "Press a key to go on.");
+        // What the program sent into the line is not the next case's.
+        char block[4096];
+        while (recv(pair_[1], block, sizeof block, MSG_DONTWAIT) > 0) {
+        }
+    }
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
 }  // namespace
 }  // namespace qv

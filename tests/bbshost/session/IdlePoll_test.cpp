@@ -130,13 +130,22 @@ TEST_F(IdlePollTest, TheEndOfTheLineIsALostCarrierAfterTheBytesBeforeIt) {
     EXPECT_EQ(session_.ended(), SessionEnd::kCarrierLost);
 }
 
+// Where the line still takes bytes, the terminal's ending is the last of
+// them.
 TEST_F(IdlePollTest, AfterTheCarrierIsLostOutputIsDropped) {
     session_.noteHangUp();
     session_.writeText("gone");
     session_.flush();
+    session_.leave();
     output_.closeEnd(1);
-    char byte = 0;
-    EXPECT_EQ(::read(output_.ends[0], &byte, 1), 0);
+    std::string sent;
+    char block[256];
+    for (ssize_t got; (got = ::read(output_.ends[0], block, sizeof block)) > 0;) {
+        sent.append(block, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(sent.find("gone"), std::string::npos);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(sent.substr(sent.size() - 6), "\x1b[0m\r\n");
     EXPECT_EQ(session_.readKey(), CallerSession::kEsc);
 }
 

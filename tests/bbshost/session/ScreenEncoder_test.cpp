@@ -12,6 +12,8 @@
 #include <random>
 #include <regex>
 
+#include "base/PrintableText.h"
+#include "bbshost/session/TerminalEnding.h"
 #include "platform/Cp437.h"
 #include "tests/bbshost/CallerScreen.h"
 
@@ -29,6 +31,15 @@ RecordedScreen shownBy(TerminalKind kind, const std::string& bytes,
     }
     const bool plus = kind == TerminalKind::kAvatarPlus;
     return avatarScreen(bytes, plus, faults, !plus);
+}
+
+// Where that terminal's cursor stands after all the bytes.
+ScreenPosition cursorOf(TerminalKind kind, const std::string& bytes) {
+    if (kind == TerminalKind::kAnsi) {
+        return callerCursor(bytes);
+    }
+    const bool plus = kind == TerminalKind::kAvatarPlus;
+    return avatarCursor(bytes, plus, !plus);
 }
 
 // The module's drawing, done both to the encoder and to the recording
@@ -77,6 +88,11 @@ class Drawing {
         return shownBy(kind_, sent_, faults);
     }
     const RecordedScreen& recorded() const { return recorded_.screen(); }
+    ScreenPosition shownCursor() const { return cursorOf(kind_, sent_); }
+    // The module's cursor.
+    ScreenPosition cursor() const {
+        return ScreenPosition{recorded_.cursorColumn(), recorded_.cursorRow()};
+    }
 
   private:
     TerminalKind kind_;
@@ -138,7 +154,8 @@ std::vector<int> sgrParameters(const std::string& bytes) {
 }
 
 // Random drawing of every operation the module has, with an update now and
-// then; after each the caller sees what the recording binding shows.
+// then; after each the caller sees what the recording binding shows, with
+// the cursor where the module's is.
 TEST(ScreenEncoder, EveryUpdateLeavesTheCallerWithTheDrawnScreen) {
     const std::uint8_t colours[] = {0x00, 0x07, 0x09, 0x0E, 0x0F, 0x02, 0x1E, 0x17, 0x4F, 0x8C};
     for (TerminalKind kind : kKinds) {
@@ -185,6 +202,7 @@ TEST(ScreenEncoder, EveryUpdateLeavesTheCallerWithTheDrawnScreen) {
                     ASSERT_EQ(looks(drawing.shown(&faults)), looks(drawing.recorded()))
                         << "step " << step;
                     ASSERT_TRUE(faults.empty()) << faults.front();
+                    ASSERT_EQ(drawing.shownCursor(), drawing.cursor()) << "step " << step;
                     break;
                 }
             }
@@ -206,11 +224,21 @@ TEST(ScreenEncoder, OnlyWhatChangedIsSent) {
         EXPECT_GT(drawing.update().size(), 500u);
         EXPECT_EQ(drawing.update(), "");
         EXPECT_FALSE(drawing.encoder().pending());
-        // The same cells drawn again are nothing new.
+        // The same cells drawn again are nothing new: the caller's cursor
+        // follows the module's, and no more.
         drawing.moveCursor(1, 5);
         drawing.setColour(0x0E);
         drawing.writeData("[FILE5.ZIP]");
+        EXPECT_TRUE(drawing.encoder().pending());
+        const std::string again = drawing.update();
+        EXPECT_LE(again.size(), 7u) << printable(again);  // one move
+        EXPECT_EQ(drawing.shownCursor(), drawing.cursor());
         EXPECT_EQ(drawing.update(), "");
+        // A move alone is sent as the move.
+        drawing.moveCursor(60, 20);
+        EXPECT_TRUE(drawing.encoder().pending());
+        EXPECT_FALSE(drawing.update().empty());
+        EXPECT_EQ(drawing.shownCursor(), drawing.cursor());
         // One glyph: a move, a colour and the glyph at most.
         drawing.moveCursor(3, 10);
         drawing.setColour(0x0E);
@@ -235,6 +263,11 @@ TEST(ScreenEncoder, TheModulesClearSendsTheWholeScreenAgain) {
         EXPECT_EQ(looks(drawing.shown()), looks(drawing.recorded()));
         // A transfer had the line: the next change sends the whole screen.
         drawing.encoder().forgetCaller();
+        EXPECT_EQ(drawing.update(), "");
+        // Nor does a move alone go into the line while the caller's cursor
+        // is not known: a transfer may still have it.
+        drawing.moveCursor(5, 5);
+        EXPECT_FALSE(drawing.encoder().pending());
         EXPECT_EQ(drawing.update(), "");
         drawing.moveCursor(1, 1);
         drawing.setColour(9);
@@ -346,6 +379,46 @@ TEST(ScreenEncoder, ATerminalWithoutAnsiGetsTheTextAlone) {
     std::string out;
     encoder.update(out);
     EXPECT_EQ(out, "\r\nline one\r\naFb\a");
+}
+
+// The end of a session on each kind: the farewell on row 24 in light grey,
+// the module's screen otherwise as it was, the cursor at the start of row 25
+// and the kind's reset and CR LF last; an AVATAR terminal finds nothing it
+// does not know. A display file that hid the cursor has it shown again.
+TEST(ScreenEncoder, TheEndLeavesTheFarewellAndAResetTerminalOnAFreshLine) {
+    for (TerminalKind kind : kKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        Drawing drawing(kind);
+        drawBoard(drawing, 20, 0);
+        drawing.update();
+        std::string out;
+        drawing.encoder().leave("No key for 5 minutes: goodbye.", out);
+        const std::string sent = drawing.sent() + out;
+        std::vector<std::string> faults;
+        const RecordedScreen shown = shownBy(kind, sent, &faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_EQ(shown.trimmedRow(24), "No key for 5 minutes: goodbye.");
+        EXPECT_EQ(shown.at(1, 24).attribute, 0x07);
+        EXPECT_EQ(shown.rowText(3), drawing.recorded().rowText(3));
+        EXPECT_EQ(cursorOf(kind, sent), (ScreenPosition{1, 25}));
+        const std::string ending = terminalEnding(&formsOf(kind), false);
+        ASSERT_GE(out.size(), ending.size());
+        EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << printable(out);
+    }
+    Drawing drawing(TerminalKind::kAnsi);
+    drawBoard(drawing, 5, 0);
+    std::string out;
+    drawing.encoder().sendDisplayFile("\x1b[?25l<art>", out);
+    drawing.encoder().leave({}, out);
+    EXPECT_EQ(out.substr(out.size() - 12), "\x1b[?25h\x1b[0m\r\n");
+}
+
+TEST(ScreenEncoder, ATerminalWithoutAnsiEndsWithTheFarewellOnALineOfItsOwn) {
+    ScreenEncoder encoder(TerminalKind::kTty, GlyphEncoding::kCp437);
+    encoder.writeText("text");
+    std::string out;
+    encoder.leave("Your time is up: goodbye.", out);
+    EXPECT_EQ(out, "text\r\nYour time is up: goodbye.\r\n");
 }
 
 }  // namespace
