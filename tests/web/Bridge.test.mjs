@@ -1,9 +1,11 @@
 // The bridge itself (tools/web-caller.sh), with a WebSocket client of
 // Node's in place of a browser: it listens on the loopback address only,
-// serves the page, takes binary frames to a new bbshost for each connection,
-// and SIGINT (Ctrl-C) stops both listeners and every session they started.
+// serves the page's own files and no other, takes binary frames to a new
+// bbshost for each connection, holds little for a caller who never reads
+// (whose session then meets the host's write limit), and SIGINT (Ctrl-C)
+// stops both listeners and every session they started.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -31,6 +33,56 @@ function call(bridge) {
   });
 }
 
+// The status code and body of a GET of path on the bridge's web server.
+async function get(bridge, path) {
+  const response = await fetch(new URL(path, bridge.url));
+  return { status: response.status, body: await response.text() };
+}
+
+// The names that a page's text loads: links, scripts, fonts, the worker and
+// what the worker imports.
+function namesLoadedBy(text) {
+  const names = [];
+  const patterns = [/(?:href|src)="([^"]+)"/g, /url\(([^)]+)\)/g, /new Worker\('([^']+)'/g];
+  for (const pattern of patterns) names.push(...[...text.matchAll(pattern)].map((match) => match[1]));
+  for (const imports of text.matchAll(/importScripts\(([^)]*)\)/g)) {
+    names.push(...[...imports[1].matchAll(/'([^']+)'/g)].map((match) => match[1]));
+  }
+  return names.filter((name) => !name.startsWith('data:'));
+}
+
+// A process's parent and the values of its status file.
+function processStatus(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const status = Object.fromEntries(readFileSync(`/proc/${pid}/status`, 'utf8').split('\n')
+      .map((line) => line.split(/:\s+/)).filter((pair) => pair.length === 2));
+    return { ppid: Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]), status };
+  } catch {
+    return null;
+  }
+}
+
+// The processes whose parent is pid.
+function childrenOf(pid) {
+  return readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number)
+    .filter((child) => processStatus(child)?.ppid === pid);
+}
+
+// The bridge's process for the connection that came last: the newest child
+// of websockify (the script starts websockify, which starts a process for
+// each caller and for each request of the page).
+function connectionProcess(bridge) {
+  for (const server of childrenOf(bridge.child.pid)) {
+    if (!['python3', 'websockify'].includes(processStatus(server)?.status.Name)) continue;
+    const started = (pid) => Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[19]);
+    return childrenOf(server).sort((a, b) => started(b) - started(a))[0] ?? null;
+  }
+  return null;
+}
+
+const kilobytes = (pid, field) => Number.parseInt(processStatus(pid)?.status[field] ?? 'NaN', 10);
+
 // True while the process runs (a zombie has ended).
 function running(pid) {
   try {
@@ -56,4 +108,62 @@ test('SIGINT stops the listeners and the sessions they started', async () => {
   assert.deepEqual(sessions.filter(running), []);
   for (const socket of callers) assert.notEqual(socket.readyState, WebSocket.OPEN);
   await assert.rejects(call(bridge));
+});
+
+test('the bridge serves the files that the page loads and no other', async () => {
+  const bridge = await Bridge.start(board);
+  try {
+    const page = await get(bridge, '/');
+    assert.equal(page.status, 200);
+    const loaded = new Set(namesLoadedBy(page.body));
+    for (const name of loaded) {  // a Set's loop takes in what is added meanwhile
+      const file = await get(bridge, name);
+      assert.equal(file.status, 200, name);
+      for (const more of namesLoadedBy(file.body)) loaded.add(more);
+    }
+    assert.deepEqual(readdirSync(join(webDir, 'build')).sort(), ['index.html', ...loaded].sort());
+    for (const path of ['node_modules/', 'node_modules/ws/package.json', 'package.json', 'package-lock.json',
+      'build/', 'build/zmodem.js', '../package.json', '%2e%2e/package.json']) {
+      assert.equal((await get(bridge, path)).status, 404, path);
+    }
+  } finally {
+    await bridge.stop();
+  }
+});
+
+// Up to 30 000 redraw keys, one a millisecond, from a caller whose side
+// reads nothing: the bridge's process for the connection stays within a few
+// megabytes of its size at the start, and the session ends as a lost carrier
+// by the write limit a few seconds after the way to the caller is full.
+test('a caller who sends keys and never reads meets the write limit; the bridge holds little', async () => {
+  const WRITE_LIMIT = 3;
+  const KEYS = 30000;
+  const bridge = await Bridge.start(board, ['--write-timeout', String(WRITE_LIMIT)]);
+  try {
+    const socket = await call(bridge);
+    const connection = connectionProcess(bridge);
+    assert.ok(connection, `no process of the bridge for the connection:\n${bridge.output}`);
+    const atStart = kilobytes(connection, 'VmRSS');
+    socket.pause();
+    const start = Date.now();
+    let sent = 0;
+    let peak = atStart;
+    const ended = () => bridge.sessionExits().length > 0;
+    for (; sent < KEYS && !ended(); ++sent) {
+      socket.send(Buffer.from('d'));
+      if (sent % 100 === 0) peak = Math.max(peak, kilobytes(connection, 'VmHWM') || 0);
+      await sleep(1);
+    }
+    const lastKey = Date.now();
+    while (!ended() && Date.now() < lastKey + 10000 * WRITE_LIMIT) await sleep(100);
+    peak = Math.max(peak, kilobytes(connection, 'VmHWM') || 0);
+    console.log(`${sent} keys in ${(lastKey - start) / 1000} s; the bridge's connection: ${atStart} kB at the start, ` +
+      `at most ${peak} kB; the session ${ended() ? `ended after ${(Date.now() - start) / 1000} s` : 'still runs'}`);
+    assert.deepEqual(bridge.sessionExits(), [3], `the session did not end by the write limit:\n${bridge.output}`);
+    assert.ok(peak - atStart < 16 * 1024, `the bridge grew from ${atStart} kB to ${peak} kB`);
+    assert.deepEqual(board.listFiles(), []);
+    socket.terminate();
+  } finally {
+    await bridge.stop();
+  }
 });
