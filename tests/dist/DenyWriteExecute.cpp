@@ -30,7 +30,8 @@ constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
 constexpr unsigned kArchitecture = 0;
 #endif
 
-constexpr unsigned kProtOffset = offsetof(seccomp_data, args) + 2 * sizeof(__u64);  // args[2], low word
+constexpr unsigned kProtOffset =
+    offsetof(seccomp_data, args) + 2 * sizeof(__u64);  // args[2], low word
 
 sock_filter statement(unsigned short code, unsigned value) {
     return BPF_STMT(code, value);

@@ -101,7 +101,8 @@ TEST_F(SocketUnitTest, TwoCallersAtOnceGetNodesOneAndTwo) {
 // systemd installs for it, bbshost loads the extension and serves a caller.
 TEST_F(SocketUnitTest, TheExtensionLoadsWhereNoMemoryMayBeWritableAndExecutable) {
     if (QV_UNDER_MEMCHECK) {
-        GTEST_SKIP() << "valgrind runs the program as code it writes: no filter of this kind fits it";
+        GTEST_SKIP()
+            << "valgrind runs the program as code it writes: no filter of this kind fits it";
     }
     ASSERT_EQ(unitValues(kServiceUnit, "MemoryDenyWriteExecute"), std::vector<std::string>{"yes"});
     board.writeNumberedIndex(3);
