@@ -67,8 +67,8 @@ case $port in '' | *[!0-9]*) usage ;; esac
 [ -n "$bridge" ] || bridge=$((port + 1))
 case $bridge in '' | *[!0-9]*) usage ;; esac
 
-for program in websockify systemd-socket-activate; do
-  command -v "$program" >/dev/null 2>&1 || fail "$program is not installed (Debian's websockify and systemd; make deps installs them)"
+for program in websockify systemd-socket-activate prlimit; do
+  command -v "$program" >/dev/null 2>&1 || fail "$program is not installed (Debian's websockify, systemd and util-linux; make deps installs them)"
 done
 # websockify's own interpreter, which has its modules.
 python=$(sed -n '1s/^#! *//p' "$(command -v websockify)")
@@ -87,7 +87,18 @@ done
 # starts), so that stopping the group stops the sessions it started too.
 setsid systemd-socket-activate --listen="127.0.0.1:$bridge" --accept --inetd "$@" &
 sessions=$!
-setsid $python "$proxy" --web "$web" "$address:$port" "127.0.0.1:$bridge" &
+# websockify keeps a WebSocket frame whole until its last byte has come, so
+# a caller who announces a frame of a gigabyte could take the machine's
+# memory through it. Its process for each connection (a fork of the one
+# started here) gets 32 MB of address space beyond what the interpreter
+# with websockify's modules takes: past that, that process fails and its
+# session ends as a lost carrier; no other caller notices.
+loaded=$($python -c 'from websockify import websocketproxy
+for line in open("/proc/self/status"):
+    if line.startswith("VmSize:"): print(line.split()[1])') ||
+  fail "$python cannot load websockify's modules"
+cap=$(( (loaded + 32768) * 1024 ))
+setsid prlimit --as="$cap" $python "$proxy" --web "$web" "$address:$port" "127.0.0.1:$bridge" &
 server=$!
 
 stop() {

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { connect } from 'node:net';
 import { after, before, test } from 'node:test';
 import { Bridge } from './support/Bridge.mjs';
 import { webDir } from './support/Chromium.mjs';
@@ -163,6 +164,70 @@ test('a caller who sends keys and never reads meets the write limit; the bridge 
     assert.ok(peak - atStart < 16 * 1024, `the bridge grew from ${atStart} kB to ${peak} kB`);
     assert.deepEqual(board.listFiles(), []);
     socket.terminate();
+  } finally {
+    await bridge.stop();
+  }
+});
+
+// The opening of a WebSocket by hand, then a binary frame that announces a
+// gigabyte, and its bytes as fast as the bridge takes them until it closes
+// the connection (at most 512 MB); resolves with the bytes sent.
+function sendHugeFrame(bridge) {
+  return new Promise((resolve) => {
+    const socket = connect(Number(new URL(bridge.url).port), '127.0.0.1');
+    let sent = 0;
+    let open = true;
+    socket.on('error', () => {});
+    socket.on('close', () => {
+      open = false;
+      resolve(sent);
+    });
+    socket.once('data', () => {
+      const header = Buffer.alloc(14);
+      header[0] = 0x82;  // a whole binary frame
+      header[1] = 0x80 | 127;  // masked, a length of 64 bits
+      header.writeBigUInt64BE(1n << 30n, 2);
+      socket.write(header);
+      const chunk = Buffer.alloc(1 << 20, 0x55);
+      const pump = () => {
+        while (open && sent < 512 << 20 && socket.write(chunk)) sent += chunk.length;
+        if (open && sent < 512 << 20) socket.once('drain', pump);
+        else socket.end();
+      };
+      pump();
+    });
+    socket.write('GET /websockify HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n' +
+      'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: binary\r\n\r\n');
+  });
+}
+
+// websockify keeps a frame whole until its end has come: a caller who
+// announces a gigabyte gets as far as the cap on its connection's process,
+// which then fails; its session ends as a lost carrier and the next caller
+// is served as ever.
+test('a caller who sends a frame of a gigabyte is cut off at 32 MB more, and no other notices', async () => {
+  const bridge = await Bridge.start(board);
+  try {
+    const sending = sendHugeFrame(bridge);
+    let connection = null;
+    for (let waited = 0; !connection && waited < 5000; waited += 20) {
+      await sleep(20);
+      if (sessionPids(bridge).length === 1) connection = connectionProcess(bridge);
+    }
+    assert.ok(connection, `no process of the bridge for the connection:\n${bridge.output}`);
+    const atStart = kilobytes(connection, 'VmRSS');
+    let peak = atStart;
+    const timer = setInterval(() => { peak = Math.max(peak, kilobytes(connection, 'VmHWM') || 0); }, 50);
+    const sent = await sending;
+    clearInterval(timer);
+    console.log(`${sent >> 20} MB of the frame taken; the bridge's connection: ${atStart} kB at the start, at most ${peak} kB`);
+    assert.ok(sent < 512 << 20, 'the bridge took 512 MB of one frame');
+    assert.ok(peak - atStart < 40 * 1024, `the bridge grew from ${atStart} kB to ${peak} kB`);
+    assert.deepEqual(await bridge.waitForSessionExits(1), [3]);
+    const next = await call(bridge);
+    next.send(Buffer.from('\x1b'));
+    assert.deepEqual(await bridge.waitForSessionExits(2), [3, 0]);
+    next.terminate();
   } finally {
     await bridge.stop();
   }
