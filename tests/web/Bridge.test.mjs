@@ -218,9 +218,11 @@ test('a caller who sends a frame of a gigabyte is cut off at 32 MB more, and no 
     const atStart = kilobytes(connection, 'VmRSS');
     let peak = atStart;
     const timer = setInterval(() => { peak = Math.max(peak, kilobytes(connection, 'VmHWM') || 0); }, 50);
+    const start = Date.now();
     const sent = await sending;
     clearInterval(timer);
-    console.log(`${sent >> 20} MB of the frame taken; the bridge's connection: ${atStart} kB at the start, at most ${peak} kB`);
+    console.log(`${sent >> 20} MB of the frame taken in ${(Date.now() - start) / 1000} s; ` +
+      `the bridge's connection: ${atStart} kB at the start, at most ${peak} kB`);
     assert.ok(sent < 512 << 20, 'the bridge took 512 MB of one frame');
     assert.ok(peak - atStart < 40 * 1024, `the bridge grew from ${atStart} kB to ${peak} kB`);
     assert.deepEqual(await bridge.waitForSessionExits(1), [3]);
