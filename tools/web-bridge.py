@@ -9,7 +9,9 @@
 # never finds its way to the caller full; here the caller's not reading
 # stops the reads from the session (while its keys still go on to it), the
 # session's socket fills, and the host's write limit ends it. Each way holds
-# at most one read (64 KB) and the frame that carries it.
+# at most what one read of its side brings (64 KB from the session). The
+# caller's socket is a plain one: the bridge's launcher gives websockify no
+# certificate (TLS belongs to the web server in front).
 import select
 import sys
 import time

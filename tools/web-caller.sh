@@ -34,9 +34,9 @@ if [ -f "$here/web-bridge.py" ]; then
   proxy=$here/web-bridge.py
   installed=
 else
-  web=$here/../share/quorvik/web
-  proxy=$here/../share/quorvik/web-bridge.py
-  installed=$here/..
+  installed=$(cd "$here/.." && pwd)
+  web=$installed/share/quorvik/web
+  proxy=$installed/share/quorvik/web-bridge.py
 fi
 
 usage() {
