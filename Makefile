@@ -63,16 +63,17 @@ demo-caller: demo-caller-deps sample
 	@echo "Enter and g send by Zmodem and wait 20 s for a receiver, which this terminal lacks; to receive, use ztelnet over socat or make demo-web (README, Running it)."
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
-# The web caller's packages from the npm registry (web/node_modules) and its
-# bundle of zmodem.js.
+# The web caller's packages from the npm registry (web/node_modules), its
+# bundle of zmodem.js, and web/build/: the page's files alone, as served.
 web:
 	@sh tools/web-packages.sh
 
 # Be a caller in a web browser: the sample board behind the web bridge on
-# 127.0.0.1:$(WEB_PORT), downloads from its file areas; Ctrl-C stops it all.
+# 127.0.0.1:$(WEB_PORT), downloads from its file areas, a silent caller sent
+# away after 5 minutes as over telnet; Ctrl-C stops it all.
 demo-web: deps sample web
 	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
-	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs sh tools/web-caller.sh -p $(WEB_PORT) -- $(abspath $(BUILD))/bin/bbshost --utf8 --node auto --sysdir $(abspath $(BUILD))/sample-bbs $(abspath $(BUILD))/bin/quorvik.so
+	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs sh tools/web-caller.sh -p $(WEB_PORT) -- $(abspath $(BUILD))/bin/bbshost --utf8 --node auto --idle 300 --sysdir $(abspath $(BUILD))/sample-bbs $(abspath $(BUILD))/bin/quorvik.so
 
 bench:
 	@sh tools/deps.sh bench

@@ -2,8 +2,10 @@
 # the programs, the extension in lib/quorvik/, the man pages of man/, the
 # sources of the sample board, the door's launcher with its example drop
 # file and configuration, the board's door configuration in
-# etc/quorvik/door.conf (only where there is none) and the systemd units of
-# dist/systemd/. Included last, so that every target is known.
+# etc/quorvik/door.conf (only where there is none), the systemd units of
+# dist/systemd/ and the web caller (the bridge as bin/quorvik-web, its proxy
+# loop, the page's files as make web makes them in web/build/). Included
+# last, so that every target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -51,3 +53,12 @@ install(CODE "
          FILES \"${PROJECT_SOURCE_DIR}/dist/door/door.conf\")
   endif()
 ")
+
+# The web caller: the bridge finds its proxy loop and the page under
+# share/quorvik of its prefix, and the installed bbshost and extension.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/web-caller.sh
+        DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quorvik-web)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/web-bridge.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/web/build/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/web)

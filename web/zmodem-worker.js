@@ -13,7 +13,7 @@
 // {ended: text} (how the transfer ended).
 'use strict';
 
-importScripts('build/zmodem.js', 'zmodem-fast-receive.js');
+importScripts('zmodem.js', 'zmodem-fast-receive.js');
 
 // Output that is not file data is handed to the sentry in pieces of at most
 // this size: zmodem.js works on arrays of numbers and cuts its frames from

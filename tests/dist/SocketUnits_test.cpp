@@ -50,12 +50,14 @@ class SocketUnitTest : public ::testing::Test {
     }
 
     // The listener running the unit's command line, with a menu log added
-    // to see the requests.
-    std::unique_ptr<SocketActivation> listen() const {
+    // to see the requests, and wrapper's words (a program that runs the
+    // command) in front.
+    std::unique_ptr<SocketActivation> listen(const std::vector<std::string>& wrapper = {}) const {
         const std::vector<std::string> start = unitValues(kServiceUnit, "ExecStart");
         EXPECT_EQ(start.size(), 1u);
         std::vector<std::string> command = words(ours(start.empty() ? "" : start.front()));
         command.insert(command.begin() + 1, {"--menu-log", board.menuLog()});
+        command.insert(command.begin(), wrapper.begin(), wrapper.end());
         std::vector<std::string> environment;
         for (const std::string& entry : unitValues(kServiceUnit, "Environment")) {
             environment.push_back(ours(entry));
@@ -93,6 +95,27 @@ TEST_F(SocketUnitTest, TwoCallersAtOnceGetNodesOneAndTwo) {
     EXPECT_TRUE(second.waitForEnd());
     EXPECT_TRUE(listener->waitForSessions());
     EXPECT_EQ(board.lines("quorvik.log").size(), 4u);  // two starts, two ends
+}
+
+// The unit's MemoryDenyWriteExecute=yes: under the system call filter that
+// systemd installs for it, bbshost loads the extension and serves a caller.
+TEST_F(SocketUnitTest, TheExtensionLoadsWhereNoMemoryMayBeWritableAndExecutable) {
+    if (QV_UNDER_MEMCHECK) {
+        GTEST_SKIP()
+            << "valgrind runs the program as code it writes: no filter of this kind fits it";
+    }
+    ASSERT_EQ(unitValues(kServiceUnit, "MemoryDenyWriteExecute"), std::vector<std::string>{"yes"});
+    board.writeNumberedIndex(3);
+    auto listener = listen({QV_DENY_WRITE_EXECUTE});
+    ASSERT_TRUE(listener->listening()) << board.dir.read("stderr.txt");
+    TelnetCaller caller(listener->port());
+    ASSERT_TRUE(caller.receiveUntil(screenDrawn)) << board.dir.read("stderr.txt");
+    caller.send("\x1b");
+    EXPECT_TRUE(caller.waitForEnd());
+    EXPECT_TRUE(listener->waitForSessions());
+    const std::vector<std::string> log = board.lines("quorvik.log");
+    ASSERT_EQ(log.size(), 2u) << board.dir.read("stderr.txt");
+    EXPECT_EQ(log.back().rfind("session end: node 1", 0), 0u) << log.back();
 }
 
 // A menu log record of a file request: its list file's node and the lines

@@ -105,15 +105,19 @@ if systemd-analyze --version > /dev/null 2>&1; then
   for unit in quorvik.socket quorvik@.service; do
     sed "s|/opt/quorvik|$root|g" "$units/$unit" > "$scratch/units/$unit"
   done
-  # The manual page the units name is looked for where it was installed.
+  # The manual page that the units name (man:bbshost(1)) is found by man on
+  # the install's own manual path: given as MANPATH, or found from the
+  # prefix's bin/ on PATH, as man-db does.
   man_check=--man=yes
   command -v man > /dev/null 2>&1 || man_check=--man=no
-  if ! MANPATH="$root/share/man" systemd-analyze verify "$man_check" \
-       "$scratch/units/quorvik.socket" "$scratch/units/quorvik@.service" \
-       > "$scratch/verify.log" 2>&1 || [ -s "$scratch/verify.log" ]; then
-    cat "$scratch/verify.log"
-    fail "systemd-analyze verify of the units"
-  fi
+  for way in "MANPATH=$root/share/man:" "PATH=$root/bin:$PATH"; do
+    if ! env -u MANPATH "$way" systemd-analyze verify "$man_check" \
+         "$scratch/units/quorvik.socket" "$scratch/units/quorvik@.service" \
+         > "$scratch/verify.log" 2>&1 || [ -s "$scratch/verify.log" ]; then
+      cat "$scratch/verify.log"
+      fail "systemd-analyze verify of the units with ${way%%=*} of the install"
+    fi
+  done
 else
   echo "systemd-analyze cannot run here: the units are not verified"
 fi
@@ -139,6 +143,30 @@ status=$?
 grep -qx "session end: node 2, user ann, terminal ANSI, extension returned" "$scratch/door.log" ||
   fail "the door's system log, from its configuration: $(cat "$scratch/door.log" 2>&1)"
 grep -qx "5 QVLOGO" "$scratch/menu.log" || fail "the door's --menu-log: $(cat "$scratch/menu.log" 2>&1)"
+
+# The web caller: the page's files alone, as make web made them, and the
+# bridge's command, run on the board just made with the installed programs.
+page="$root/share/quorvik/web"
+if [ -f "$page/index.html" ]; then
+  installed_page=$(cd "$page" && find . | LC_ALL=C sort | tr '\n' ' ')
+  made_page=$(cd "$source_dir/web/build" && find . | LC_ALL=C sort | tr '\n' ' ')
+  [ "$installed_page" = "$made_page" ] ||
+    fail "the installed page holds $installed_page where make web made $made_page"
+else
+  fail "$page/index.html is not installed"
+fi
+[ -f "$root/share/quorvik/web-bridge.py" ] || fail "the bridge's proxy loop is not installed"
+if [ ! -x "$root/bin/quorvik-web" ]; then
+  fail "bin/quorvik-web is not installed"
+elif [ "$has_bbshost" != 1 ] || [ "$has_extension" != 1 ]; then
+  echo "no bbshost or extension in this build: the installed web caller is not run"
+elif ! command -v websockify > /dev/null 2>&1 || ! command -v systemd-socket-activate > /dev/null 2>&1 ||
+     ! command -v node > /dev/null 2>&1 || [ ! -d "$source_dir/web/node_modules/ws" ]; then
+  echo "websockify, systemd-socket-activate, node or web/node_modules is missing: the installed web caller is not run"
+else
+  node "$source_dir/tests/install/web_caller_check.mjs" "$root/bin/quorvik-web" "$scratch/bbs" \
+    "$source_dir/web/node_modules/ws" || fail "the installed web caller on the installed board"
+fi
 
 if ! run_make uninstall > "$scratch/uninstall.log" 2>&1; then
   cat "$scratch/uninstall.log"

@@ -132,15 +132,20 @@ export class CallerPage {
 
   // The cells whose painted background is not the PC colour of the
   // background of the expected screen's cell, as "row R column C: painted,
-  // not wanted".
-  async wronglyPainted(expected) {
-    const painted = await this.page.evaluate(paintedBackgrounds);
-    const wrong = [];
-    painted.forEach((row, y) => row.forEach((colour, x) => {
-      const wanted = PC_RGB[(expected[y][x][1] >> 4) & 7];
-      if (colour !== null && colour !== wanted) wrong.push(`row ${y + 1} column ${x + 1}: ${colour}, not ${wanted}`);
-    }));
-    return wrong;
+  // not wanted". The terminal paints its rows in the frames after its buffer
+  // has changed, later on a busy machine: what is still wrong after ms.
+  async wronglyPainted(expected, ms = 3000) {
+    const until = Date.now() + ms;
+    for (;;) {
+      const painted = await this.page.evaluate(paintedBackgrounds);
+      const wrong = [];
+      painted.forEach((row, y) => row.forEach((colour, x) => {
+        const wanted = PC_RGB[(expected[y][x][1] >> 4) & 7];
+        if (colour !== null && colour !== wanted) wrong.push(`row ${y + 1} column ${x + 1}: ${colour}, not ${wanted}`);
+      }));
+      if (wrong.length === 0 || Date.now() > until) return wrong;
+      await sleep(50);
+    }
   }
 
   // The page's processor runs that many times slower (1: full speed).
