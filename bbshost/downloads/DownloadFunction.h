@@ -46,6 +46,7 @@ struct DownloadSetup {
     const TransferProtocols* protocols = nullptr;
     int graceMs = 2000;
     int receiverWaitMs = 20000;  // TransferWatch::receiverWaitMs
+    int writeLimitMs = 0;        // TransferWatch::writeLimitMs
 };
 
 // The caller's line after a transfer of protocol (its name) that no

@@ -243,7 +243,7 @@ TEST_F(TransferRunnerTest, AReceiverThatNeverAnswersIsGivenUpAfterTheWait) {
         auto start = std::chrono::steady_clock::now();
         TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kNoReceiver) << outcome.detail;
-        EXPECT_EQ(outcome.detail, "nothing came from the caller in 1 second");
+        EXPECT_EQ(outcome.detail, "no receiver answered in 1 second");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         // The sender's first frames, and its cancel.
         char frames[4096];
