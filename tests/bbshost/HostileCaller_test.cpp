@@ -11,10 +11,11 @@
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "tests/bbshost/CallerBoard.h"
@@ -31,8 +32,10 @@ constexpr int kWriteLimitSeconds = 2;
 // What the host may take beyond its limit: the look at the line, the
 // program's stop and the module's way out.
 constexpr milliseconds kLimitSlack{2000};
-// A session's peak resident memory, on a build without sanitizers.
+// A session's peak resident memory, on a build without sanitizers; and what
+// no session of any build comes near.
 constexpr long kPeakKilobytes = 16 * 1024;
+constexpr long kRunawayKilobytes = 16 * kPeakKilobytes;
 
 // The first bytes of sz's Zmodem start; the receiver's answers (rz's ZRINIT,
 // and ZRPOS 0 for the file offered).
@@ -232,23 +235,24 @@ class HostileCallerTest : public ::testing::Test {
     }
 
     // Runs attack (called until it returns false, or the host has ended)
-    // and then waits for the host's end; kills it at the limit.
+    // and then waits for the host's end; kills it at the limit, or once it
+    // holds far more than it may (a host that does not bound what it holds
+    // would take the machine's memory).
     SessionResult endure(const std::function<bool()>& attack, int limitMs = 20000) {
         SessionResult result;
         const auto begun = Clock::now();
         const auto end = begun + milliseconds(limitMs);
         bool attacking = true;
         for (;;) {
+            result.peakKilobytes = std::max(result.peakKilobytes, peakSoFar(pid_));
             int status = 0;
-            rusage usage{};
-            const pid_t got = ::wait4(pid_, &status, WNOHANG, &usage);
-            if (got == pid_) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                result.peakKilobytes = usage.ru_maxrss;
                 break;
             }
-            if (Clock::now() >= end) {
+            if (Clock::now() >= end ||
+                (!underMemcheck() && result.peakKilobytes > kRunawayKilobytes)) {
                 ::kill(pid_, SIGKILL);
                 ::waitpid(pid_, nullptr, 0);
                 pid_ = -1;
@@ -261,6 +265,19 @@ class HostileCallerTest : public ::testing::Test {
         }
         result.took = std::chrono::duration_cast<milliseconds>(Clock::now() - begun);
         return result;
+    }
+
+    // The process's peak resident memory so far, in kilobytes; 0 when it
+    // cannot be read. (Not the rusage of its end: that counts the memory of
+    // the process that started it, which it shared until its exec.)
+    static long peakSoFar(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return 0;
     }
 
     // Whether another session could hold node 1 now.
@@ -300,6 +317,7 @@ class HostileCallerTest : public ::testing::Test {
             return;
         }
         EXPECT_GT(result.peakKilobytes, 0);
+        RecordProperty("peak_kB", std::to_string(result.peakKilobytes));
         if (!sanitized()) {
             EXPECT_LT(result.peakKilobytes, kPeakKilobytes);
             return;
