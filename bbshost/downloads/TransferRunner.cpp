@@ -27,6 +27,7 @@ namespace {
 constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
 constexpr std::uint64_t kFlushMs = 10000;   // the program's last bytes may take this long
 constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
+constexpr int kStuckStopMs = 100;           // the same for one whose writes to the caller are stuck
 constexpr std::size_t kChunk = 16384;       // one read
 constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
 constexpr std::size_t kErrorTail = 4096;    // error output kept
@@ -125,23 +126,21 @@ class ReceiverWait {
     bool gaveUp_ = false;
 };
 
-// The write limit, which stops the program at once when it is reached.
+// The write limit, reached once.
 class WriteLimitStop {
   public:
     WriteLimitStop(Clock& clock, const TransferWatch& watch, int callerOut)
         : limit_(clock, watch.writeLimitMs, callerOut) {}
 
     // Looks at the line (TransferWriteLimit::look); true when the limit has
-    // just been reached, and the child then stopped.
-    bool check(TransferChild& child, std::size_t heldByHost, bool wentOut) {
+    // just been reached: the caller is gone, and the program is to be
+    // stopped at once.
+    bool justReached(std::size_t heldByHost, bool wentOut) {
         if (reached_) {
             return false;
         }
         limit_.look(heldByHost, wentOut);
         reached_ = limit_.reached();
-        if (reached_) {
-            child.stop(kStopMs);
-        }
         return reached_;
     }
     bool reached() const { return reached_; }
@@ -203,9 +202,11 @@ class DirectTransfer {
         while (!child.exited()) {
             pollOnce(child, errors);
             // The program writes to the caller itself: what waits is in the
-            // caller's descriptor.
-            if (writeLimit_.check(child, 0, false)) {
+            // caller's descriptor. Its writes are stuck, so it cannot end
+            // by itself.
+            if (!lost_ && writeLimit_.justReached(0, false)) {
                 lost_ = true;
+                child.stop(kStuckStopMs);
             }
             if (!lost_ && watch_.hangup && watch_.hangup()) {
                 lost_ = true;
@@ -306,8 +307,11 @@ class RelayedTransfer {
             if (!lost_ && watch_.hangup && watch_.hangup()) {
                 loseCarrier();
             }
-            if (!lost_ && writeLimit_.check(child, toCaller_.size(), wentOut_)) {
+            // The program's socket is shut first, so that its writes fail
+            // and it ends at once.
+            if (!lost_ && writeLimit_.justReached(toCaller_.size(), wentOut_)) {
                 loseCarrier();
+                child.stop(kStopMs);
             }
             wentOut_ = false;
             if (!flush && child.exited()) {

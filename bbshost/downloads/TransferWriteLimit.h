@@ -4,7 +4,9 @@
 // descriptor holds that the other side has not taken: a socket's bytes not
 // yet sent or acknowledged, a pipe's unread bytes, a terminal's output
 // queue. The same holds when the program writes to the caller itself, where
-// the descriptor's queue is all the host can see.
+// the descriptor's queue is all the host can see. (A local socket counts its
+// queue by whole writes, so a caller that reads part of one has taken
+// nothing; a relay in front of the caller, as socat is, reads all there is.)
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,7 @@ class TransferWriteLimit {
   private:
     int limitMs_;
     int callerOut_;
+    std::optional<unsigned long> request_;  // how callerOut's queue is read
     ClockWait wait_;
     bool waiting_ = false;
     std::optional<std::size_t> lastQueued_;
