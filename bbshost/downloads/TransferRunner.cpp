@@ -104,8 +104,8 @@ class ReceiverWait {
 
     // The caller's data, as the program gets it.
     void take(const std::uint8_t* bytes, std::size_t size) { answer_.feed(bytes, size); }
-    // Stops the child once the wait has run out with nothing from the
-    // caller (a lost carrier stops it otherwise).
+    // Stops the child once the wait has run out without the receiver's
+    // answer (a lost carrier stops it otherwise).
     void check(TransferChild& child, bool carrierLost) {
         if (waitMs_ > 0 && !answer_.answered() && !gaveUp_ && !carrierLost && wait_.over()) {
             gaveUp_ = true;

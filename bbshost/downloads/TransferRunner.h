@@ -16,7 +16,7 @@
 // before the call returns. A program whose receiver has not answered
 // within the watch's receiver wait (ReceiverAnswer: a key or a stray byte
 // is no answer) is stopped: the caller's terminal has started no receive.
-// A program that nothing from has reached the caller for the watch's write
+// A program from which nothing has reached the caller for the watch's write
 // limit (TransferWriteLimit) is stopped at once: the caller is gone.
 // Whatever the caller sends or withholds, what the host holds for either
 // side is bounded: when the way to the caller is full, the caller's input

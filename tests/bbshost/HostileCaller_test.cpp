@@ -5,7 +5,8 @@
 // receiver that stops reading in the middle of a download; a caller who
 // sends a NUL now and then and no key. Each session ends by its limit in
 // time, with its memory bounded, and leaves nothing behind: no transfer
-// program, no list file, its node free.
+// program, no list file, its node free. The idle limit counts keys, and a
+// download starts it again.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -423,6 +424,24 @@ TEST_F(HostileCallerTest, ANulNowAndThenDoesNotKeepAnIdleCallerOn) {
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_LT(result.took, milliseconds(3000) + kLimitSlack * (underMemcheck() ? 5 : 1));
     EXPECT_TRUE(contains(board_.dir.read("system.log"), "idle limit"));
+    expectNothingLeft();
+}
+
+// A download that outlasts the idle limit (here one that no receiver
+// answers) is no idleness: the caller has the whole limit for the key after
+// it.
+TEST_F(HostileCallerTest, ADownloadStartsTheIdleLimitAgain) {
+    start(Way::kTelnetSocket, {"--idle", "2", "--receiver-wait", "3"});
+    std::size_t mark = caller_->size();
+    caller_->send("\r");
+    ASSERT_TRUE(caller_->readUntil("Press a key to go on.", mark));
+    caller_->readFor(500);
+    mark = caller_->size();
+    caller_->send("x");
+    ASSERT_TRUE(caller_->readUntil("FILE01.ZIP", mark)) << "the list, drawn again";
+    caller_->send("\x1b");
+    const SessionResult result = endure([&] { return caller_->readFor(10); });
+    EXPECT_EQ(result.exitCode, 0);
     expectNothingLeft();
 }
 
