@@ -2,7 +2,8 @@
 // and HostCells, and runs it for one caller on standard input and output.
 // Exit codes: 0 the extension returned; 2 wrong options, a log or key file
 // that cannot be opened, a bad drop file or file-areas file, or an extension
-// that cannot be loaded; 3 carrier lost, or ended by SIGTERM or SIGINT; 4
+// that cannot be loaded; 3 carrier lost (the write limit too), or ended by
+// SIGTERM or SIGINT; 4
 // idle limit or time limit; 5 the node is in use or all nodes are busy.
 #include <unistd.h>
 
@@ -68,10 +69,14 @@ std::optional<std::string> proboard() {
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-int exitCodeOf(const qv::CallerSession& session) {
+int exitCodeOf(const qv::CallerSession& session, const qv::HostOptions& options) {
     switch (session.ended()) {
         case qv::SessionEnd::kCarrierLost:
             std::fprintf(stderr, "bbshost: carrier lost\n");
+            return kCarrierLost;
+        case qv::SessionEnd::kWriteLimit:
+            std::fprintf(stderr, "bbshost: carrier lost: %s\n",
+                         qv::writeLimitDetail(options).c_str());
             return kCarrierLost;
         case qv::SessionEnd::kSignal:
             std::fprintf(stderr, "bbshost: ended by %s\n",
@@ -153,7 +158,7 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     session.leave();
     terminal.restore();
     systemLog.write(qv::sessionEndLine(options, user, session.ended(), session.endSignal()));
-    return exitCodeOf(session);
+    return exitCodeOf(session, options);
 }
 
 }  // namespace

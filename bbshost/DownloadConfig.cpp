@@ -7,6 +7,7 @@ namespace qv {
 Result<DownloadConfig> loadDownloadConfig(const HostOptions& options) {
     DownloadConfig config;
     config.receiverWaitMs = static_cast<int>(options.receiverWaitSeconds * 1000);
+    config.writeLimitMs = static_cast<int>(options.writeTimeoutSeconds * 1000);
     for (const std::string& command : options.protocolCommands) {
         const Result<void> set = config.protocols.set(command);
         if (!set) {

@@ -18,10 +18,12 @@ struct DownloadConfig {
     std::optional<FileAreas> areas;  // none: no file areas, so no downloads
     TransferProtocols protocols;
     int receiverWaitMs = 0;  // --receiver-wait
+    int writeLimitMs = 0;    // --write-timeout
 
     DownloadSetup setup() const {
         DownloadSetup setup{areas ? &*areas : nullptr, &protocols};
         setup.receiverWaitMs = receiverWaitMs;
+        setup.writeLimitMs = writeLimitMs;
         return setup;
     }
 };

@@ -27,10 +27,12 @@ std::string sessionLine(const char* what, const HostOptions& options, const std:
            loggedField(user) + ", terminal " + terminalLogName(options.terminal);
 }
 
-std::string endName(SessionEnd end, int signalNumber) {
+std::string endName(const HostOptions& options, SessionEnd end, int signalNumber) {
     switch (end) {
         case SessionEnd::kCarrierLost:
             return "carrier lost";
+        case SessionEnd::kWriteLimit:
+            return "carrier lost, " + writeLimitDetail(options);
         case SessionEnd::kIdleLimit:
             return "idle limit";
         case SessionEnd::kTimeLimit:
@@ -60,7 +62,13 @@ std::string sessionStartLine(const HostOptions& options, const std::string& user
 
 std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end,
                            int signalNumber) {
-    return sessionLine("end", options, user) + ", " + endName(end, signalNumber);
+    return sessionLine("end", options, user) + ", " + endName(options, end, signalNumber);
+}
+
+std::string writeLimitDetail(const HostOptions& options) {
+    const std::uint32_t seconds = options.writeTimeoutSeconds;
+    return "write limit: nothing reached the caller in " + std::to_string(seconds) +
+           (seconds == 1 ? " second" : " seconds");
 }
 
 }  // namespace qv

@@ -19,10 +19,13 @@ void applyDropFile(HostOptions& options, const DropFileSession& session);
 // its control bytes shown as "?" and cut after 40 bytes ("...") when longer.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or
-// "carrier lost", "idle limit", "time limit", or for kSignal "ended by the
-// sysop (SIGTERM)" with the name of signalNumber).
+// "carrier lost", "carrier lost, write limit: ..." (writeLimitDetail), "idle
+// limit", "time limit", or for kSignal "ended by the sysop (SIGTERM)" with
+// the name of signalNumber).
 std::string sessionEndLine(const HostOptions& options, const std::string& user, SessionEnd end,
                            int signalNumber = 0);
+// "write limit: nothing reached the caller in 5 seconds" (--write-timeout).
+std::string writeLimitDetail(const HostOptions& options);
 
 }  // namespace qv
 

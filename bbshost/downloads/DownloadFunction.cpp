@@ -72,8 +72,8 @@ class Download {
         bool noReceiver = false;
         for (const std::vector<std::string>& run : runs) {
             std::size_t count = run.size() - protocol.command.size();
-            TransferOutcome outcome =
-                goOn ? transfer(run) : TransferOutcome{TransferResult::kFailed, "not sent"};
+            TransferOutcome outcome = goOn ? transfer(protocol, run)
+                                           : TransferOutcome{TransferResult::kFailed, "not sent"};
             for (std::size_t i = next; i < next + count; ++i) {
                 logFile(files[i], protocol, outcome);
             }
@@ -90,13 +90,14 @@ class Download {
         }
     }
 
-    TransferOutcome transfer(const std::vector<std::string>& argv) {
+    TransferOutcome transfer(const TransferProtocol& protocol,
+                             const std::vector<std::string>& argv) {
         std::optional<TransferDescriptors> caller = line_.handOver();
         if (!caller) {
             return TransferOutcome{TransferResult::kCarrierLost, "not sent"};
         }
         TransferWatch watch{[this] { return line_.hangupSeen(); }, setup_.graceMs,
-                            setup_.receiverWaitMs};
+                            setup_.receiverWaitMs, protocol.receiverStart, setup_.writeLimitMs};
         TransferOutcome outcome = runTransfer(argv, *caller, watch, line_.clock());
         line_.takeBack(outcome.result);
         return outcome;

@@ -47,6 +47,7 @@ struct DownloadSetup {
     const TransferProtocols* protocols = nullptr;
     int graceMs = 2000;
     int receiverWaitMs = 20000;               // TransferWatch::receiverWaitMs
+    int writeLimitMs = 0;                     // TransferWatch::writeLimitMs
     CallerWay callerWay = CallerWay::kOther;  // whose receivers the advice names
 };
 

@@ -55,7 +55,13 @@ void DownloadMenuFunction::takeBack(TransferResult result) {
         session_.noteHangUp();
         return;
     }
+    if (result == TransferResult::kWriteLimit) {
+        session_.noteWriteLimit();
+        return;
+    }
     discardTrailingInput(session_, session_.clock());
+    // The transfer was the caller's doing: its idle limit starts again.
+    session_.noteActivity();
 }
 
 void discardTrailingInput(CallerStream& stream, Clock& clock) {

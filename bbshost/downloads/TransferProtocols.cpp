@@ -22,9 +22,9 @@ std::vector<std::string> words(std::string_view text) {
 }  // namespace
 
 TransferProtocols::TransferProtocols() {
-    protocols_['Z'] = {"Zmodem", {"sz", "-q", "--zmodem"}, false};
-    protocols_['Y'] = {"Ymodem", {"sz", "-q", "--ymodem"}, false};
-    protocols_['X'] = {"Xmodem", {"sz", "-q", "--xmodem"}, true};
+    protocols_['Z'] = {"Zmodem", {"sz", "-q", "--zmodem"}, false, ReceiverStart::kZmodem};
+    protocols_['Y'] = {"Ymodem", {"sz", "-q", "--ymodem"}, false, ReceiverStart::kXmodem};
+    protocols_['X'] = {"Xmodem", {"sz", "-q", "--xmodem"}, true, ReceiverStart::kXmodem};
 }
 
 Result<void> TransferProtocols::set(std::string_view option) {
@@ -39,7 +39,7 @@ Result<void> TransferProtocols::set(std::string_view option) {
     for (const std::string& word : command) {
         name += (name.empty() ? "" : " ") + word;
     }
-    protocols_[keyOf(option[0])] = {name, command, false};
+    protocols_[keyOf(option[0])] = {name, command, false, ReceiverStart::kAnyByte};
     return {};
 }
 

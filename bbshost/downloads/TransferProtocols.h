@@ -6,7 +6,9 @@
 // "--protocol-command K=COMMAND" sets key K (a built-in one included) to
 // COMMAND, split at white space into the program and its first arguments;
 // the files follow as arguments of their own, all in one run. No shell is
-// involved. Keys are matched without regard to case.
+// involved. Keys are matched without regard to case. The receiver of a
+// built-in protocol has answered once its protocol's first answer has come
+// (ReceiverAnswer); for a command's, any byte is an answer.
 #pragma once
 
 #include <map>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "bbshost/downloads/ReceiverAnswer.h"
 
 namespace qv {
 
@@ -23,6 +26,7 @@ struct TransferProtocol {
     std::string name;                  // for the log: "Zmodem", or the key's command
     std::vector<std::string> command;  // program and its options
     bool oneFileARun = false;          // Xmodem carries no file name, so one file a run
+    ReceiverStart receiverStart = ReceiverStart::kAnyByte;  // what a receiver answers first
 };
 
 class TransferProtocols {

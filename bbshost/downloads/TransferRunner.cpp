@@ -14,6 +14,7 @@
 
 #include "bbshost/downloads/TransferChild.h"
 #include "bbshost/downloads/TransferRelay.h"
+#include "bbshost/downloads/TransferWriteLimit.h"
 #include "platform/ClockWait.h"
 #include "platform/Descriptors.h"
 #include "platform/TerminalModes.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kTickMs = 200;                // how often the loops look at the clock and the hook
 constexpr std::uint64_t kFlushMs = 10000;   // the program's last bytes may take this long
 constexpr int kStopMs = 1000;               // a stopped program's time to end before it is killed
+constexpr int kStuckStopMs = 100;           // the same for one whose writes to the caller are stuck
 constexpr std::size_t kChunk = 16384;       // one read
 constexpr std::size_t kMaxPending = 65536;  // bytes held for one side before reading pauses
 constexpr std::size_t kErrorTail = 4096;    // error output kept
@@ -91,19 +93,21 @@ class ErrorOutput {
     std::string text_;
 };
 
-// Whether the receiver has answered: a first byte from the caller's side
-// within the wait. Once the wait has run out without one, the program is
-// stopped.
+// Whether the receiver has answered within the wait (ReceiverAnswer). Once
+// the wait has run out without its answer, the program is stopped.
 class ReceiverWait {
   public:
-    ReceiverWait(Clock& clock, int waitMs)
-        : waitMs_(waitMs), wait_(clock, static_cast<std::uint64_t>(std::max(waitMs, 0))) {}
+    ReceiverWait(Clock& clock, const TransferWatch& watch)
+        : waitMs_(watch.receiverWaitMs),
+          wait_(clock, static_cast<std::uint64_t>(std::max(watch.receiverWaitMs, 0))),
+          answer_(watch.receiverStart) {}
 
-    void noteAnswer() { answered_ = true; }
-    // Stops the child once the wait has run out with nothing from the
-    // caller (a lost carrier stops it otherwise).
+    // The caller's data, as the program gets it.
+    void take(const std::uint8_t* bytes, std::size_t size) { answer_.feed(bytes, size); }
+    // Stops the child once the wait has run out without the receiver's
+    // answer (a lost carrier stops it otherwise).
     void check(TransferChild& child, bool carrierLost) {
-        if (waitMs_ > 0 && !answered_ && !gaveUp_ && !carrierLost && wait_.over()) {
+        if (waitMs_ > 0 && !answer_.answered() && !gaveUp_ && !carrierLost && wait_.over()) {
             gaveUp_ = true;
             child.stop(kStopMs);
         }
@@ -111,19 +115,48 @@ class ReceiverWait {
     bool gaveUp() const { return gaveUp_; }
     std::string detail() const {
         const int seconds = (waitMs_ + 999) / 1000;
-        return "nothing came from the caller in " + std::to_string(seconds) +
+        return "no receiver answered in " + std::to_string(seconds) +
                (seconds == 1 ? " second" : " seconds");
     }
 
   private:
     int waitMs_;
     ClockWait wait_;
-    bool answered_ = false;
+    ReceiverAnswer answer_;
     bool gaveUp_ = false;
 };
 
+// The write limit, reached once.
+class WriteLimitStop {
+  public:
+    WriteLimitStop(Clock& clock, const TransferWatch& watch, int callerOut)
+        : limit_(clock, watch.writeLimitMs, callerOut) {}
+
+    // Looks at the line (TransferWriteLimit::look); true when the limit has
+    // just been reached: the caller is gone, and the program is to be
+    // stopped at once.
+    bool justReached(std::size_t heldByHost, bool wentOut) {
+        if (reached_) {
+            return false;
+        }
+        limit_.look(heldByHost, wentOut);
+        reached_ = limit_.reached();
+        return reached_;
+    }
+    bool reached() const { return reached_; }
+    std::string detail() const { return limit_.detail(); }
+
+  private:
+    TransferWriteLimit limit_;
+    bool reached_ = false;
+};
+
 TransferOutcome outcomeOf(const TransferChild& child, const ErrorOutput& errors, bool aborted,
-                          bool carrierLost, const ReceiverWait& receiver) {
+                          bool carrierLost, const ReceiverWait& receiver,
+                          const WriteLimitStop& writeLimit) {
+    if (writeLimit.reached()) {
+        return TransferOutcome{TransferResult::kWriteLimit, writeLimit.detail()};
+    }
     TransferOutcome outcome;
     int status = child.status();
     bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -161,12 +194,20 @@ class DirectTransfer {
           watch_(watch),
           clock_(clock),
           toProgram_(toProgram),
-          receiver_(clock, watch.receiverWaitMs) {}
+          receiver_(clock, watch),
+          writeLimit_(clock, watch, caller.out) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         std::optional<ClockWait> grace;  // from the lost carrier on
         while (!child.exited()) {
             pollOnce(child, errors);
+            // The program writes to the caller itself: what waits is in the
+            // caller's descriptor. Its writes are stuck, so it cannot end
+            // by itself.
+            if (!lost_ && writeLimit_.justReached(0, false)) {
+                lost_ = true;
+                child.stop(kStuckStopMs);
+            }
             if (!lost_ && watch_.hangup && watch_.hangup()) {
                 lost_ = true;
             }
@@ -179,7 +220,7 @@ class DirectTransfer {
         }
         errors.take();
         // A program that met the hang-up first may end before the loop saw it.
-        return outcomeOf(child, errors, false, lost_ || hungUp(), receiver_);
+        return outcomeOf(child, errors, false, lost_ || hungUp(), receiver_, writeLimit_);
     }
 
   private:
@@ -209,7 +250,8 @@ class DirectTransfer {
         char block[kChunk];
         ssize_t got = ::read(caller_.in, block, sizeof block);
         if (got > 0) {
-            receiver_.noteAnswer();
+            receiver_.take(reinterpret_cast<const std::uint8_t*>(block),
+                           static_cast<std::size_t>(got));
             if (toProgram_.get() >= 0) {
                 pending_.append(block, static_cast<std::size_t>(got));
             }
@@ -239,6 +281,7 @@ class DirectTransfer {
     UniqueFd toProgram_;
     std::string pending_;  // what the caller sent, not yet taken by the program
     ReceiverWait receiver_;
+    WriteLimitStop writeLimit_;
     bool lost_ = false;
 };
 
@@ -254,7 +297,8 @@ class RelayedTransfer {
           clock_(clock),
           program_(program),
           relay_(caller.lineEnds),
-          receiver_(clock, watch.receiverWaitMs) {}
+          receiver_(clock, watch),
+          writeLimit_(clock, watch, caller.out) {}
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         std::optional<ClockWait> flush;  // from the program's end on
@@ -263,6 +307,13 @@ class RelayedTransfer {
             if (!lost_ && watch_.hangup && watch_.hangup()) {
                 loseCarrier();
             }
+            // The program's socket is shut first, so that its writes fail
+            // and it ends at once.
+            if (!lost_ && writeLimit_.justReached(toCaller_.size(), wentOut_)) {
+                loseCarrier();
+                child.stop(kStopMs);
+            }
+            wentOut_ = false;
             if (!flush && child.exited()) {
                 flush.emplace(clock_, kFlushMs);
                 drainProgram();
@@ -273,7 +324,7 @@ class RelayedTransfer {
             }
         }
         errors.take();
-        return outcomeOf(child, errors, cancels_.aborted(), lost_, receiver_);
+        return outcomeOf(child, errors, cancels_.aborted(), lost_, receiver_, writeLimit_);
     }
 
   private:
@@ -288,7 +339,7 @@ class RelayedTransfer {
         pollfd fds[5] = {{child.exitDescriptor(), POLLIN, 0},
                          {errors.readEnd(), POLLIN, 0},
                          {programOpen ? program_.get() : -1, programEvents, 0},
-                         {!lost_ && toProgram_.size() < kMaxPending ? caller_.in : -1, POLLIN, 0},
+                         {readsCaller() ? caller_.in : -1, POLLIN, 0},
                          {!lost_ && !toCaller_.empty() ? caller_.out : -1, POLLOUT, 0}};
         if (::poll(fds, 5, kTickMs) <= 0) {
             return;
@@ -310,17 +361,23 @@ class RelayedTransfer {
         }
     }
 
+    // The caller's input is read while both ways have room: what it sends
+    // goes to the program, and telnet's answers to its commands go back to
+    // it, so a caller who sends and takes nothing must wait.
+    bool readsCaller() const {
+        return !lost_ && toProgram_.size() < kMaxPending && toCaller_.size() < kMaxPending;
+    }
+
     void readCaller() {
         std::uint8_t block[kChunk];
         ssize_t got = ::read(caller_.in, block, sizeof block);
         if (got > 0) {
             std::size_t before = toProgram_.size();
             fromCaller(block, static_cast<std::size_t>(got));
-            // Telnet commands alone are no answer of a receiver.
-            if (toProgram_.size() > before) {
-                receiver_.noteAnswer();
-            }
+            // Telnet commands are taken out before the receiver's answer is
+            // looked for.
             auto data = reinterpret_cast<const std::uint8_t*>(toProgram_.data()) + before;
+            receiver_.take(data, toProgram_.size() - before);
             if (cancels_.feed(data, toProgram_.size() - before)) {
                 startGrace();
             }
@@ -373,6 +430,7 @@ class RelayedTransfer {
         ssize_t put = ::write(fd, pending.data(), pending.size());
         if (put > 0) {
             pending.erase(0, static_cast<std::size_t>(put));
+            wentOut_ = wentOut_ || toCaller;
         } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
             if (toCaller) {
                 loseCarrier();
@@ -408,6 +466,8 @@ class RelayedTransfer {
     TelnetTransferRelay relay_;
     CancelWatch cancels_;
     ReceiverWait receiver_;
+    WriteLimitStop writeLimit_;
+    bool wentOut_ = false;  // bytes went to the caller since the last look at the write limit
     std::string toCaller_;
     std::string toProgram_;
     bool lost_ = false;
@@ -480,6 +540,8 @@ const char* describeResult(TransferResult result) {
             return "carrier lost";
         case TransferResult::kNoReceiver:
             return "no receiver";
+        case TransferResult::kWriteLimit:
+            return "write limit";
         case TransferResult::kFailed:
             break;
     }

@@ -13,15 +13,21 @@
 //   lose its last bytes on a pseudo-terminal.)
 // Either way the program's standard error is collected (its last line goes
 // into the outcome), not shown to the caller, and the program is reaped
-// before the call returns. A program whose receiver sends nothing within
-// the watch's receiver wait is stopped: the caller's terminal has started
-// no receive.
+// before the call returns. A program whose receiver has not answered
+// within the watch's receiver wait (ReceiverAnswer: a key or a stray byte
+// is no answer) is stopped: the caller's terminal has started no receive.
+// A program from which nothing has reached the caller for the watch's write
+// limit (TransferWriteLimit) is stopped at once: the caller is gone.
+// Whatever the caller sends or withholds, what the host holds for either
+// side is bounded: when the way to the caller is full, the caller's input
+// is not read.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bbshost/downloads/ReceiverAnswer.h"
 #include "bbshost/session/TelnetLineEnds.h"
 #include "platform/TickClock.h"
 
@@ -41,12 +47,17 @@ struct TransferWatch {
     // How long the program may take to end on its own after a lost carrier
     // or a caller's abort before it is stopped.
     int graceMs = 2000;
-    // How long the program waits for a first byte from the caller's side
-    // before it is stopped as having no receiver; 0: as long as it likes.
+    // How long the program waits for the receiver's answer before it is
+    // stopped as having no receiver; 0: as long as it likes.
     int receiverWaitMs = 0;
+    // What the receiver's answer is.
+    ReceiverStart receiverStart = ReceiverStart::kAnyByte;
+    // How long bytes may wait for a caller who takes none before the
+    // caller counts as gone; 0: no limit.
+    int writeLimitMs = 0;
 };
 
-enum class TransferResult { kCompleted, kFailed, kAborted, kCarrierLost, kNoReceiver };
+enum class TransferResult { kCompleted, kFailed, kAborted, kCarrierLost, kNoReceiver, kWriteLimit };
 
 struct TransferOutcome {
     TransferResult result = TransferResult::kFailed;
@@ -57,15 +68,17 @@ struct TransferOutcome {
 // with 0; kAborted when the caller sent five Ctrl-X (relayed only: on a pipe
 // or socket the program sees them itself and fails); kCarrierLost when the
 // caller's input ended or hung up, or watch.hangup became true, and the
-// program did not finish; kNoReceiver when nothing came from the caller
-// within watch.receiverWaitMs and the program was stopped; else kFailed,
-// also when it could not be started. Its waits are measured on clock (the
-// session's).
+// program did not finish; kNoReceiver when the receiver did not answer
+// within watch.receiverWaitMs and the program was stopped; kWriteLimit when
+// nothing reached the caller for watch.writeLimitMs and the program was
+// stopped (even if it had ended well, its last bytes are lost); else
+// kFailed, also when it could not be started. Its waits are measured on
+// clock (the session's).
 TransferOutcome runTransfer(const std::vector<std::string>& argv, const TransferDescriptors& caller,
                             const TransferWatch& watch, Clock& clock);
 
 // "completed", "failed", "aborted by the caller", "carrier lost", "no
-// receiver".
+// receiver", "write limit".
 const char* describeResult(TransferResult result);
 
 }  // namespace qv

@@ -95,6 +95,7 @@ void CallerConnection::send(std::string_view bytes) {
             }
             if (ready == 0) {
                 outputFailed_ = true;
+                writeLimitReached_ = true;
                 return;
             }
             size = std::min(size, kPage);

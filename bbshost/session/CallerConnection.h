@@ -5,7 +5,8 @@
 // The input has ended once a read gives the end of the file, EIO or a
 // hang-up with nothing left to read; the output has failed once a write
 // gives EPIPE, EIO or another error, or a write waiting for the caller is
-// interrupted by SIGHUP. Either is a lost carrier to the session.
+// interrupted by SIGHUP, or the caller took nothing for the write limit.
+// Either is a lost carrier to the session.
 #pragma once
 
 #include <string>
@@ -37,6 +38,8 @@ class CallerConnection {
 
     bool inputEnded() const { return inputEnded_; }
     bool outputFailed() const { return outputFailed_; }
+    // The output failed because the caller took nothing for the write limit.
+    bool writeLimitReached() const { return writeLimitReached_; }
 
     // For a part that takes the caller's stream over for a while.
     int inputFd() const { return inputFd_; }
@@ -49,6 +52,7 @@ class CallerConnection {
     int outputFd_;
     bool inputEnded_ = false;
     bool outputFailed_ = false;
+    bool writeLimitReached_ = false;
     int writeLimitMilliseconds_ = 0;
 };
 

@@ -19,7 +19,8 @@ CallerSession::CallerSession(CallerConnection& connection, WireCodec& wire, Scre
       clock_(clock),
       limits_(std::uint64_t{idleSeconds} * 1000, clock.milliseconds()),
       localKeys_(localKeys),
-      idleSeconds_(idleSeconds) {}
+      idleSeconds_(idleSeconds),
+      lastByteAt_(clock.milliseconds()) {}
 
 void CallerSession::start() {
     std::string wire;
@@ -150,6 +151,7 @@ std::int16_t CallerSession::readKey() {
         if (byte != 0) {
             lastFromCaller_ = true;
             pace_.notePoll(true);
+            limits_.noteInput(clock_.milliseconds());
             return static_cast<std::int16_t>(byte);
         }
     }
@@ -168,12 +170,12 @@ int CallerSession::keyPollWait() {
     // A sequence held by the translator is let go when its hold runs out,
     // so that a lone Esc still reaches the module.
     if (translator_.holding()) {
-        wakeAt = earlier(wakeAt, limits_.lastInputAt() + KeySequenceTranslator::kHoldMilliseconds);
+        wakeAt = earlier(wakeAt, lastByteAt_ + KeySequenceTranslator::kHoldMilliseconds);
     }
     if (localKeys_ != nullptr && localKeys_->waitFd() < 0) {
         wakeAt = earlier(wakeAt, now + LocalKeyFile::kLookEveryMilliseconds);
     }
-    return pace_.waitMilliseconds(now, limits_.lastInputAt(), wakeAt);
+    return pace_.waitMilliseconds(now, lastByteAt_, wakeAt);
 }
 
 bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
@@ -191,7 +193,7 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
         }
         if (!data.empty()) {
             received_.append(data);
-            limits_.noteInput(clock_.milliseconds());
+            lastByteAt_ = clock_.milliseconds();
         }
     }
     if (otherFd < 0) {
@@ -213,8 +215,8 @@ void CallerSession::translateKeys() {
     received_.clear();
     // Nothing more of a held sequence has come in time, or can come.
     if (translator_.holding() &&
-        (connection_.inputEnded() || clock_.milliseconds() - limits_.lastInputAt() >=
-                                         KeySequenceTranslator::kHoldMilliseconds)) {
+        (connection_.inputEnded() ||
+         clock_.milliseconds() - lastByteAt_ >= KeySequenceTranslator::kHoldMilliseconds)) {
         translator_.release(keys);
     }
     input_.insert(input_.end(), keys.begin(), keys.end());
@@ -263,6 +265,10 @@ void CallerSession::checkIdle() {
     }
 }
 
+void CallerSession::noteActivity() {
+    limits_.noteInput(clock_.milliseconds());
+}
+
 void CallerSession::setTimeLimit(std::uint64_t milliseconds) {
     limits_.setTimeLimit(clock_.milliseconds() + milliseconds);
 }
@@ -284,7 +290,9 @@ void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
 
 void CallerSession::checkConnection() {
     // A hang-up signal also ends a write that the caller keeps waiting.
-    if (connection_.outputFailed()) {
+    if (connection_.writeLimitReached()) {
+        endSession(SessionEnd::kWriteLimit);
+    } else if (connection_.outputFailed()) {
         noteHangUp();
     }
 }

@@ -17,9 +17,14 @@
 //   SIGHUP arrived (noteHangUp);
 // - SIGTERM or SIGINT arrived: the sysop or the BBS ended the session
 //   (noteHangUp, endSignal);
-// - the idle limit ran out: that long without a byte from the caller, or the
-//   time limit (setTimeLimit). A bell goes to the caller before either
-//   (SessionLimits), and at the end a line that says why (SessionFarewell).
+// - the write limit ran out: the caller took nothing for that long
+//   (CallerConnection), or nothing reached it during a transfer
+//   (noteWriteLimit);
+// - the idle limit ran out: that long without a key that the module
+//   received (a NUL or a byte that makes no key is no activity), a transfer
+//   counting as one (noteActivity); or the time limit (setTimeLimit). A bell
+//   goes to the caller before either (SessionLimits), and at the end a line
+//   that says why (SessionFarewell).
 // Where the line still takes bytes, the session's end leaves the caller's
 // terminal as the host found it (ScreenEncoder::leave), once: at the end
 // itself, or at leave after the extension has returned.
@@ -45,7 +50,9 @@
 
 namespace qv {
 
-enum class SessionEnd { kNone, kCarrierLost, kIdleLimit, kTimeLimit, kSignal };
+// kWriteLimit: a lost carrier, found as a caller who took nothing for the
+// write limit.
+enum class SessionEnd { kNone, kCarrierLost, kWriteLimit, kIdleLimit, kTimeLimit, kSignal };
 
 // The caller's stream for a part that takes it over for a while (a file
 // transfer relay): bytes pass through the wire codec (telnet), nothing
@@ -132,6 +139,12 @@ class CallerSession : public CallerStream {
     void noteHangUp();
     // The signal that ended the session (kSignal); 0 otherwise.
     int endSignal() const { return endSignal_; }
+    // Nothing reached the caller for the write limit during a transfer: the
+    // session ends as kWriteLimit.
+    void noteWriteLimit() { endSession(SessionEnd::kWriteLimit); }
+    // The caller did something other than a key (a transfer): the idle limit
+    // starts again.
+    void noteActivity();
 
     // --- CallerStream ---
     void sendBytes(std::string_view bytes) override;
@@ -180,6 +193,7 @@ class CallerSession : public CallerStream {
     SessionEnd end_ = SessionEnd::kNone;
     int endSignal_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
+    std::uint64_t lastByteAt_;  // when the caller's last byte came, for the key translator's hold
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
-// A session's limits in time: the idle limit, that long without a byte from
-// the caller, and the time limit, the caller's time left. Before either ends
+// A session's limits in time: the idle limit, that long without the
+// caller's doing anything (a key that the module received, a download), and
+// the time limit, the caller's time left. Before either ends
 // a bell is due once: one minute before the end (half the limit before, for
 // an idle limit of a minute or less). Times are the session clock's
 // milliseconds.
@@ -17,7 +18,7 @@ class SessionLimits {
     // idleMilliseconds 0: no idle limit. No time limit until one is set.
     SessionLimits(std::uint64_t idleMilliseconds, std::uint64_t now);
 
-    // The caller sent something: the idle limit and its bell start again.
+    // The caller did something: the idle limit and its bell start again.
     void noteInput(std::uint64_t now);
     std::uint64_t lastInputAt() const { return lastInputAt_; }
     // The session ends at that moment, with a bell a minute before.

@@ -404,8 +404,8 @@ TEST_F(DoorTest, ACallerWhoseTerminalStartsNoReceiveIsToldWhatCan) {
         ASSERT_TRUE(caller_->waitForText("PKZ204G.EXE", mark));  // the module's redraw
         EXPECT_EQ(leave(), 0);
         EXPECT_TRUE(logHas("system.log",
-                           "download [1]pkz204g.exe 15778 bytes Zmodem: no receiver (nothing came "
-                           "from the caller in 1 second)"));
+                           "download [1]pkz204g.exe 15778 bytes Zmodem: no receiver (no receiver "
+                           "answered in 1 second)"));
         EXPECT_TRUE(children_.noChildLeft());
         std::remove(tmp_.file("system.log").c_str());
     }

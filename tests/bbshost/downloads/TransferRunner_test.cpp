@@ -10,11 +10,13 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "bbshost/downloads/TransferProtocols.h"
+#include "platform/Descriptors.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -243,7 +245,7 @@ TEST_F(TransferRunnerTest, AReceiverThatNeverAnswersIsGivenUpAfterTheWait) {
         auto start = std::chrono::steady_clock::now();
         TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kNoReceiver) << outcome.detail;
-        EXPECT_EQ(outcome.detail, "nothing came from the caller in 1 second");
+        EXPECT_EQ(outcome.detail, "no receiver answered in 1 second");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         // The sender's first frames, and its cancel.
         char frames[4096];
@@ -267,6 +269,132 @@ TEST_F(TransferRunnerTest, AReceiverThatAnswersWithinTheWaitGetsTheFiles) {
     late.join();
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     expectReceived("TWO.ZIP");
+}
+
+// A receiver's first answers, as rz sends them: ZRINIT, then ZRPOS 0 for
+// the file offered. After them sz sends the file's data.
+const std::string kZrinit =
+    "**\x18"
+    "B0100000023be50\r\x8a\x11";
+const std::string kZrpos =
+    "**\x18"
+    "B0900000000a87c\r\x8a";
+
+// Writes the answers as a receiver does, once sz has asked for them.
+void answerAsReceiver(int fd) {
+    writeAllBytes(fd, kZrinit);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writeAllBytes(fd, kZrpos);
+}
+
+std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+// A receiver that answers and then reads nothing more, on a socket (telnet
+// or plain) and on a pipe: once nothing has reached it for the write limit
+// the program is stopped, however it writes to the caller.
+TEST_F(TransferRunnerTest, AReceiverThatStopsReadingIsGoneAfterTheWriteLimit) {
+    tmp_.write("area/BIG.ZIP", randomBytes(4 << 20, 3));
+    TransferWatch watch;
+    watch.writeLimitMs = 1000;
+    watch.receiverStart = ReceiverStart::kZmodem;
+    watch.receiverWaitMs = 5000;
+    int up[2];
+    int down[2];
+    ASSERT_EQ(pipe2(up, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(down, O_CLOEXEC), 0);
+    struct Way {
+        const char* name;
+        TransferDescriptors host;
+        int callerOut;
+    } ways[] = {{"telnet socket", host(true), callerEnd()},
+                {"plain socket", host(false), callerEnd()},
+                {"pipes", TransferDescriptors{up[0], down[1], false, {}}, up[1]}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::thread receiver([&] { answerAsReceiver(way.callerOut); });
+        const auto start = std::chrono::steady_clock::now();
+        TransferOutcome outcome = runTransfer(send("Z", {"BIG.ZIP"}), way.host, watch, clock_);
+        receiver.join();
+        EXPECT_EQ(outcome.result, TransferResult::kWriteLimit) << outcome.detail;
+        EXPECT_EQ(outcome.detail, "nothing reached the caller in 1 second");
+        // The limit, after the moments the line takes to fill, plus the
+        // program's stop.
+        EXPECT_LT(since(start).count(), 1000 + 2000);
+        EXPECT_TRUE(children_.noChildLeft());
+        // What the program left on the line is not the next way's.
+        for (int fd : {callerEnd(), down[0]}) {
+            setNonBlocking(fd);
+            char block[65536];
+            while (read(fd, block, sizeof block) > 0) {
+            }
+        }
+    }
+    for (int fd : {up[0], up[1], down[0], down[1]}) {
+        close(fd);
+    }
+}
+
+// A telnet caller who floods commands and reads nothing: their answers wait
+// for it and its input is no longer read, so the write limit ends it. (A
+// flood that went on would be seen as a lost carrier after some seconds.)
+TEST_F(TransferRunnerTest, AFloodOfTelnetCommandsFromACallerWhoReadsNothingEndsAtTheWriteLimit) {
+    TransferWatch watch;
+    watch.writeLimitMs = 1000;
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        std::string commands;
+        for (int i = 0; i < 4096; ++i) {
+            commands += "\xff\xfd\x01";  // IAC DO ECHO
+        }
+        setNonBlocking(callerEnd());
+        const auto start = std::chrono::steady_clock::now();
+        while (!done && since(start) < std::chrono::seconds(8)) {
+            if (write(callerEnd(), commands.data(), commands.size()) < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        shutdown(callerEnd(), SHUT_WR);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(true), watch, clock_);
+    done = true;
+    flood.join();
+    EXPECT_EQ(outcome.result, TransferResult::kWriteLimit) << outcome.detail;
+    EXPECT_LT(since(start).count(), 1000 + 2000);
+    EXPECT_TRUE(children_.noChildLeft());
+}
+
+// A caller who reads what the program sends and sends a byte now and then,
+// but starts no receive: the wait ends as if it had sent nothing.
+TEST_F(TransferRunnerTest, AByteNowAndThenIsNoReceiversAnswer) {
+    TransferWatch watch;
+    watch.receiverWaitMs = 1000;
+    watch.receiverStart = ReceiverStart::kZmodem;
+    for (bool telnet : {false, true}) {
+        SCOPED_TRACE(telnet ? "telnet" : "plain");
+        std::atomic<bool> done{false};
+        std::thread caller([&] {
+            char block[4096];
+            for (int i = 0; !done && i < 100; ++i) {
+                writeAllBytes(callerEnd(), i % 2 ? std::string(1, '\0') : "x");
+                for (pollfd ready{callerEnd(), POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
+                    if (read(callerEnd(), block, sizeof block) <= 0) {
+                        break;
+                    }
+                }
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        TransferOutcome outcome = runTransfer(send("Z", {"ONE.ZIP"}), host(telnet), watch, clock_);
+        done = true;
+        caller.join();
+        EXPECT_EQ(outcome.result, TransferResult::kNoReceiver) << outcome.detail;
+        EXPECT_LT(since(start).count(), 1000 + 2000);
+    }
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(TransferRunnerTest, AHangUpSignalStopsAProgramThatWouldNotEnd) {
