@@ -328,8 +328,9 @@ void CallerSession::leaveTerminal(std::string_view farewell) {
         return;
     }
     left_ = true;
-    // Nothing follows the ending: a write that fails here needs no more.
-    if (!connection_.outputFailed()) {
+    // Nothing follows the ending: a write that fails here needs no more. A
+    // caller who met the write limit takes nothing, so nothing is tried.
+    if (!connection_.outputFailed() && end_ != SessionEnd::kWriteLimit) {
         screen_.leave(farewell, output_);
         std::string wire;
         wire_.encode(output_, wire);
