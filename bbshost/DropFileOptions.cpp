@@ -10,7 +10,9 @@ namespace {
 std::string sessionLine(const char* what, const HostOptions& options, const std::string& user) {
     return std::string("session ") + what + ": node " + std::to_string(options.node) + ", user " +
            (user.empty() ? std::string("-") : printable(user)) + ", terminal " +
-           terminalLogName(options.terminal);
+           terminalLogName(options.terminal) +
+           (options.callerAddress.empty() ? std::string()
+                                          : ", from " + printable(options.callerAddress));
 }
 
 std::string endName(SessionEnd end, int signalNumber) {

@@ -15,7 +15,8 @@ namespace qv {
 // command line gave none (--node, --terminal).
 void applyDropFile(HostOptions& options, const DropFileSession& session);
 
-// "session start: node 3, user ann, terminal ANSI"; user "-" when unknown.
+// "session start: node 3, user ann, terminal ANSI"; user "-" when unknown;
+// ", from 192.0.2.7 port 50112" after it for an SSH caller.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or
 // "carrier lost", "idle limit", "time limit", or for kSignal "ended by the

@@ -26,6 +26,11 @@ void CallerSession::start() {
     checkConnection();
 }
 
+void CallerSession::watchTerminal(CallerTerminal& terminal, WindowWatch* window) {
+    terminal_ = &terminal;
+    window_ = window;
+}
+
 void CallerSession::writeChar(std::uint8_t ch) {
     if (!lost()) {
         screen_.writeChar(ch);
@@ -127,6 +132,9 @@ std::int16_t CallerSession::readKey() {
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
     }
+    if (terminal_ != nullptr && tooSmall(terminal_->size)) {
+        return waitForRoom();
+    }
     // Keys typed ahead are taken first, those still on the way too; the
     // screen goes out once none is waiting.
     if (input_.empty() && screen_.pending()) {
@@ -192,6 +200,7 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
             limits_.noteInput(clock_.milliseconds());
         }
     }
+    noteSize();
     if (otherFd < 0) {
         offerLocalKeys();
     }
@@ -278,6 +287,63 @@ void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
         output_ += static_cast<char>(control::kBell);
         flush();
     }
+}
+
+void CallerSession::noteSize() {
+    if (terminal_ == nullptr) {
+        return;
+    }
+    if (const std::optional<TerminalSize> told = wire_.peerTerminal().size) {
+        terminal_->size = told;
+    }
+    if (window_ != nullptr) {
+        if (const std::optional<TerminalSize> resized = window_->resized()) {
+            terminal_->size = resized;
+        }
+    }
+}
+
+namespace {
+constexpr int kRoomLookMilliseconds = 1000;
+}  // namespace
+
+std::int16_t CallerSession::waitForRoom() {
+    if (!noticeShown_) {
+        noticeShown_ = true;
+        screen_.notice(smallWindowLine(*terminal_->size), output_);
+        flush();
+    }
+    // A change of size that came just before the wait began is seen within
+    // a second.
+    const int wait = keyPollWait();
+    receive(wait < 0 || wait > kRoomLookMilliseconds ? kRoomLookMilliseconds : wait);
+    translateKeys();
+    // A lone Esc (not the start of one of the module's key forms) leaves.
+    bool escape = false;
+    for (std::size_t i = 0; i < input_.size(); ++i) {
+        if (input_[i] == control::kEscape && (i + 1 == input_.size() || input_[i + 1] != '[')) {
+            escape = true;
+        }
+    }
+    input_.clear();
+    if (!tooSmall(terminal_->size)) {
+        noticeShown_ = false;
+        screen_.redraw(output_);
+        flush();
+    }
+    noteInputEnd();
+    checkIdle();
+    pace_.notePoll(escape);
+    if (escape) {
+        return static_cast<std::int16_t>(kEsc);
+    }
+    return lost() ? static_cast<std::int16_t>(kEsc) : 0;
+}
+
+std::string smallWindowLine(TerminalSize size) {
+    return "Window " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+           ": needs " + std::to_string(kNeededSize.columns) + " x " +
+           std::to_string(kNeededSize.rows) + ". Enlarge it, or Esc to leave.";
 }
 
 void CallerSession::checkConnection() {
