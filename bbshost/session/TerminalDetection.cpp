@@ -104,17 +104,4 @@ std::string learnedTerminalText(const CallerTerminal& terminal, const TerminalFa
     return line;
 }
 
-std::optional<GlyphEncoding> glyphsOfLocaleName(std::string_view name) {
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    std::string lower;
-    for (char c : name) {
-        if (c != '-') {
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return lower.find("utf8") != std::string::npos ? GlyphEncoding::kUtf8 : GlyphEncoding::kCp437;
-}
-
 }  // namespace qv

@@ -74,9 +74,4 @@ CallerTerminal describeTerminal(TerminalKind kind, std::optional<GlyphEncoding> 
 // known); empty when the caller's side said nothing.
 std::string learnedTerminalText(const CallerTerminal& terminal, const TerminalFacts& facts);
 
-// The character set a locale's name says: UTF-8 for a name with "UTF-8" or
-// "utf8" in it (case ignored), code page 437 for another name ("C",
-// "POSIX", "en_US.ISO-8859-1"), none for an empty one.
-std::optional<GlyphEncoding> glyphsOfLocaleName(std::string_view name);
-
 }  // namespace qv
