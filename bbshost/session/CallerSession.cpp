@@ -73,14 +73,14 @@ void CallerSession::handOverLine() {
 }
 
 void CallerSession::finish() {
-    if (!lost()) {
+    if (!lost() && !windowTooSmall()) {
         screen_.settle(output_);
     }
     flush();
 }
 
 void CallerSession::flush() {
-    if (!lost()) {
+    if (!lost() && !windowTooSmall()) {
         screen_.update(output_);
     }
     if (output_.empty()) {
@@ -132,7 +132,7 @@ std::int16_t CallerSession::readKey() {
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
     }
-    if (terminal_ != nullptr && tooSmall(terminal_->size)) {
+    if (windowTooSmall()) {
         return waitForRoom();
     }
     // Keys typed ahead are taken first, those still on the way too; the
@@ -326,7 +326,7 @@ std::int16_t CallerSession::waitForRoom() {
         }
     }
     input_.clear();
-    if (!tooSmall(terminal_->size)) {
+    if (!windowTooSmall()) {
         noticeShown_ = false;
         screen_.redraw(output_);
         flush();

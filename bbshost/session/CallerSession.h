@@ -174,6 +174,9 @@ class CallerSession : public CallerStream {
     void checkConnection();
     // A new size from the wire or the window.
     void noteSize();
+    // The module's screen is not sent meanwhile: the caller reads the
+    // window's line in its place.
+    bool windowTooSmall() const { return terminal_ != nullptr && tooSmall(terminal_->size); }
     // A key poll while the window is too small: Esc or 0.
     std::int16_t waitForRoom();
 

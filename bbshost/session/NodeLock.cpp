@@ -75,8 +75,8 @@ Result<NodeClaim> claimLowestNode(const std::string& directory, NodeRange range)
     NodeClaim claim;
     std::string error;
     for (std::uint32_t node = range.first; node <= range.last; ++node) {
-        switch (NodeLocking::tryLock(directory, static_cast<std::uint16_t>(node), claim.lock,
-                                     error)) {
+        switch (
+            NodeLocking::tryLock(directory, static_cast<std::uint16_t>(node), claim.lock, error)) {
             case NodeLocking::Outcome::kHeld:
                 return claim;
             case NodeLocking::Outcome::kTaken:
