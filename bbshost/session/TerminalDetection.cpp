@@ -72,16 +72,20 @@ CallerTerminal describeTerminal(TerminalKind kind, std::optional<GlyphEncoding> 
     CallerTerminal terminal;
     terminal.kind = kind;
     terminal.size = facts.size;
-    const std::optional<GlyphEncoding> probed =
-        facts.probeColumn ? std::optional<GlyphEncoding>(glyphsOfProbeColumn(*facts.probeColumn))
-                          : std::nullopt;
-    terminal.glyphs = givenGlyphs.value_or(
-        probed.value_or(facts.announcedGlyphs.value_or(GlyphEncoding::kCp437)));
+    terminal.glyphs = facts.announcedGlyphs.value_or(GlyphEncoding::kCp437);
+    bool probedUtf8 = false;
+    if (facts.probeColumn) {
+        terminal.glyphs = glyphsOfProbeColumn(*facts.probeColumn);
+        probedUtf8 = terminal.glyphs == GlyphEncoding::kUtf8;
+    }
+    if (givenGlyphs) {
+        terminal.glyphs = *givenGlyphs;
+    }
     const std::optional<ColourForm> ofType =
         facts.type ? colourFormOfType(*facts.type) : std::nullopt;
     if (ofType) {
         terminal.colours = *ofType;
-    } else if (probed == GlyphEncoding::kUtf8) {
+    } else if (probedUtf8) {
         terminal.colours = ColourForm::kBrightCodes;
     }
     return terminal;
