@@ -1,7 +1,7 @@
 # What "make install" puts in place, for the targets that this tree builds:
 # the programs, the extension in lib/quorvik/, the man pages of man/, the
 # sources of the sample board, the door's launcher with its example drop
-# file and the systemd units of dist/systemd/. Included last, so that every
+# file, the systemd units of dist/systemd/ and the SSH files of dist/ssh/. Included last, so that every
 # target is known.
 include(GNUInstallDirs)
 
@@ -36,3 +36,10 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/door/quorvik-door
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/door/DOOR32.SYS
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/door)
+
+# SSH callers: the ForceCommand of the board's account, and the block of
+# sshd_config that runs it.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/ssh/quorvik-ssh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/ssh)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/ssh/sshd_config.quorvik
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/ssh)
