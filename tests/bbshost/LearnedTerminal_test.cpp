@@ -176,6 +176,22 @@ TEST_F(LearnedTerminalTest, ACallerWhoAnswersNothingWaitsHalfASecondAtMost) {
     EXPECT_EQ(host->wait(), 0);
 }
 
+// A key that comes with the probe's answer is the module's; the answer is
+// not.
+TEST_F(LearnedTerminalTest, AKeyBesideTheAnswerReachesTheModuleAndTheAnswerDoesNot) {
+    const RecordedScreen moved = looks(recordSession(board.host, "\x1b[B").beforeEsc);
+    auto host = board.start({}, HostProcess::Line::kSocket);
+    Caller caller(*host, kSilentTerminal);
+    ASSERT_TRUE(
+        caller.receiveUntil([](const std::string& data) { return contains(data, "\x1b[6n"); }));
+    host->send("\x1b[1;3R\x1b[B");
+    EXPECT_TRUE(caller.receiveUntil([&](const std::string& data) {
+        return shownBy(data, SgrRules::kAnsiSys, GlyphEncoding::kCp437) == moved;
+    })) << shownBy(caller.data(), SgrRules::kAnsiSys, GlyphEncoding::kCp437);
+    host->send("\x1b");
+    EXPECT_EQ(host->wait(), 0);
+}
+
 // A pipe (a script, a local program) gets no probe, and no wait.
 TEST_F(LearnedTerminalTest, APipeGetsNoProbe) {
     auto host = board.start();
