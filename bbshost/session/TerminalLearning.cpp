@@ -6,6 +6,8 @@ namespace qv {
 
 namespace {
 
+constexpr std::size_t kLongestEarlyData = 4096;
+
 void sendData(CallerConnection& connection, WireCodec& wire, std::string_view data,
               std::string opening = {}) {
     wire.encode(data, opening);
@@ -29,7 +31,9 @@ LearnedTerminal learnTerminal(CallerConnection& connection, WireCodec& wire, Clo
     while (!connection.inputEnded() && !connection.outputFailed() && !hangUpArrived()) {
         const bool answered = (!plan.probe || reports.column()) && wire.peerTerminal().settled;
         const std::uint64_t now = clock.milliseconds();
-        if (answered || now >= end) {
+        // A caller who types that much meanwhile waits for the screen no
+        // longer, and the rest stays on the line.
+        if (answered || now >= end || learned.data.size() >= kLongestEarlyData) {
             break;
         }
         std::string bytes;

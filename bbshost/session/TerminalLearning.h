@@ -2,9 +2,10 @@
 // the caller's line: the wire's opening (telnet asks for the terminal's
 // type and window size) and the cursor position probe, sent in one write;
 // then the answers are read until each question is answered or
-// kLearningMilliseconds have passed, whichever comes first. Nothing of the
-// negotiation or the probe's answer is left for the module: what else the
-// caller sent meanwhile (keys typed at once) is given back as data.
+// kLearningMilliseconds have passed, whichever comes first (or 4 KB of
+// other data have come). Nothing of the negotiation or the probe's answer is
+// left for the module: what else the caller sent meanwhile (keys typed at
+// once) is given back as data.
 #pragma once
 
 #include <string>
