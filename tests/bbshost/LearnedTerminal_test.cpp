@@ -161,8 +161,18 @@ TEST_F(LearnedTerminalTest, TheProbesAnswerChoosesTheCharacterSetUnlessAnOptionF
 }
 
 // A caller who answers nothing gets the first screen 0.5 s after the probe,
-// not later, plus what the screen itself takes.
+// not later, plus what the screen itself takes: at most what a whole session
+// over a pipe takes to its first screen (start, extension and screen), on
+// this machine under whatever it runs under.
 TEST_F(LearnedTerminalTest, ACallerWhoAnswersNothingWaitsHalfASecondAtMost) {
+    const auto pipeStart = Clock::now();
+    auto piped = board.start();
+    ASSERT_TRUE(piped->receiveUntil(screenDrawn));
+    const auto screenTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pipeStart);
+    piped->send("\x1b");
+    EXPECT_EQ(piped->wait(), 0);
+
     auto host = board.start({}, HostProcess::Line::kSocket);
     Caller caller(*host, kSilentTerminal);
     ASSERT_TRUE(caller.receiveUntil(screenDrawn));
@@ -171,7 +181,7 @@ TEST_F(LearnedTerminalTest, ACallerWhoAnswersNothingWaitsHalfASecondAtMost) {
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(drawnAt - *caller.probedAt());
     EXPECT_GE(waited.count(), 450);
-    EXPECT_LE(waited.count(), 1500);  // 0.5 s, and the screen under sanitizers on a busy machine
+    EXPECT_LE(waited.count(), 500 + screenTime.count() + 200) << screenTime.count();
     host->send("\x1b");
     EXPECT_EQ(host->wait(), 0);
 }
