@@ -131,7 +131,7 @@ TEST(TerminalSizes, SmallerThanEightyByTwentyFourEitherWayIsTooSmall) {
     EXPECT_FALSE(tooSmall(std::nullopt));
 }
 
-TEST(SshCaller, TheAddressAndPortOfTheClient) {
+TEST(SshCallerAddress, TheAddressAndPortOfTheClient) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"192.0.2.7 50112 192.0.2.1 22", "192.0.2.7 port 50112"},
         {"2001:db8::5 40000 2001:db8::1 2222", "2001:db8::5 port 40000"},
