@@ -133,7 +133,10 @@ export class CallerPage {
   // The cells whose painted background is not the PC colour of the
   // background of the expected screen's cell, as "row R column C: painted,
   // not wanted".
+  // The terminal paints what its buffer holds at its next animation frame,
+  // so the look waits for two frames.
   async wronglyPainted(expected) {
+    await this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const painted = await this.page.evaluate(paintedBackgrounds);
     const wrong = [];
     painted.forEach((row, y) => row.forEach((colour, x) => {
