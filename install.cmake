@@ -3,9 +3,9 @@
 # sources of the sample board, the door's launcher with its example drop
 # file and configuration, the board's door configuration in
 # etc/quorvik/door.conf (only where there is none), the systemd units of
-# dist/systemd/ and the web caller (the bridge as bin/quorvik-web, its proxy
-# loop, the page's files as make web makes them in web/build/). Included
-# last, so that every target is known.
+# dist/systemd/, the SSH files of dist/ssh/ and the web caller (the bridge
+# as bin/quorvik-web, its proxy loop, the page's files as make web makes
+# them in web/build/). Included last, so that every target is known.
 include(GNUInstallDirs)
 
 foreach(program qelutil quorvik-console qelview make-sample-board bbshost)
@@ -62,3 +62,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/web-bridge.py
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/web/build/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/web)
+
+# SSH callers: the ForceCommand of the board's account, and the block of
+# sshd_config that runs it.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/dist/ssh/quorvik-ssh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/ssh)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/ssh/sshd_config.quorvik
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvik/ssh)

@@ -31,7 +31,9 @@
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
 #include "bbshost/session/ScreenEncoder.h"
+#include "bbshost/session/SshCaller.h"
 #include "bbshost/session/TelnetWire.h"
+#include "bbshost/session/TerminalLearning.h"
 #include "bbshost/session/WireCodec.h"
 #include "config/BbsPaths.h"
 #include "localfiles/LocalFileServices.h"
@@ -106,6 +108,44 @@ struct CallerLine {
     bool negotiated = false;
 };
 
+// A terminal's changes of size, as SIGWINCH tells them.
+class TerminalWindow : public qv::WindowWatch {
+  public:
+    explicit TerminalWindow(qv::Terminal& terminal) : terminal_(terminal) {}
+    std::optional<qv::TerminalSize> resized() override {
+        return terminal_.takeResize() ? terminal_.size() : std::nullopt;
+    }
+
+  private:
+    qv::Terminal& terminal_;
+};
+
+// What the host learns of the caller's terminal before the first screen:
+// from afar (telnet, a door's socket, a bridge's socket, an SSH terminal)
+// the wire's answers and the cursor position probe; on a terminal its TERM,
+// its locale and its size. A pipe and the local console get no probe.
+qv::LearnedTerminal learnCaller(const qv::HostOptions& options, const CallerLine& line,
+                                qv::Terminal& terminal, qv::CallerConnection& connection,
+                                qv::WireCodec& wire, qv::Clock& clock) {
+    const bool onTerminal = terminal.inputIsTerminal() && terminal.outputIsTerminal();
+    const bool fromAfar = options.telnet || line.negotiated || connection.inputIsSocket() ||
+                          (onTerminal && options.remote);
+    qv::LearningPlan plan;
+    plan.startWire = !line.negotiated;
+    plan.probe = fromAfar && qv::reportsCursor(options.terminal);
+    qv::LearnedTerminal learned = qv::learnTerminal(connection, wire, clock, plan);
+    if (onTerminal) {
+        const char* type = std::getenv("TERM");
+        if (type != nullptr && *type != '\0') {
+            learned.facts.type = type;
+        }
+        learned.facts.announcedGlyphs =
+            qv::Terminal::localeIsUtf8() ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437;
+        learned.facts.size = terminal.size();
+    }
+    return learned;
+}
+
 // Runs the extension for the caller on the line; the exit code of the
 // session.
 int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
@@ -125,9 +165,15 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     qv::PlainWire plain;
     qv::TelnetWire telnet;
     qv::WireCodec& wire = options.telnet ? static_cast<qv::WireCodec&>(telnet) : plain;
-    qv::ScreenEncoder screen(options.terminal,
-                             options.utf8 ? qv::GlyphEncoding::kUtf8 : qv::GlyphEncoding::kCp437);
+    const qv::LearnedTerminal learned =
+        learnCaller(options, line, terminal, connection, wire, clock);
+    qv::CallerTerminal caller =
+        qv::describeTerminal(options.terminal, qv::givenGlyphs(options), learned.facts);
+    qv::ScreenEncoder screen(caller.kind, caller.glyphs, caller.colours);
     qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
+    TerminalWindow window(terminal);
+    session.watchTerminal(caller, terminal.outputIsTerminal() ? &window : nullptr);
+    session.takeEarlyInput(learned.data);
     qv::LocalFileServices files;
     qv::FileHandles handles(files, &systemLog);
     qv::MenuFunctions menus(menuLog);
@@ -146,14 +192,12 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
     const qv::UserRecordBlock record = qv::makeUserRecord(options);
     qv::fillHostCells(extension.cells(), record, options.systemDirectory, options.node);
 
-    if (!line.negotiated) {
-        session.start();
-    }
     if (door) {
         session.setTimeLimit(std::uint64_t{60'000} * static_cast<std::uint32_t>(door->minutesLeft));
     }
     const std::string user = door ? door->handle : std::string();
-    systemLog.write(qv::sessionStartLine(options, user));
+    systemLog.write(qv::sessionStartLine(options, user) +
+                    qv::learnedTerminalText(caller, learned.facts));
     extension.run();
     session.leave();
     terminal.restore();
@@ -164,12 +208,17 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* sshConnection = std::getenv("SSH_CONNECTION");
+    const bool overSsh = sshConnection != nullptr && *sshConnection != '\0';
     const qv::Result<qv::HostOptions> parsed =
-        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard());
+        qv::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), proboard(), overSsh);
     if (!parsed) {
         return fail(parsed.error() + " (bbshost --help lists the options)");
     }
     qv::HostOptions options = *parsed;
+    if (overSsh) {
+        options.callerAddress = qv::sshCallerAddress(sshConnection).value_or("");
+    }
     if (options.help) {
         std::fputs(qv::hostUsage().c_str(), stdout);
         return 0;

@@ -24,7 +24,9 @@ std::string loggedField(const std::string& text) {
 
 std::string sessionLine(const char* what, const HostOptions& options, const std::string& user) {
     return std::string("session ") + what + ": node " + std::to_string(options.node) + ", user " +
-           loggedField(user) + ", terminal " + terminalLogName(options.terminal);
+           loggedField(user) + ", terminal " + terminalLogName(options.terminal) +
+           (options.callerAddress.empty() ? std::string()
+                                          : ", from " + loggedField(options.callerAddress));
 }
 
 std::string endName(const HostOptions& options, SessionEnd end, int signalNumber) {

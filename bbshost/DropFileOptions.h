@@ -16,7 +16,8 @@ namespace qv {
 void applyDropFile(HostOptions& options, const DropFileSession& session);
 
 // "session start: node 3, user ann, terminal ANSI"; user "-" when unknown,
-// its control bytes shown as "?" and cut after 40 bytes ("...") when longer.
+// its control bytes shown as "?" and cut after 40 bytes ("...") when longer;
+// ", from 192.0.2.7 port 50112" after it for an SSH caller.
 std::string sessionStartLine(const HostOptions& options, const std::string& user);
 // "session end: node 3, user ann, terminal ANSI, extension returned" (or
 // "carrier lost", "carrier lost, write limit: ..." (writeLimitDetail), "idle

@@ -159,9 +159,8 @@ const std::map<std::string, ValueOption>& valueOptions() {
 
 const std::map<std::string, bool HostOptions::*>& flagOptions() {
     static const std::map<std::string, bool HostOptions::*> options = {
-        {"--telnet", &HostOptions::telnet},
-        {"--utf8", &HostOptions::utf8},
-        {"--help", &HostOptions::help},
+        {"--telnet", &HostOptions::telnet},   {"--utf8", &HostOptions::utf8},
+        {"--cp437", &HostOptions::cp437},     {"--help", &HostOptions::help},
         {"--version", &HostOptions::version},
     };
     return options;
@@ -170,8 +169,9 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
 }  // namespace
 
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
-                                     const std::optional<std::string>& proboard) {
+                                     const std::optional<std::string>& proboard, bool remote) {
     HostOptions options;
+    options.remote = remote;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -208,6 +208,9 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
     if (options.help || options.version) {
         return options;
     }
+    if (options.utf8 && options.cp437) {
+        return failure("--utf8 and --cp437 choose two character sets: give one");
+    }
     if (positional.size() != 1) {
         return failure(positional.empty() ? "no EXTENSION given" : "more than one EXTENSION given");
     }
@@ -223,10 +226,18 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
     }
     // A caller from the network or a BBS's door who walks away does not hold
     // a node for ever.
-    if (options.given.count("--idle") == 0 && (options.telnet || !options.dropFile.empty())) {
+    if (options.given.count("--idle") == 0 &&
+        (options.telnet || !options.dropFile.empty() || options.remote)) {
         options.idleSeconds = kDefaultIdleSeconds;
     }
     return options;
+}
+
+std::optional<GlyphEncoding> givenGlyphs(const HostOptions& options) {
+    if (options.utf8) {
+        return GlyphEncoding::kUtf8;
+    }
+    return options.cp437 ? std::optional<GlyphEncoding>(GlyphEncoding::kCp437) : std::nullopt;
 }
 
 std::string hostUsage() {
@@ -249,10 +260,15 @@ std::string hostUsage() {
            "  --system-log FILE   a line for each system log line\n"
            "  --local FILE        a file or FIFO of sysop keys, one hex key code a line\n"
            "  --telnet            the caller's stream is a telnet connection\n"
-           "  --utf8              text to the caller in UTF-8 instead of code page 437\n"
+           "  --utf8              text to the caller in UTF-8, whatever the caller's\n"
+           "                      terminal answers\n"
+           "  --cp437             text to the caller in code page 437, whatever the\n"
+           "                      caller's terminal answers (without either: as it\n"
+           "                      answers, else as telnet or the locale say, else\n"
+           "                      code page 437)\n"
            "  --idle SECONDS      end the session after that long without a key, a bell\n"
-           "                      one minute before (default 300 with --telnet or\n"
-           "                      --dropfile, else 0; 0 is never)\n"
+           "                      one minute before (default 300 with --telnet,\n"
+           "                      --dropfile or over SSH, else 0; 0 is never)\n"
            "  --write-timeout SECONDS\n"
            "                      a caller who takes no output that long is a lost\n"
            "                      carrier (default 60; 0 is never)\n"

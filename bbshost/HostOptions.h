@@ -10,6 +10,7 @@
 #include "base/Result.h"
 #include "bbshost/session/NodeLock.h"
 #include "bbshost/session/TerminalKind.h"
+#include "platform/TerminalGlyphs.h"
 
 namespace qv {
 
@@ -33,13 +34,21 @@ struct HostOptions {
     std::string systemLog;
     std::string localKeys;
     bool telnet = false;
+    // --utf8, --cp437: the character set fixed; neither: learned from the
+    // caller.
     bool utf8 = false;
-    // 0: no limit. Without --idle: kDefaultIdleSeconds for a telnet caller
-    // or a door (--telnet, --dropfile), else 0.
+    bool cp437 = false;
+    // 0: no limit. Without --idle: kDefaultIdleSeconds for a telnet caller,
+    // a door or an SSH session (--telnet, --dropfile, remote), else 0.
     std::uint32_t idleSeconds = 0;
     // A write to the caller that makes no progress that long ends the
     // session as a lost carrier; 0: no limit.
     std::uint32_t writeTimeoutSeconds = 60;
+    // The session is an SSH caller's (SSH_CONNECTION is set).
+    bool remote = false;
+    // Where an SSH caller comes from ("192.0.2.7 port 50112"); empty when
+    // not known.
+    std::string callerAddress;
     bool help = false;
     bool version = false;
     // Doors and downloads.
@@ -57,8 +66,13 @@ struct HostOptions {
 // The options; fails with a message naming the wrong option. proboard: the
 // PROBOARD environment variable, the system directory when --sysdir is not
 // given; without either the options are wrong.
+// remote: the session is an SSH caller's.
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
-                                     const std::optional<std::string>& proboard);
+                                     const std::optional<std::string>& proboard,
+                                     bool remote = false);
+
+// The character set that --utf8 or --cp437 fixes; none without either.
+std::optional<GlyphEncoding> givenGlyphs(const HostOptions& options);
 
 // The text of --help.
 std::string hostUsage();

@@ -1,7 +1,8 @@
 // Any bytes from a telnet caller through the host's telnet input, whole and
 // cut where the input says: no sanitizer report; the caller's data and the
 // host's answers are the same however the input is cut; no more data comes
-// out than went in, and no more answer than one per command; IAC IAC gives
+// out than went in, and no more answer than one per command (and the
+// questions an offer brings once); IAC IAC gives
 // one 0xFF and CR NUL, CR LF give CR. The first byte picks the layer (the
 // session's, with or without its opening negotiation, or a transfer's relay)
 // and the next part holds the cut lengths, one byte each.
@@ -9,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/session/TelnetWire.h"
 #include "bbshost/downloads/TransferRelay.h"
+#include "bbshost/session/TelnetWire.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {
@@ -94,8 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (cut.data != whole.data || cut.reply != whole.reply) {
         std::abort();
     }
-    // A command is two bytes at least; its answer three at most.
-    if (whole.data.size() > wire.size() || whole.reply.size() > 3 * (wire.size() / 2)) {
+    // A command is two bytes at least; its answer three at most, but for the
+    // questions that an offer brings once (TERMINAL-TYPE's SEND, 6 bytes, and
+    // CHARSET's REQUEST, 25).
+    constexpr std::size_t kOnceOnly = 6 + 25;
+    if (whole.data.size() > wire.size() || whole.reply.size() > 3 * (wire.size() / 2) + kOnceOnly) {
         std::abort();
     }
     std::string expected;

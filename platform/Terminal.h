@@ -18,13 +18,9 @@
 #include "platform/TerminalControls.h"
 #include "platform/TerminalInput.h"
 #include "platform/TerminalOutput.h"
+#include "platform/TerminalSize.h"
 
 namespace qv {
-
-struct TerminalSize {
-    int columns = 0;
-    int rows = 0;
-};
 
 class Terminal : public ByteSource, public ByteSink {
   public:

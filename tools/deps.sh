@@ -21,6 +21,9 @@ case "$mode" in
     # The transfer programs of downloads, and a telnet caller that receives
     # with them (zssh's ztelnet).
     need="$need lrzsz zssh"
+    # Debian's sshd and ssh for the SSH caller's test, which runs an sshd of
+    # its own; the system's ssh service is not enabled nor started.
+    need="$need openssh-server openssh-client"
     # systemd-socket-activate and systemd-analyze, for the tests of the units.
     need="$need systemd"
     # The web caller: its bridge (websockify, and systemd-socket-activate of
@@ -49,7 +52,19 @@ if [ -n "$missing" ]; then
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
+  # Nothing installed here starts a service (invoke-rc.d asks policy-rc.d).
+  policy=""
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    policy=/usr/sbin/policy-rc.d
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" > /dev/null
+    $SUDO chmod 755 "$policy"
+  fi
   $SUDO apt-get install -y -q $missing
+  [ -n "$policy" ] && $SUDO rm -f "$policy"
+  # Debian's package enables the ssh service; the tests start their own sshd.
+  case " $missing " in
+    *" openssh-server "*) $SUDO systemctl disable ssh.service ssh.socket > /dev/null 2>&1 || true ;;
+  esac
 fi
 if $web; then
   sh "$(dirname "$0")/web-packages.sh"

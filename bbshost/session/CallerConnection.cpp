@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +69,11 @@ bool isTcpSocket(int fd) {
 }
 
 }  // namespace
+
+bool CallerConnection::inputIsSocket() const {
+    struct stat status {};
+    return ::fstat(inputFd_, &status) == 0 && S_ISSOCK(status.st_mode);
+}
 
 void CallerConnection::sendWithoutDelay() {
     if (isTcpSocket(outputFd_)) {

@@ -36,6 +36,10 @@ class CallerConnection {
     // Nothing for any other descriptor.
     void sendWithoutDelay();
 
+    // Whether the input is a socket (a connection from the network, or a
+    // bridge's), not a pipe or a terminal.
+    bool inputIsSocket() const;
+
     bool inputEnded() const { return inputEnded_; }
     bool outputFailed() const { return outputFailed_; }
     // The output failed because the caller took nothing for the write limit.

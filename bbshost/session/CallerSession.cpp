@@ -29,6 +29,11 @@ void CallerSession::start() {
     checkConnection();
 }
 
+void CallerSession::watchTerminal(CallerTerminal& terminal, WindowWatch* window) {
+    terminal_ = &terminal;
+    window_ = window;
+}
+
 void CallerSession::writeChar(std::uint8_t ch) {
     if (!lost()) {
         screen_.writeChar(ch);
@@ -71,14 +76,14 @@ void CallerSession::handOverLine() {
 }
 
 void CallerSession::finish() {
-    if (!lost()) {
+    if (!lost() && !windowTooSmall()) {
         screen_.settle(output_);
     }
     flush();
 }
 
 void CallerSession::flush() {
-    if (!lost()) {
+    if (!lost() && !windowTooSmall()) {
         screen_.update(output_);
     }
     if (output_.empty()) {
@@ -129,6 +134,9 @@ std::int16_t CallerSession::readKey() {
     checkTimeLimit();
     if (lost()) {
         return static_cast<std::int16_t>(kEsc);
+    }
+    if (windowTooSmall()) {
+        return waitForRoom();
     }
     // Keys typed ahead are taken first, those still on the way too; the
     // screen goes out once none is waiting.
@@ -196,6 +204,7 @@ bool CallerSession::receive(int timeoutMilliseconds, int otherFd) {
             lastByteAt_ = clock_.milliseconds();
         }
     }
+    noteSize();
     if (otherFd < 0) {
         offerLocalKeys();
     }
@@ -286,6 +295,63 @@ void CallerSession::act(SessionLimits::Due due, SessionEnd end) {
         output_ += static_cast<char>(control::kBell);
         flush();
     }
+}
+
+void CallerSession::noteSize() {
+    if (terminal_ == nullptr) {
+        return;
+    }
+    if (const std::optional<TerminalSize> told = wire_.peerTerminal().size) {
+        terminal_->size = told;
+    }
+    if (window_ != nullptr) {
+        if (const std::optional<TerminalSize> resized = window_->resized()) {
+            terminal_->size = resized;
+        }
+    }
+}
+
+namespace {
+constexpr int kRoomLookMilliseconds = 1000;
+}  // namespace
+
+std::int16_t CallerSession::waitForRoom() {
+    if (!noticeShown_) {
+        noticeShown_ = true;
+        screen_.notice(smallWindowLine(*terminal_->size), output_);
+        flush();
+    }
+    // A change of size that came just before the wait began is seen within
+    // a second.
+    const int wait = keyPollWait();
+    receive(wait < 0 || wait > kRoomLookMilliseconds ? kRoomLookMilliseconds : wait);
+    translateKeys();
+    // A lone Esc (not the start of one of the module's key forms) leaves.
+    bool escape = false;
+    for (std::size_t i = 0; i < input_.size(); ++i) {
+        if (input_[i] == control::kEscape && (i + 1 == input_.size() || input_[i + 1] != '[')) {
+            escape = true;
+        }
+    }
+    input_.clear();
+    if (!windowTooSmall()) {
+        noticeShown_ = false;
+        screen_.redraw(output_);
+        flush();
+    }
+    noteInputEnd();
+    checkIdle();
+    pace_.notePoll(escape);
+    if (escape) {
+        return static_cast<std::int16_t>(kEsc);
+    }
+    return lost() ? static_cast<std::int16_t>(kEsc) : 0;
+}
+
+std::string smallWindowLine(TerminalSize size) {
+    return "Window " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+           ": needs " + std::to_string(kNeededSize.columns) + " x " +
+           std::to_string(kNeededSize.rows) + ". Enlarge it, or Esc to leave.";
 }
 
 void CallerSession::checkConnection() {

@@ -28,6 +28,12 @@
 // Where the line still takes bytes, the session's end leaves the caller's
 // terminal as the host found it (ScreenEncoder::leave), once: at the end
 // itself, or at leave after the extension has returned.
+//
+// While the caller's window (CallerTerminal's size, as NAWS or the terminal
+// tells it) is smaller than kNeededSize, a key poll shows one line saying the
+// size needed and the size there is in place of the screen, takes no key but
+// Esc (which the module gets, to leave), and once the window has grown sends
+// the whole screen.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +44,7 @@
 #include <string_view>
 
 #include "bbshost/session/CallerConnection.h"
+#include "bbshost/session/CallerTerminal.h"
 #include "bbshost/session/KeyPollPace.h"
 #include "bbshost/session/KeySequenceTranslator.h"
 #include "bbshost/session/LocalKeyFile.h"
@@ -69,6 +76,14 @@ class CallerStream {
     virtual bool lost() const = 0;
 };
 
+// The size of a terminal that tells of its changes (SIGWINCH).
+class WindowWatch {
+  public:
+    virtual ~WindowWatch() = default;
+    // The new size once after each change; none when there was none.
+    virtual std::optional<TerminalSize> resized() = 0;
+};
+
 class CallerSession : public CallerStream {
   public:
     // The key every poll gives once the session has ended.
@@ -84,6 +99,12 @@ class CallerSession : public CallerStream {
 
     // Sends the codec's opening bytes.
     void start();
+    // What the host learned of the terminal, whose size the session keeps
+    // up to date from the wire and from window (null: none); neither owned.
+    void watchTerminal(CallerTerminal& terminal, WindowWatch* window);
+    // The caller's data that came before the session (while the terminal
+    // was learned), for the keys.
+    void takeEarlyInput(std::string_view data) { received_.append(data); }
 
     // --- Screen ---
     void writeChar(std::uint8_t ch);
@@ -174,6 +195,13 @@ class CallerSession : public CallerStream {
     // Rings the bell or ends the session as a limit asks.
     void act(SessionLimits::Due due, SessionEnd end);
     void checkConnection();
+    // A new size from the wire or the window.
+    void noteSize();
+    // The module's screen is not sent meanwhile: the caller reads the
+    // window's line in its place.
+    bool windowTooSmall() const { return terminal_ != nullptr && tooSmall(terminal_->size); }
+    // A key poll while the window is too small: Esc or 0.
+    std::int16_t waitForRoom();
 
     CallerConnection& connection_;
     WireCodec& wire_;
@@ -194,6 +222,12 @@ class CallerSession : public CallerStream {
     int endSignal_ = 0;
     std::optional<std::uint64_t> inputEndedAt_;
     std::uint64_t lastByteAt_;  // when the caller's last byte came, for the key translator's hold
+    CallerTerminal* terminal_ = nullptr;
+    WindowWatch* window_ = nullptr;
+    bool noticeShown_ = false;
 };
+
+// "Window 60 x 20: needs 80 x 24. Enlarge it, or Esc to leave."
+std::string smallWindowLine(TerminalSize size);
 
 }  // namespace qv

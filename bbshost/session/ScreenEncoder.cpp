@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/ControlBytes.h"
+#include "base/TextAttribute.h"
 #include "bbshost/session/ScreenDifference.h"
 #include "bbshost/session/ScreenModel.h"
 #include "bbshost/session/TerminalEnding.h"
@@ -89,6 +90,21 @@ class AddressedDrawing : public ScreenEncoder::Drawing {
         forgetCaller();
     }
 
+    void notice(std::string_view text, std::string& out) override {
+        forgetCaller();
+        forms_.clearScreen(terminal_, ScreenCell{' ', attribute::kNormal}, out);
+        forms_.move(terminal_, ScreenPosition{1, 1}, out);
+        out += text;
+        forgetCaller();
+    }
+
+    void redraw(std::string& out) override {
+        forgetCaller();
+        model_.takeChanges();
+        difference_.send(model_.image(), shown_, terminal_, out);
+        forms_.move(terminal_, model_.cursor(), out);
+    }
+
   private:
     // The module moved its cursor alone, away from where the caller's is
     // known to be. Where that is not known (bytes went behind the screen's
@@ -157,23 +173,30 @@ class TeletypeDrawing : public ScreenEncoder::Drawing {
         out += terminalEnding(nullptr, false);
     }
     void forgetCaller() override {}
+    void notice(std::string_view text, std::string& out) override {
+        out += "\r\n";
+        out += text;
+        out += "\r\n";
+    }
+    void redraw(std::string& out) override { update(out); }
 
   private:
     GlyphEncoding glyphs_;
     std::string stream_;
 };
 
-std::unique_ptr<ScreenEncoder::Drawing> drawingFor(TerminalKind kind, GlyphEncoding glyphs) {
+std::unique_ptr<ScreenEncoder::Drawing> drawingFor(TerminalKind kind, GlyphEncoding glyphs,
+                                                   ColourForm colours) {
     if (kind == TerminalKind::kTty) {
         return std::make_unique<TeletypeDrawing>(glyphs);
     }
-    return std::make_unique<AddressedDrawing>(formsOf(kind), glyphs);
+    return std::make_unique<AddressedDrawing>(formsOf(kind, colours), glyphs);
 }
 
 }  // namespace
 
-ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs)
-    : kind_(kind), glyphs_(glyphs), drawing_(drawingFor(kind, glyphs)) {}
+ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs, ColourForm colours)
+    : kind_(kind), glyphs_(glyphs), drawing_(drawingFor(kind, glyphs, colours)) {}
 
 ScreenEncoder::~ScreenEncoder() = default;
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbshost/session/TerminalForms.h"
 #include "bbshost/session/TerminalKind.h"
 #include "platform/TerminalGlyphs.h"
 
@@ -31,7 +32,9 @@ namespace qv {
 
 class ScreenEncoder {
   public:
-    ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs);
+    // colours: the form of the bright colours for the ANSI kind.
+    ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs,
+                  ColourForm colours = ColourForm::kBoldBright);
     ~ScreenEncoder();
 
     void writeChar(std::uint8_t ch) { drawing_->writeChar(ch); }
@@ -71,6 +74,13 @@ class ScreenEncoder {
     // transfer): nothing is known of what it holds, and the next update after
     // a change sends the whole screen.
     void forgetCaller() { drawing_->forgetCaller(); }
+    // A line of the host's own in place of the module's screen: the
+    // caller's screen cleared in its kind's form and text at its top left;
+    // what the caller holds is forgotten.
+    void notice(std::string_view text, std::string& out) { drawing_->notice(text, out); }
+    // The whole of the module's screen again, from a cleared one, with the
+    // cursor where the module's is.
+    void redraw(std::string& out) { drawing_->redraw(out); }
 
     TerminalKind kind() const { return kind_; }
     GlyphEncoding glyphs() const { return glyphs_; }
@@ -94,6 +104,8 @@ class ScreenEncoder {
         virtual void sendDisplayFile(std::string_view content, std::string& out) = 0;
         virtual void leave(std::string_view farewell, std::string& out) = 0;
         virtual void forgetCaller() = 0;
+        virtual void notice(std::string_view text, std::string& out) = 0;
+        virtual void redraw(std::string& out) = 0;
     };
 
   private:

@@ -135,26 +135,32 @@ void addParameter(std::string& parameters, int value) {
 
 // The SGR parameters that turn attribute from into attribute, when nothing
 // must be turned off and no black background must be set (only a reset
-// does either); none otherwise.
-std::optional<std::string> changedParameters(std::uint8_t from, std::uint8_t attribute) {
-    for (std::uint8_t bit : {kBright, kBlink}) {
-        if ((from & bit) != 0 && (attribute & bit) == 0) {
-            return std::nullopt;
-        }
+// does either); none otherwise. With bold for bright, bright off needs a
+// reset; with SGR 90-97 it is a foreground like any other.
+std::optional<std::string> changedParameters(ColourForm form, std::uint8_t from,
+                                             std::uint8_t attribute) {
+    const bool boldBright = form == ColourForm::kBoldBright;
+    if ((from & kBlink) != 0 && (attribute & kBlink) == 0) {
+        return std::nullopt;
+    }
+    if (boldBright && (from & kBright) != 0 && (attribute & kBright) == 0) {
+        return std::nullopt;
     }
     const bool backgroundChanges = (attribute & kBackground) != (from & kBackground);
     if (backgroundChanges && (attribute & kBackground) == 0) {
         return std::nullopt;
     }
     std::string parameters;
-    if ((attribute & kBright) != 0 && (from & kBright) == 0) {
+    if (boldBright && (attribute & kBright) != 0 && (from & kBright) == 0) {
         addParameter(parameters, 1);
     }
     if ((attribute & kBlink) != 0 && (from & kBlink) == 0) {
         addParameter(parameters, 5);
     }
-    if ((attribute & kForeground) != (from & kForeground)) {
-        addParameter(parameters, 30 + kAnsiColour[attribute & kForeground]);
+    const std::uint8_t foreground = attribute & (boldBright ? kForeground : kForeground | kBright);
+    if (foreground != (from & (boldBright ? kForeground : kForeground | kBright))) {
+        const bool brightCode = !boldBright && (attribute & kBright) != 0;
+        addParameter(parameters, (brightCode ? 90 : 30) + kAnsiColour[attribute & kForeground]);
     }
     if (backgroundChanges) {
         addParameter(parameters, 40 + kAnsiColour[(attribute & kBackground) >> 4]);
@@ -164,9 +170,9 @@ std::optional<std::string> changedParameters(std::uint8_t from, std::uint8_t att
 
 // A reset (to light grey on the default background) and what changes from
 // there.
-std::string fullColour(std::uint8_t attribute) {
+std::string fullColour(ColourForm form, std::uint8_t attribute) {
     std::string parameters = "0";
-    const std::string changes = *changedParameters(kResetAttribute, attribute);
+    const std::string changes = *changedParameters(form, kResetAttribute, attribute);
     if (!changes.empty()) {
         parameters += ";" + changes;
     }
@@ -175,6 +181,8 @@ std::string fullColour(std::uint8_t attribute) {
 
 class AnsiForms : public TerminalForms {
   public:
+    explicit AnsiForms(ColourForm colours) : colours_(colours) {}
+
     std::string moveForm(std::optional<ScreenPosition> from, ScreenPosition to) const override {
         return motions_.cheapest(from, to);
     }
@@ -182,11 +190,11 @@ class AnsiForms : public TerminalForms {
         if (from == to) {
             return {};
         }
-        const std::string full = fullColour(to);
+        const std::string full = fullColour(colours_, to);
         if (!from) {
             return full;
         }
-        const std::optional<std::string> changed = changedParameters(*from, to);
+        const std::optional<std::string> changed = changedParameters(colours_, *from, to);
         return changed ? shorter(full, csi(*changed, 'm')) : full;
     }
     std::string clearToEndOfLine() const override { return csi("", 'K'); }
@@ -203,6 +211,7 @@ class AnsiForms : public TerminalForms {
     }
 
   private:
+    ColourForm colours_;
     AnsiMotions motions_;
 };
 
@@ -267,8 +276,9 @@ void TerminalForms::colour(TerminalState& state, std::uint8_t to, std::string& o
     state.colour = to;
 }
 
-const TerminalForms& formsOf(TerminalKind kind) {
-    static const AnsiForms ansi;
+const TerminalForms& formsOf(TerminalKind kind, ColourForm colours) {
+    static const AnsiForms ansi(ColourForm::kBoldBright);
+    static const AnsiForms ansiBrightCodes(ColourForm::kBrightCodes);
     static const AvatarForms avatar(false);
     static const AvatarForms avatarPlus(true);
     switch (kind) {
@@ -276,9 +286,11 @@ const TerminalForms& formsOf(TerminalKind kind) {
             return avatar;
         case TerminalKind::kAvatarPlus:
             return avatarPlus;
-        default:
-            return ansi;
+        case TerminalKind::kAnsi:
+        case TerminalKind::kTty:
+            break;
     }
+    return colours == ColourForm::kBrightCodes ? ansiBrightCodes : ansi;
 }
 
 }  // namespace qv

@@ -8,7 +8,11 @@
 // - AVATAR/0 (FSC-0025): ^L, ^Y and ^V^A to ^V^H, with CR, LF and BS.
 // - AVATAR/0+ (FSC-0037) adds, of what is shorter here, ^V^L (clear area).
 // Colours are PC attributes (foreground, background, bit 3 bright, bit 7
-// blink); positions count from 1.
+// blink); positions count from 1. An ANSI terminal shows the bright
+// foregrounds in one of two colour forms: ANSI.SYS's, bold (SGR 1) with SGR
+// 30-37, or the xterm family's SGR 90-97 (aixterm's), for terminals that
+// draw bold in the normal colour. Backgrounds are 40-47 in both: the PC's
+// bit 7 is blink, not a bright background.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,8 @@ namespace qv {
 
 // What the host knows of the caller's terminal: where its cursor is and
 // which colour is in force, each none when not known.
+enum class ColourForm { kBoldBright, kBrightCodes };
+
 struct TerminalState {
     std::optional<ScreenPosition> cursor;
     std::optional<std::uint8_t> colour;
@@ -60,7 +66,8 @@ class TerminalForms {
     virtual std::string clearArea(std::uint8_t, int, int) const { return {}; }
 };
 
-// The forms of a kind that addresses its cursor (not kTty).
-const TerminalForms& formsOf(TerminalKind kind);
+// The forms of a kind that addresses its cursor (not kTty); colours is the
+// ANSI kind's colour form, which the AVATAR kinds have no use for.
+const TerminalForms& formsOf(TerminalKind kind, ColourForm colours = ColourForm::kBoldBright);
 
 }  // namespace qv

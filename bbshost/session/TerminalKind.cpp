@@ -32,6 +32,15 @@ std::string terminalOptionWords() {
     return words;
 }
 
+bool reportsCursor(TerminalKind kind) {
+    for (const TerminalKindNames& names : kTerminalKinds) {
+        if (names.kind == kind) {
+            return names.reportsCursor;
+        }
+    }
+    return false;
+}
+
 const char* terminalLogName(TerminalKind kind) {
     for (const TerminalKindNames& names : kTerminalKinds) {
         if (names.kind == kind) {

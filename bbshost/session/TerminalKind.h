@@ -22,14 +22,17 @@ struct TerminalKindNames {
     const char* logName;  // in the session's log lines
     // Bit n set: the drop file's emulation n gives this kind.
     std::uint8_t emulations;
+    // The kind's terminals answer DSR 6 with a cursor position report, so
+    // that the host may probe them.
+    bool reportsCursor;
 };
 
 // Every kind, in the order --help and the option's message name them.
 constexpr TerminalKindNames kTerminalKinds[] = {
-    {TerminalKind::kAnsi, "ansi", "ANSI", 1 << 1 | 1 << 3 | 1 << 4},
-    {TerminalKind::kAvatar, "avatar", "AVATAR", 1 << 2},
-    {TerminalKind::kAvatarPlus, "avatar+", "AVATAR/0+", 0},
-    {TerminalKind::kTty, "tty", "ASCII", 1 << 0},
+    {TerminalKind::kAnsi, "ansi", "ANSI", 1 << 1 | 1 << 3 | 1 << 4, true},
+    {TerminalKind::kAvatar, "avatar", "AVATAR", 1 << 2, false},
+    {TerminalKind::kAvatarPlus, "avatar+", "AVATAR/0+", 0, false},
+    {TerminalKind::kTty, "tty", "ASCII", 1 << 0, false},
 };
 
 // The kind of a --terminal word; none for another word.
@@ -40,5 +43,6 @@ std::optional<TerminalKind> terminalKindOfEmulation(int emulation);
 // "ansi, avatar, avatar+ or tty".
 std::string terminalOptionWords();
 const char* terminalLogName(TerminalKind kind);
+bool reportsCursor(TerminalKind kind);
 
 }  // namespace qv

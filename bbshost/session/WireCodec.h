@@ -3,10 +3,23 @@
 // cut anywhere and gives bytes back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/TerminalGlyphs.h"
+#include "platform/TerminalSize.h"
+
 namespace qv {
+
+// What the peer has told of its terminal on the wire so far.
+struct PeerTerminal {
+    std::optional<std::string> type;
+    std::optional<TerminalSize> size;
+    std::optional<GlyphEncoding> glyphs;
+    // Every question asked at the start is answered (or refused).
+    bool settled = true;
+};
 
 class WireCodec {
   public:
@@ -18,6 +31,8 @@ class WireCodec {
     virtual void decode(std::string_view wire, std::string& data, std::string& reply) = 0;
     // The session's data for the wire, appended to wire.
     virtual void encode(std::string_view data, std::string& wire) = 0;
+    // What the peer said of its terminal; a plain wire says nothing.
+    virtual PeerTerminal peerTerminal() const { return {}; }
 };
 
 // Bytes as they are.

@@ -29,12 +29,14 @@ struct CallerBoard : Board {
     std::string errors() const { return dir.file("stderr.txt"); }
 
     // bbshost on the board with both logs and the extra options.
-    std::unique_ptr<HostProcess> start(const std::vector<std::string>& options = {}) const {
+    std::unique_ptr<HostProcess> start(const std::vector<std::string>& options = {},
+                                       HostProcess::Line line = HostProcess::Line::kPipes) const {
         std::vector<std::string> arguments = {"--sysdir", dir.path(),     "--menu-log",
                                               menuLog(),  "--system-log", systemLog()};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.push_back(std::string(QV_BIN_DIR) + "/quorvik.so");
-        return std::make_unique<HostProcess>(arguments, errors());
+        return std::make_unique<HostProcess>(std::string(QV_BIN_DIR) + "/bbshost", arguments,
+                                             errors(), line);
     }
 
     // The lines of a file of the scratch directory (none when it is missing).

@@ -14,6 +14,7 @@
 #include "tests/bbshost/CallerScreen.h"
 #include "tests/bbshost/DoorCaller.h"
 #include "tests/module/Board.h"
+#include "tests/bbshost/SampleBoardFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -21,34 +22,6 @@ namespace qv {
 namespace {
 
 const std::string kBinDir = QV_BIN_DIR;
-
-// The sample board, made by make-sample-board and indexed by qelutil.
-class SampleBoardFixture {
-  public:
-    SampleBoardFixture() {
-        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        std::string board = path();
-        made = run({kBinDir + "/make-sample-board", QV_SOURCE_DIR "/samples/board", board}, null) &&
-               run({kBinDir + "/qelutil", "TF"}, null, {"PROBOARD=" + board}) &&
-               run({kBinDir + "/qelutil", "LI", "ENGLISH"}, null, {"PROBOARD=" + board});
-        close(null);
-    }
-    std::string path() const { return scratch.file("bbs"); }
-    std::string file(const std::string& name) const { return scratch.read("bbs/" + name); }
-
-    ScratchDirectory scratch;
-    // CONFIG.PRO names the board's directories on drive C:, the board itself,
-    // for qelutil here and for the host the test starts.
-    ScopedEnv driveC{"DOSDRIVE_C", path()};
-    bool made = false;
-
-  private:
-    static bool run(const std::vector<std::string>& argv, int null,
-                    const std::vector<std::string>& env = {}) {
-        pid_t pid = spawnProgram(argv, null, null, null, {}, env);
-        return pid > 0 && waitProgram(pid) == 0;
-    }
-};
 
 constexpr int kDoorHandle = 10;  // the socket's number in the host
 const std::string kClear = "\x1b[2J\x1b[H";

@@ -9,9 +9,9 @@
 
 #include "bbshost/HostSlots.h"
 #include "bbshost/session/WireCodec.h"
-#include "localfiles/LocalFileServices.h"
-#include "hostabi/HostCellLayout.h"
 #include "bindings/proboard/ProBoardHost.h"
+#include "hostabi/HostCellLayout.h"
+#include "localfiles/LocalFileServices.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

@@ -7,9 +7,9 @@
 namespace qv {
 namespace {
 
-HostOptions parsed(std::vector<std::string> arguments) {
+HostOptions parsed(std::vector<std::string> arguments, bool overSsh = false) {
     arguments.push_back("quorvik.so");
-    const Result<HostOptions> options = parseHostOptions(arguments, "/bbs");
+    const Result<HostOptions> options = parseHostOptions(arguments, "/bbs", overSsh);
     EXPECT_TRUE(options) << options.error();
     return options ? *options : HostOptions{};
 }
@@ -32,6 +32,21 @@ TEST(HostOptions, TheIdleLimitIsFiveMinutesForCallersFromTheNetworkOrADoor) {
         EXPECT_EQ(options.writeTimeoutSeconds, 60u);
     }
     EXPECT_EQ(parsed({"--write-timeout", "0"}).writeTimeoutSeconds, 0u);
+}
+
+// An SSH session (SSH_CONNECTION set) is a caller from the network too.
+TEST(HostOptions, TheIdleLimitIsFiveMinutesOverSsh) {
+    EXPECT_EQ(parsed({}, true).idleSeconds, 300u);
+    EXPECT_EQ(parsed({"--idle", "0"}, true).idleSeconds, 0u);
+}
+
+TEST(HostOptions, Utf8OrCp437FixTheCharacterSetAndNotBoth) {
+    EXPECT_EQ(givenGlyphs(parsed({})), std::nullopt);
+    EXPECT_EQ(givenGlyphs(parsed({"--utf8"})), GlyphEncoding::kUtf8);
+    EXPECT_EQ(givenGlyphs(parsed({"--cp437"})), GlyphEncoding::kCp437);
+    const Result<HostOptions> both = parseHostOptions({"--utf8", "--cp437", "quorvik.so"}, "/bbs");
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.error(), "--utf8 and --cp437 choose two character sets: give one");
 }
 
 TEST(HostOptions, NodesAutoARangeAndTheRunDirectory) {

@@ -1,5 +1,5 @@
 // bbshost run as a caller meets it: a child process whose standard input
-// and output are pipes held by the test, which sends keys and reads what the
+// and output are pipes (or a socket) held by the test, which sends keys and reads what the
 // caller receives while the session runs.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,10 @@ class HostProcess {
   public:
     static constexpr int kMilliseconds = 30000;
 
+    // The caller's line: two pipes, or one socket (a connection from the
+    // network, as socat or inetd hand it over).
+    enum class Line { kPipes, kSocket };
+
     // Starts bin/bbshost with the arguments; standard error goes to
     // errorPath.
     HostProcess(const std::vector<std::string>& arguments, const std::string& errorPath)
@@ -32,12 +37,23 @@ class HostProcess {
 
     // The same with the program named.
     HostProcess(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& errorPath) {
+                const std::string& errorPath, Line line = Line::kPipes) {
         // A host that has ended makes a write fail instead of ending the test.
         ::signal(SIGPIPE, SIG_IGN);
         int toChild[2];
         int fromChild[2];
-        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        if (line == Line::kSocket) {
+            int pair[2];
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+                return;
+            }
+            toChild[0] = pair[1];
+            fromChild[1] = ::dup(pair[1]);
+            toChild[1] = pair[0];
+            fromChild[0] = ::dup(pair[0]);
+            ::fcntl(fromChild[0], F_SETFD, FD_CLOEXEC);
+            ::fcntl(fromChild[1], F_SETFD, FD_CLOEXEC);
+        } else if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
             return;
         }
         posix_spawn_file_actions_t actions;
@@ -110,6 +126,7 @@ class HostProcess {
     }
     void closeInput() {
         if (input_ >= 0) {
+            ::shutdown(input_, SHUT_WR);  // a socket's other way stays open
             ::close(input_);
             input_ = -1;
         }

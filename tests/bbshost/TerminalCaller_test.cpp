@@ -147,14 +147,16 @@ TEST_F(TerminalCallerTest, APageTurnedOnTheTerminalIsTheOneTheModuleDrew) {
 }
 
 // bbshost --telnet behind socat on a loopback port, for one connection; the
-// exit codes of both land in the board's host.rc and socat.rc.
+// exit codes of both land in the board's host.rc and socat.rc. charset: the
+// option that fixes the character set, or none.
 class TelnetListener {
   public:
-    TelnetListener(const CallerBoard& board, const std::string& options)
+    TelnetListener(const CallerBoard& board, const std::string& options,
+                   const std::string& charset = "--utf8")
         : board_(board), port_(freeLoopbackPort()) {
-        const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet --utf8 --sysdir " +
-                                 board.dir.path() + " " + options + " " + QV_BIN_DIR +
-                                 "/quorvik.so";
+        const std::string host = std::string(QV_BIN_DIR) + "/bbshost --telnet " + charset +
+                                 " --sysdir " + board.dir.path() + " " + options + " " +
+                                 QV_BIN_DIR + "/quorvik.so";
         const std::string listener = "timeout 60 socat TCP-LISTEN:" + std::to_string(port_) +
                                      ",bind=127.0.0.1,reuseaddr SYSTEM:'" + host + "; echo $? > " +
                                      board.dir.file("host.rc") + "' 2> " +
@@ -224,6 +226,30 @@ TEST_F(TerminalCallerTest, TheModuleRunsForACallerOverTelnet) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "  [2]FILE02.ZIP");
     EXPECT_TRUE(board.listFiles().empty());
+}
+
+// Without --utf8 the host learns from the probe that the pane is UTF-8: the
+// box lines arrive as UTF-8 through ztelnet (telnet -8) and plain telnet.
+TEST_F(TerminalCallerTest, AUtf8PaneGetsUtf8BoxesWithoutTheOption) {
+    for (const char* program : {"tmux", "telnet", "ztelnet", "socat"}) {
+        if (!installed(program)) {
+            GTEST_SKIP() << program << " is not installed";
+        }
+    }
+    for (const char* client : {"ztelnet", "telnet"}) {
+        SCOPED_TRACE(client);
+        Pane pane{board};
+        TelnetListener listener(board, "", "");
+        ASSERT_NE(listener.port(), 0);
+        ASSERT_TRUE(eventually([&] { return listening(listener.port()); }));
+        pane.start(std::string(client) + " 127.0.0.1 " + std::to_string(listener.port()));
+        EXPECT_TRUE(eventually([&] { return pane.shows(24, ")raw"); }))
+            << pane.tmux("capture-pane -p");
+        EXPECT_TRUE(pane.shows(2, "\u2500(download top files)\u2500"))
+            << pane.tmux("capture-pane -p");
+        pane.keys("Escape");
+        EXPECT_TRUE(listener.endedWell());
+    }
 }
 
 // The real telnet client in its 8-bit mode (`telnet -8`, as ztelnet runs

@@ -27,12 +27,97 @@ std::string command(char verb, char option) {
     return std::string{IAC, verb, option};
 }
 
-TEST(TelnetWire, OffersEchoSuppressGoAheadAndBinaryBothWays) {
+TEST(TelnetWire, OffersEchoSuppressGoAheadAndBinaryBothWaysAndAsksTypeAndSize) {
     TelnetWire wire;
     std::string sent;
     wire.start(sent);
     EXPECT_EQ(sent, command(WILL, ECHO) + command(WILL, SGA) + command(WILL, BINARY) +
-                        command(DO, BINARY));
+                        command(DO, BINARY) + command(DO, TTYPE) + command(DO, NAWS));
+    EXPECT_FALSE(wire.peerTerminal().settled);
+}
+
+std::string subnegotiation(char option, const std::string& body) {
+    return std::string{IAC, SB, option} + body + std::string{IAC, SE};
+}
+
+// A client that agrees to TERMINAL-TYPE and NAWS, as telnet clients do:
+// the host asks for the type (SEND) once the peer will, takes the first
+// name and every window size, wherever the input is cut; a size of 255
+// comes with its IAC doubled.
+TEST(TelnetWire, TakesTheTerminalTypeAndEveryWindowSize) {
+    const std::string answers =
+        command(WILL, TTYPE) + command(WILL, NAWS) + subnegotiation(NAWS, "\0\x50\0\x14"s) + "k" +
+        subnegotiation(TTYPE, "\0XTERM-256COLOR"s) + subnegotiation(TTYPE, "\0XTERM"s) +
+        subnegotiation(NAWS, "\0\xff\xff\0\x2b"s) + "ey";
+    for (std::size_t cut = 0; cut <= answers.size(); ++cut) {
+        TelnetWire wire;
+        std::string start;
+        wire.start(start);
+        std::string data;
+        std::string reply;
+        wire.decode(answers.substr(0, cut), data, reply);
+        if (cut == answers.find(subnegotiation(NAWS, "\0\xff\xff\0\x2b"s))) {
+            ASSERT_TRUE(wire.peerTerminal().size) << "cut at " << cut;
+            EXPECT_EQ(wire.peerTerminal().size->columns, 80);
+            EXPECT_EQ(wire.peerTerminal().size->rows, 20);
+        }
+        wire.decode(answers.substr(cut), data, reply);
+        const PeerTerminal peer = wire.peerTerminal();
+        ASSERT_EQ(data, "key") << "cut at " << cut;
+        EXPECT_EQ(reply, subnegotiation(TTYPE, "\x01"));
+        EXPECT_TRUE(peer.settled);
+        EXPECT_EQ(peer.type, std::optional<std::string>("XTERM-256COLOR"));
+        ASSERT_TRUE(peer.size);
+        EXPECT_EQ(peer.size->columns, 255);
+        EXPECT_EQ(peer.size->rows, 43);
+    }
+}
+
+TEST(TelnetWire, APeerThatRefusesTypeAndSizeHasSaidAllItWill) {
+    TelnetWire wire;
+    std::string start;
+    wire.start(start);
+    std::string data;
+    std::string reply;
+    wire.decode(command(WONT, TTYPE) + command(WONT, NAWS), data, reply);
+    EXPECT_TRUE(wire.peerTerminal().settled);
+    EXPECT_FALSE(wire.peerTerminal().type);
+    EXPECT_FALSE(wire.peerTerminal().size);
+}
+
+// CHARSET, when the peer offers it: the host asks for UTF-8 or IBM437 and
+// takes the peer's choice; or answers the peer's own request with the first
+// of its list that the host can send.
+TEST(TelnetWire, TakesTheCharacterSetThatCharsetAgrees) {
+    constexpr char CHARSET = 42;
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string reply;
+        std::optional<GlyphEncoding> glyphs;
+    };
+    const Case cases[] = {
+        {"the host's request accepted",
+         command(WILL, CHARSET) + subnegotiation(CHARSET, "\x02UTF-8"),
+         command(DO, CHARSET) + subnegotiation(CHARSET, "\x01;UTF-8;IBM437;CP437"),
+         GlyphEncoding::kUtf8},
+        {"the peer's request",
+         command(DO, CHARSET) + subnegotiation(CHARSET, "\x01 ISO-8859-1 IBM437"),
+         command(WILL, CHARSET) + subnegotiation(CHARSET, "\x01;UTF-8;IBM437;CP437") +
+             subnegotiation(CHARSET, "\x02IBM437"),
+         GlyphEncoding::kCp437},
+        {"nothing the host sends", subnegotiation(CHARSET, "\x01;KOI8-R"),
+         subnegotiation(CHARSET, "\x03"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TelnetWire wire;
+        std::string data;
+        std::string reply;
+        wire.decode(c.input, data, reply);
+        EXPECT_EQ(reply, c.reply) << c.what;
+        EXPECT_EQ(wire.peerTerminal().glyphs, c.glyphs) << c.what;
+        EXPECT_EQ(data, "") << c.what;
+    }
 }
 
 // A CR that no LF follows goes as CR NUL while the peer is a network
@@ -106,9 +191,10 @@ TEST(TelnetWire, RefusesOptionsItDoesNotKnow) {
     wire.start(start);
     std::string data;
     std::string reply;
-    wire.decode(command(DO, TTYPE) + command(WILL, NAWS), data, reply);
+    constexpr char LINEMODE = 34;
+    wire.decode(command(DO, TTYPE) + command(DO, NAWS) + command(WILL, LINEMODE), data, reply);
     EXPECT_EQ(data, "");
-    EXPECT_EQ(reply, command(WONT, TTYPE) + command(DONT, NAWS));
+    EXPECT_EQ(reply, command(WONT, TTYPE) + command(WONT, NAWS) + command(DONT, LINEMODE));
 }
 
 TEST(TelnetWire, DoublesTheByteFfOnOutput) {
