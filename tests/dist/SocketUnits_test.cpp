@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/Utf8Text.h"
+#include "platform/TerminalGlyphs.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/dist/SocketActivation.h"
 #include "tests/dist/TelnetCaller.h"
@@ -19,14 +19,15 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kTagChar = 16;  // TagChar's default
+// TagChar's default (16), as a code page 437 caller is sent it: its
+// printable stand-in.
+const std::uint8_t kTagChar =
+    static_cast<std::uint8_t>(qv::terminalGlyph(16, qv::GlyphEncoding::kCp437)[0]);
 const std::string kServiceUnit = QV_SOURCE_DIR "/dist/systemd/quorvik@.service";
 
-// The caller's screen: the unit sends UTF-8, taken back to the code page's
-// bytes for the interpreter.
-RecordedScreen screenOf(const std::string& received) {
-    return callerScreen(cp437FromEditedText(received));
-}
+// The caller's screen: the unit fixes no character set, and a caller who
+// answers no probe is sent code page 437.
+RecordedScreen screenOf(const std::string& received) { return callerScreen(received); }
 
 class SocketUnitTest : public ::testing::Test {
   protected:
