@@ -33,9 +33,9 @@ Result<std::string> DisplayFileFunction::find(const std::string& name) const {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
         return failure("the name is empty or holds a path separator or a drive");
     }
-    const std::optional<ConfigBlock> config = paths_.readConfigBlock();
+    const Result<ConfigBlock> config = paths_.readConfigBlock();
     if (!config) {
-        return failure(paths_.configFailure());
+        return failure(config.error());
     }
     const std::string directory = config->field(ConfigBlock::kDisplayFileDirectory);
     if (directory.empty()) {

@@ -31,41 +31,28 @@ std::unique_ptr<Stream> BbsPaths::openSystemFile(std::string_view fileName,
     return files_.open(systemPath(fileName), mode);
 }
 
-std::optional<ConfigBlock> BbsPaths::readConfigBlock() const {
-    std::unique_ptr<Stream> stream = openSystemFile(kConfigFileName, "rb");
-    if (!stream) {
-        return std::nullopt;
-    }
-    ConfigBlock block;
-    const bool complete =
-        stream->read(block.bytes.data(), ConfigBlock::kSize) == ConfigBlock::kSize;
-    stream->close();
-    if (!complete) {
-        return std::nullopt;
-    }
-    return block;
-}
-
-std::string BbsPaths::configFailure() const {
+Result<ConfigBlock> BbsPaths::readConfigBlock() const {
     if (!systemDirectory_) {
-        return kNoSystemDirectory;
+        return failure(kNoSystemDirectory);
     }
     const std::string path = systemPath(kConfigFileName);
     std::unique_ptr<Stream> stream = files_.open(path, "rb");
     if (!stream) {
-        return openFailure(path);
+        return failure(openFailure(path));
     }
     ConfigBlock block;
     const std::size_t got = stream->read(block.bytes.data(), ConfigBlock::kSize);
+    const bool readError = stream->error();
+    stream->close();
     if (got == ConfigBlock::kSize) {
-        return std::string();
+        return block;
     }
     const std::string name = files_.nativePath(path);
-    if (stream->error()) {
-        return name + ": cannot be read";
+    if (readError) {
+        return failure(name + ": cannot be read");
     }
-    return name + ": holds " + std::to_string(got) + " bytes, fewer than the " +
-           std::to_string(ConfigBlock::kSize) + " of a CONFIG.PRO";
+    return failure(name + ": holds " + std::to_string(got) + " bytes, fewer than the " +
+                   std::to_string(ConfigBlock::kSize) + " of a CONFIG.PRO");
 }
 
 std::string BbsPaths::openFailure(const std::string& path) const {
@@ -94,7 +81,7 @@ int BbsPaths::writeConfigBlock(const ConfigBlock& block) const {
 }
 
 std::optional<std::string> BbsPaths::userBasePath(std::string_view fileName) const {
-    std::optional<ConfigBlock> block = readConfigBlock();
+    Result<ConfigBlock> block = readConfigBlock();
     if (!block) {
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "formats/ConfigPro.h"
 #include "host/FileServices.h"
 
@@ -36,13 +37,11 @@ class BbsPaths {
     // directory is not known).
     std::unique_ptr<Stream> openSystemFile(std::string_view fileName,
                                            const std::string& mode) const;
-    // CONFIG.PRO's first 2000 bytes; none when it is missing, unreadable or
-    // shorter than 2000 bytes.
-    std::optional<ConfigBlock> readConfigBlock() const;
-    // Why readConfigBlock gives none, in one line for the sysop: PROBOARD
-    // not set, the reason of the failed open, or the file's path and size
-    // when it holds fewer than 2000 bytes. Empty when the block can be read.
-    std::string configFailure() const;
+    // CONFIG.PRO's first 2000 bytes; or, when it is missing, unreadable or
+    // shorter than 2000 bytes, why, in one line for the sysop: PROBOARD not
+    // set, the reason of the failed open, the file's path and that it cannot
+    // be read, or its path and size.
+    Result<ConfigBlock> readConfigBlock() const;
     // Why the open of path that just failed did so: the binding's reason;
     // else PROBOARD not set for the empty path of a system file, or path
     // as the file system names it.

@@ -45,9 +45,4 @@ int readRecord(FileServices& files, const std::string& path, std::int32_t number
 int writeRecord(FileServices& files, const std::string& path, std::int32_t number,
                 const std::uint8_t* buffer, std::uint16_t recordSize);
 
-// qelutil only: appends message to the log file (skipped when it cannot be
-// opened), writes it to standard output and ends the program with code 1.
-[[noreturn]] void logAndExit(FileServices& files, const std::string& logPath,
-                             std::string_view message);
-
 }  // namespace qv

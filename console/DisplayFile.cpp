@@ -17,7 +17,7 @@ std::string basePath(const BbsPaths& paths, const std::string& languageDirectory
     if (!languageDirectory.empty()) {
         return languageDirectory + "\\" + baseName;
     }
-    if (std::optional<ConfigBlock> config = paths.readConfigBlock()) {
+    if (Result<ConfigBlock> config = paths.readConfigBlock()) {
         return config->field(ConfigBlock::kDisplayFileDirectory) + baseName;
     }
     return baseName;

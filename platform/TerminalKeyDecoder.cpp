@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/ControlBytes.h"
+#include "base/KeySequences.h"
 #include "platform/ControlSequenceBytes.h"
 #include "platform/Cp437.h"
 
@@ -26,58 +27,35 @@ constexpr std::uint8_t kIns = 0x52;
 constexpr std::uint8_t kDel = 0x53;
 }  // namespace scan
 
-struct FinalKey {
-    std::uint8_t final;
+// The families of key sequences the console knows. Every modifier is
+// ignored: CSI 1;5A is Up, SS3 5p is the keypad's 0.
+constexpr KeyFamilies kConsoleFamilies = familyBit(KeyFamily::kCommon) |
+                                         familyBit(KeyFamily::kKeypadDigit) |
+                                         familyBit(KeyFamily::kKeypadOperator);
+
+struct KeyScanCode {
+    TerminalKey key;
     std::uint8_t scanCode;
 };
 
-// Final bytes of CSI and SS3 that name a cursor key.
-constexpr std::array<FinalKey, 6> kCursorFinals = {{
-    {'A', scan::kUp},
-    {'B', scan::kDown},
-    {'C', scan::kRight},
-    {'D', scan::kLeft},
-    {'H', scan::kHome},
-    {'F', scan::kEnd},
+// The PC's scan code of each key that a sequence names.
+constexpr std::array<KeyScanCode, 10> kScanCodes = {{
+    {TerminalKey::kUp, scan::kUp},
+    {TerminalKey::kDown, scan::kDown},
+    {TerminalKey::kRight, scan::kRight},
+    {TerminalKey::kLeft, scan::kLeft},
+    {TerminalKey::kHome, scan::kHome},
+    {TerminalKey::kEnd, scan::kEnd},
+    {TerminalKey::kIns, scan::kIns},
+    {TerminalKey::kDel, scan::kDel},
+    {TerminalKey::kPgUp, scan::kPgUp},
+    {TerminalKey::kPgDn, scan::kPgDn},
 }};
 
-// CSI n ~, by n (index 0 unused).
-constexpr std::array<std::uint8_t, 9> kTildeKeys = {
-    0,           scan::kHome, scan::kIns,  scan::kDel, scan::kEnd,
-    scan::kPgUp, scan::kPgDn, scan::kHome, scan::kEnd,
-};
-
-struct KeypadKey {
-    std::uint8_t final;
-    std::uint8_t character;
-};
-
-// The keypad in application mode (SS3 final byte and the character it stands for).
-constexpr std::array<KeypadKey, 18> kKeypadFinals = {{
-    {'p', '0'},
-    {'q', '1'},
-    {'r', '2'},
-    {'s', '3'},
-    {'t', '4'},
-    {'u', '5'},
-    {'v', '6'},
-    {'w', '7'},
-    {'x', '8'},
-    {'y', '9'},
-    {'M', '\r'},
-    {'j', '*'},
-    {'k', '+'},
-    {'l', ','},
-    {'m', '-'},
-    {'n', '.'},
-    {'o', '/'},
-    {'X', '='},
-}};
-
-int cursorScanCode(std::uint8_t final) {
-    for (const FinalKey& key : kCursorFinals) {
-        if (key.final == final) {
-            return key.scanCode;
+std::uint8_t scanCodeOf(TerminalKey key) {
+    for (const KeyScanCode& code : kScanCodes) {
+        if (code.key == key) {
+            return code.scanCode;
         }
     }
     return 0;
@@ -210,26 +188,30 @@ void TerminalKeyDecoder::singleShift(std::uint8_t byte) {
 }
 
 void TerminalKeyDecoder::finishControlSequence(std::uint8_t final) {
-    const int n = final == '~' ? firstParameter(parameters_) : 0;
-    endSequence();
-    if (int code = cursorScanCode(final)) {
-        extendedKey(static_cast<std::uint8_t>(code));
-    } else if (n > 0 && n < static_cast<int>(kTildeKeys.size())) {
-        extendedKey(kTildeKeys[n]);
+    std::string sent = "\x1b[";
+    if (final == '~') {
+        sent += std::to_string(firstParameter(parameters_));
     }
+    sent += static_cast<char>(final);
+    endSequence();
+    deliver(findKeySequence(sent, kConsoleFamilies));
 }
 
 void TerminalKeyDecoder::finishSingleShift(std::uint8_t final) {
+    std::string sent = "\x1bO";
+    sent += static_cast<char>(final);
     endSequence();
-    if (int code = cursorScanCode(final)) {
-        extendedKey(static_cast<std::uint8_t>(code));
+    deliver(findKeySequence(sent, kConsoleFamilies));
+}
+
+void TerminalKeyDecoder::deliver(const KeySequence* sequence) {
+    if (sequence == nullptr) {
         return;
     }
-    for (const KeypadKey& key : kKeypadFinals) {
-        if (key.final == final) {
-            output_.push_back(key.character);
-            return;
-        }
+    if (sequence->key == TerminalKey::kCharacter) {
+        output_.push_back(static_cast<std::uint8_t>(sequence->character));
+    } else {
+        extendedKey(scanCodeOf(sequence->key));
     }
 }
 

@@ -3,8 +3,8 @@
 // PC scan code. A byte-at-a-time state machine: input split anywhere decodes
 // the same.
 //
-// Recognised, in the common xterm and VT forms (ECMA-48 CSI is ESC [, SS3 is
-// ESC O):
+// Recognised, in the common xterm and VT forms of the key-sequence table
+// (base/KeySequences.h; ECMA-48 CSI is ESC [, SS3 is ESC O):
 // - cursor keys CSI A..D and SS3 A..D; Home and End as CSI H/F, SS3 H/F,
 //   CSI 1~ / 4~ and CSI 7~ / 8~; Ins CSI 2~, Del CSI 3~, PgUp CSI 5~, PgDn
 //   CSI 6~. Modifier parameters (CSI 1;5A, CSI 5;3~) are ignored: Ctrl-Up is
@@ -38,6 +38,8 @@
 
 namespace qv {
 
+struct KeySequence;
+
 class TerminalKeyDecoder {
   public:
     // encoding: the terminal's character set.
@@ -68,6 +70,8 @@ class TerminalKeyDecoder {
     void singleShift(std::uint8_t byte);
     void finishControlSequence(std::uint8_t final);
     void finishSingleShift(std::uint8_t final);
+    // Appends the key of a row of the key-sequence table; nothing for none.
+    void deliver(const KeySequence* sequence);
     void abandon(std::uint8_t byte);
     void startCharacter(std::uint8_t byte);
     void continueCharacter(std::uint8_t byte);

@@ -1,9 +1,9 @@
 #!/bin/sh
 # include-order.sh [--graph] [SOURCE_DIR]: checks that no source of the
-# programs includes a header of a folder above its own, in the order of the
-# README's layout (lowest first, below). Prints each include that runs
-# upward and exits 1 when there is one. With --graph it prints instead, for
-# each folder, the folders it includes.
+# programs includes a header of a folder above its own, in the order of
+# folders.txt (lowest first). Prints each include that runs upward and exits
+# 1 when there is one. With --graph it prints instead, for each folder, the
+# folders it includes.
 #
 # The tests, the fuzz targets and the benches stand above everything and may
 # include any folder; they are not checked.
@@ -16,10 +16,9 @@ fi
 here=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$here"
 
-# Lowest first. A subfolder listed here is a folder of its own; any other
+# Lowest first. A subfolder listed there is a folder of its own; any other
 # subfolder belongs to the nearest listed folder above it.
-order="base formats platform host localfiles hostabi classlib config input module console
-utility bindings bbshost/session bbshost/doors bbshost/downloads bbshost samples"
+order=$(grep '^[a-z]' folders.txt)
 
 find $(echo "$order" | tr ' ' '\n' | grep -v / | sort -u) -type f \( -name '*.cpp' -o -name '*.h' \) |
   sort |

@@ -10,6 +10,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "lint.sh: $build/compile_commands.json is missing (configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON)" >&2
   exit 2
 fi
-# Only the project's own sources; the header filter of .clang-tidy keeps
-# the findings to its headers.
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$here/(base|formats|platform|host|localfiles|hostabi|classlib|config|input|module|console|utility|bindings|bbshost|samples|tests|fuzz|bench)/"
+# Only the project's own sources and headers: the folders of folders.txt,
+# and the tests, fuzz targets and benches that stand above them all.
+folders="$(grep '^[a-z]' "$here/folders.txt" | grep -v / | tr '\n' '|')tests|fuzz|bench"
+run-clang-tidy -p "$build" -j "$jobs" -quiet -header-filter "/($folders)/" "^$here/($folders)/"

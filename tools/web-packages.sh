@@ -13,10 +13,12 @@ installed=$web/node_modules/.package-lock.json
 page=$web/build
 bundle=$page/zmodem.js
 
-# What the page loads: index.html and what it names, the worker and what it
-# imports (zmodem.js is the bundle, made in place).
-sources="index.html caller.js zmodem-worker.js zmodem-fast-receive.js
-node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css
+# What the page loads: index.html and what it names, the modules of the page
+# and what they import, the worker and what it imports (zmodem.js is the
+# bundle, made in place).
+sources="index.html caller.js board-link.js cursor-while-drawing.js output-boundaries.js
+pc-terminal.js save-file.js transfer-line.js zmodem-worker.js zmodem-fast-receive.js
+node_modules/@xterm/xterm/lib/xterm.mjs node_modules/@xterm/xterm/css/xterm.css
 node_modules/@fontsource/dejavu-mono/files/dejavu-mono-latin-400-normal.woff2"
 
 fail() {

@@ -11,7 +11,7 @@ Result<std::unique_ptr<ConfigEditor>> ConfigEditor::open(const BbsPaths& paths) 
     ConfigBlock block;
     if (stream->read(block.bytes.data(), ConfigBlock::kSize) != ConfigBlock::kSize) {
         stream->close();
-        return failure(paths.configFailure());
+        return failure(paths.readConfigBlock().error());
     }
     return std::unique_ptr<ConfigEditor>(new ConfigEditor(std::move(stream), block));
 }

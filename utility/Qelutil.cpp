@@ -79,10 +79,10 @@ int runSignatureMode(const BbsPaths& paths, const std::vector<std::string>& args
 }
 
 int runTopFilesMode(const BbsPaths& paths, std::ostream& out, std::ostream& err) {
-    const std::optional<ConfigBlock> config = paths.readConfigBlock();
+    const Result<ConfigBlock> config = paths.readConfigBlock();
     const std::string displayDirectory =
         config ? config->field(ConfigBlock::kDisplayFileDirectory) : std::string();
-    const std::string directoryFailure = config ? std::string() : paths.configFailure();
+    const std::string& directoryFailure = config.error();
     return exitCodeOf(indexTopFiles(paths, displayDirectory, directoryFailure, out, err), err);
 }
 

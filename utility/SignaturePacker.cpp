@@ -24,9 +24,9 @@ enum class PackOutcome { kDone, kCorrupted, kReadError };
 // The directory of the signature base, ending with a backslash; empty (the
 // current directory) when CONFIG.PRO cannot be read, with failure saying why.
 std::string signatureDirectory(const BbsPaths& paths, std::string& failure) {
-    const std::optional<ConfigBlock> config = paths.readConfigBlock();
+    const Result<ConfigBlock> config = paths.readConfigBlock();
     if (!config) {
-        failure = paths.configFailure();
+        failure = config.error();
         return std::string();
     }
     return config->field(ConfigBlock::kSignatureDirectory);
@@ -170,7 +170,7 @@ Result<void> packSignatures(const BbsPaths& paths, std::ostream& out) {
     if (!userIndex) {
         return modeFailure(
             "\nCould not open the userbase index.\n",
-            userIndexPath ? paths.openFailure(*userIndexPath) : paths.configFailure());
+            userIndexPath ? paths.openFailure(*userIndexPath) : paths.readConfigBlock().error());
     }
     UserKeySet users;
     if (!users.readFrom(*userIndex)) {

@@ -1,8 +1,10 @@
 #include "bbshost/session/KeySequenceTranslator.h"
 
+#include <array>
 #include <string_view>
 
 #include "base/ControlBytes.h"
+#include "base/KeySequences.h"
 #include "platform/ControlSequenceBytes.h"
 
 namespace qv {
@@ -12,75 +14,46 @@ namespace {
 constexpr char kCsiIntro = '[';
 constexpr char kSs3Intro = 'O';
 
-// The module's forms (its decoder's Esc [ finals).
-constexpr std::string_view kUp = "\x1b[A";
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kRight = "\x1b[C";
-constexpr std::string_view kLeft = "\x1b[D";
-constexpr std::string_view kHome = "\x1b[H";
-constexpr std::string_view kEnd = "\x1b[K";
-constexpr std::string_view kIns = "\x1b[R";
-constexpr std::string_view kDel = "\x1b[S";
+// The families of key sequences the host translates: every terminal's
+// common forms, rxvt's modified cursor keys, the module's own forms and the
+// keypad's digits and Enter.
+constexpr KeyFamilies kHostFamilies =
+    familyBit(KeyFamily::kCommon) | familyBit(KeyFamily::kRxvtModified) |
+    familyBit(KeyFamily::kModuleForm) | familyBit(KeyFamily::kKeypadDigit);
 
-struct KeyForm {
-    // The sequence as a terminal sends it, its modifier parameter left out
-    // (CSI 1;5A is looked up as CSI A, CSI 5;5~ and rxvt's CSI 5^ as CSI 5~).
-    std::string_view sent;
-    std::string_view module;
-    // Whether the sequence still names the key with a modifier.
-    bool modifiable;
+struct ModuleForm {
+    TerminalKey key;
+    std::string_view form;
 };
 
-// What terminals send for the keys the module knows, as termbox2 keeps it:
-// xterm, PuTTY, VT220 and the Linux console (CSI), the cursor keys in
-// application mode (SS3), rxvt (n~ for Home and End, a..d with Shift or
-// Ctrl), and the keypad in application mode.
-constexpr KeyForm kKeyForms[] = {
-    {"\x1b[A", kUp, true},
-    {"\x1b[B", kDown, true},
-    {"\x1b[C", kRight, true},
-    {"\x1b[D", kLeft, true},
-    {"\x1bOA", kUp, true},
-    {"\x1bOB", kDown, true},
-    {"\x1bOC", kRight, true},
-    {"\x1bOD", kLeft, true},
-    {"\x1b[a", kUp, false},
-    {"\x1b[b", kDown, false},
-    {"\x1b[c", kRight, false},
-    {"\x1b[d", kLeft, false},
-    {"\x1bOa", kUp, false},
-    {"\x1bOb", kDown, false},
-    {"\x1bOc", kRight, false},
-    {"\x1bOd", kLeft, false},
-    {"\x1b[H", kHome, true},
-    {"\x1bOH", kHome, true},
-    {"\x1b[1~", kHome, true},
-    {"\x1b[7~", kHome, true},
-    {"\x1b[F", kEnd, true},
-    {"\x1bOF", kEnd, true},
-    {"\x1b[4~", kEnd, true},
-    {"\x1b[8~", kEnd, true},
-    {"\x1b[2~", kIns, true},
-    {"\x1b[3~", kDel, true},
-    {"\x1b[5~", kLeft, true},
-    {"\x1b[6~", kRight, true},
-    // The module's own End, Ins and Del; with a modifier CSI R and S are
-    // xterm's F3 and F4.
-    {"\x1b[K", kEnd, false},
-    {"\x1b[R", kIns, false},
-    {"\x1b[S", kDel, false},
-    {"\x1bOp", "0", false},
-    {"\x1bOq", "1", false},
-    {"\x1bOr", "2", false},
-    {"\x1bOs", "3", false},
-    {"\x1bOt", "4", false},
-    {"\x1bOu", "5", false},
-    {"\x1bOv", "6", false},
-    {"\x1bOw", "7", false},
-    {"\x1bOx", "8", false},
-    {"\x1bOy", "9", false},
-    {"\x1bOM", "\r", false},
-};
+// The module's form of each key (its decoder's Esc [ finals); PgUp and PgDn
+// are its previous and next page.
+constexpr std::array<ModuleForm, 10> kModuleForms = {{
+    {TerminalKey::kUp, "\x1b[A"},
+    {TerminalKey::kDown, "\x1b[B"},
+    {TerminalKey::kRight, "\x1b[C"},
+    {TerminalKey::kLeft, "\x1b[D"},
+    {TerminalKey::kHome, "\x1b[H"},
+    {TerminalKey::kEnd, "\x1b[K"},
+    {TerminalKey::kIns, "\x1b[R"},
+    {TerminalKey::kDel, "\x1b[S"},
+    {TerminalKey::kPgUp, "\x1b[D"},
+    {TerminalKey::kPgDn, "\x1b[C"},
+}};
+
+// What the module is to get for a row of the table: the key's form, or the
+// keypad key's character.
+std::string_view formOf(const KeySequence& sequence) {
+    if (sequence.key == TerminalKey::kCharacter) {
+        return std::string_view(&sequence.character, 1);
+    }
+    for (const ModuleForm& form : kModuleForms) {
+        if (form.key == sequence.key) {
+            return form.form;
+        }
+    }
+    return {};
+}
 
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -107,12 +80,11 @@ std::string_view moduleForm(char intro, std::string_view parameters, std::uint8_
         sent += static_cast<char>(final);
         modified = !parameters.empty();
     }
-    for (const KeyForm& form : kKeyForms) {
-        if (form.sent == sent && (form.modifiable || !modified)) {
-            return form.module;
-        }
+    const KeySequence* sequence = findKeySequence(sent, kHostFamilies);
+    if (sequence == nullptr || (modified && !sequence->modifiable)) {
+        return {};
     }
-    return {};
+    return formOf(*sequence);
 }
 
 }  // namespace

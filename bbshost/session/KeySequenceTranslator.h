@@ -3,9 +3,10 @@
 // dropped. A byte-at-a-time state machine whose state lives in the object:
 // input cut anywhere translates the same.
 //
-// Translated (CSI is Esc [, SS3 is Esc O; a modifier parameter, as in
-// CSI 1;5A for Ctrl-Up or CSI 5;5~ for Ctrl-PgUp, is ignored, and so are
-// rxvt's modified forms CSI a..d, SS3 a..d and CSI n ^ $ @):
+// Translated, by the key-sequence table of base/KeySequences.h (CSI is
+// Esc [, SS3 is Esc O; a modifier parameter, as in CSI 1;5A for Ctrl-Up or
+// CSI 5;5~ for Ctrl-PgUp, is ignored, and so are rxvt's modified forms
+// CSI a..d, SS3 a..d and CSI n ^ $ @):
 //   Up Down Right Left  CSI A..D, SS3 A..D            to CSI A..D
 //   Home                CSI H, SS3 H, CSI 1~, CSI 7~  to CSI H
 //   End                 CSI F, SS3 F, CSI 4~, CSI 8~  to CSI K

@@ -66,8 +66,8 @@ TEST_F(BbsPathsTest, ReadsTheBlockOnlyFromAWholeConfigFile) {
     const Case cases[] = {{2000, true}, {2600, true}, {1999, false}, {0, false}};
     for (const Case& c : cases) {
         scratch.write("CONFIG.PRO", configFile(c.size, "C:\\PB\\USERS"));
-        std::optional<ConfigBlock> block = paths.readConfigBlock();
-        ASSERT_EQ(block.has_value(), c.read) << c.size;
+        Result<ConfigBlock> block = paths.readConfigBlock();
+        ASSERT_EQ(block.ok(), c.read) << c.size;
         if (block) {
             EXPECT_EQ(block->field(ConfigBlock::kDisplayFileDirectory), "C:\\PB\\TXT\\");
             EXPECT_EQ(block->field(ConfigBlock::kUserBaseDirectory), "C:\\PB\\USERS");
@@ -80,10 +80,25 @@ TEST_F(BbsPathsTest, ReadsTheBlockOnlyFromAWholeConfigFile) {
     EXPECT_FALSE(paths.readConfigBlock());
 }
 
+TEST_F(BbsPathsTest, SaysWhyThereIsNoBlock) {
+    BbsPaths unknown(files, std::nullopt);
+    EXPECT_EQ(unknown.readConfigBlock().error(), BbsPaths::kNoSystemDirectory);
+    scratch.write("CONFIG.PRO", configFile(1999, "C:\\PB\\USERS"));
+    EXPECT_EQ(paths.readConfigBlock().error(),
+              files.nativePath(paths.systemPath("CONFIG.PRO")) +
+                  ": holds 1999 bytes, fewer than the 2000 of a CONFIG.PRO");
+    std::remove(scratch.file("CONFIG.PRO").c_str());
+    const Result<ConfigBlock> missing = paths.readConfigBlock();
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error(), "");
+    scratch.write("CONFIG.PRO", configFile(2000, "C:\\PB\\USERS"));
+    EXPECT_EQ(paths.readConfigBlock().error(), "");
+}
+
 TEST_F(BbsPathsTest, WritesTheBlockBackInPlace) {
     const std::string original = configFile(2100, "C:\\PB\\USERS");
     scratch.write("CONFIG.PRO", original);
-    std::optional<ConfigBlock> block = paths.readConfigBlock();
+    Result<ConfigBlock> block = paths.readConfigBlock();
     ASSERT_TRUE(block);
     block->setField(ConfigBlock::kEditor, "@VELLUMAR", 99);
     EXPECT_EQ(paths.writeConfigBlock(*block), 0);

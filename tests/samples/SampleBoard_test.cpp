@@ -61,7 +61,7 @@ class SampleBoard : public ::testing::Test {
 TEST_F(SampleBoard, ConfigProPointsIntoTheBoardOnDriveC) {
     ScopedEnv driveC("DOSDRIVE_C", scratch.path() + "/bbs");
     BbsPaths paths(files, scratch.path() + "/bbs");
-    std::optional<ConfigBlock> config = paths.readConfigBlock();
+    Result<ConfigBlock> config = paths.readConfigBlock();
     ASSERT_TRUE(config);
     EXPECT_EQ(config->field(ConfigBlock::kDisplayFileDirectory), "C:\\TXTFILES\\");
     EXPECT_EQ(config->field(ConfigBlock::kUserBaseDirectory), "C:\\USERBASE");

@@ -44,7 +44,8 @@ async function get(bridge, path) {
 // what the worker imports.
 function namesLoadedBy(text) {
   const names = [];
-  const patterns = [/(?:href|src)="([^"]+)"/g, /url\(([^)]+)\)/g, /new Worker\('([^']+)'/g];
+  const patterns = [/(?:href|src)="([^"]+)"/g, /url\(([^)]+)\)/g, /new Worker\('([^']+)'/g,
+    /^import [^'\n]* from '\.\/([^']+)'/gm];
   for (const pattern of patterns) names.push(...[...text.matchAll(pattern)].map((match) => match[1]));
   for (const imports of text.matchAll(/importScripts\(([^)]*)\)/g)) {
     names.push(...[...imports[1].matchAll(/'([^']+)'/g)].map((match) => match[1]));

@@ -1,7 +1,8 @@
 // The web caller's first screen: what the page's terminal holds equals, cell
 // by cell, what the recording binding draws (the title rule, the highlight
 // on the first entry, every colour); every cell is painted in its PC colour,
-// black as black; a screenshot is kept for a person to look at.
+// black as black; a screenshot is kept for a person to look at. The page's
+// scripts leave one global of their own, caller, which the tests read.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -31,4 +32,20 @@ test('every cell is painted in the PC colour of its background, on the first scr
   const afterDown = web.board.recordedScreens('\x1b[B').beforeEsc;
   await caller.waitForScreen(afterDown);
   assert.deepEqual(await caller.wronglyPainted(afterDown), []);
+});
+
+test('the page\'s scripts leave one global of their own, caller', async () => {
+  const caller = await web.openOnFirstScreen();
+  // Runs in the page: the names of its window that a blank frame's lacks,
+  // but for the bindings of the tests' own driver (puppeteer's query
+  // helpers).
+  const added = await caller.page.evaluate(() => {
+    const frame = document.createElement('iframe');
+    document.body.appendChild(frame);
+    const blank = new Set(Object.getOwnPropertyNames(frame.contentWindow));
+    frame.remove();
+    return Object.getOwnPropertyNames(window).filter(
+      (name) => !blank.has(name) && !/^(puppeteer_)?__ariaQuerySelector/.test(name));
+  });
+  assert.deepEqual(added, ['caller']);
 });

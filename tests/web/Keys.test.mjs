@@ -3,7 +3,8 @@
 // session (exit code 0) on the module's last screen. Every frame the page
 // sends is a binary one (the bridge refuses text frames). The cursor stays
 // out of sight while the module draws, and the page's own cursor sequences
-// never go inside a sequence of the board's cut by a pause on the line.
+// never go inside a sequence of the board's cut by a pause on the line; the
+// handlers that do it are a terminal addon, gone when it is disposed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { webTest } from './support/WebTest.mjs';
@@ -97,4 +98,25 @@ test('output cut at any byte, the line quiet at the cut, shows as if it came who
     await show([bytes.slice(0, cut), bytes.slice(cut)]);
     assert.deepEqual((await caller.screen())[0], whole, `cut after byte ${cut}`);
   }
+});
+
+test('the cursor\'s handlers are an addon of the terminal, gone with its dispose', async () => {
+  const caller = await web.openOnFirstScreen();
+  // Runs in the page: whether the board's hiding of the cursor still counts
+  // with the addon disposed, and whether it counts again once reloaded.
+  const counted = await caller.page.evaluate(async () => {
+    const { link, terminal } = window.caller;
+    const written = (text) => new Promise((resolve) => terminal.write(text, resolve));
+    const cursor = link.cursor;
+    cursor.dispose();
+    await written('\x1b[?25l');
+    const whileDisposed = cursor.boardShows === false;
+    await written('\x1b[?25h');
+    terminal.loadAddon(cursor);
+    await written('\x1b[?25l');
+    const reloaded = cursor.boardShows === false;
+    await written('\x1b[?25h');
+    return { whileDisposed, reloaded };
+  });
+  assert.deepEqual(counted, { whileDisposed: false, reloaded: true });
 });

@@ -1,7 +1,8 @@
+#include "utility/LogAndExit.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "config/FileRoutines.h"
+#include <memory>
 
 namespace qv {
 
