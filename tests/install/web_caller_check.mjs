@@ -70,7 +70,7 @@ try {
     if (Date.now() > until) throw new Error('the page was not served within 10 s');
     await sleep(100);
   }
-  if ((await status(`${base}xterm.js`)) !== 200) fail('the installed page has no xterm.js');
+  if ((await status(`${base}xterm.mjs`)) !== 200) fail('the installed page has no xterm.mjs');
   if ((await status(`${base}node_modules/`)) !== 404) fail('node_modules/ is served');
   const socket = await firstScreen(`ws://127.0.0.1:${port}/websockify`);
   socket.send(Buffer.from('\x1b'));
