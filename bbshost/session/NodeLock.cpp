@@ -51,6 +51,7 @@ struct NodeLocking {
     // others write, so nothing is followed or taken that another user put
     // at the name (they could hold it, or have it point at their victim).
     static Outcome openOwn(const std::string& path, UniqueFd& fd, std::string& error) {
+        std::string standing;  // why what stands at the name could not be opened
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             Result<UniqueFd> existing = openWithoutFollowing(path, O_RDWR);
             if (existing) {
@@ -58,8 +59,15 @@ struct NodeLocking {
                 return checkOwn(path, fd.get(), error);
             }
             if (!isAbsent(path)) {
-                error = path + ": " + existing.error();
-                return exists(path) ? Outcome::kPassedOver : Outcome::kFailed;
+                standing = path + ": " + existing.error();
+                if (!exists(path)) {
+                    error = standing;
+                    return Outcome::kFailed;
+                }
+                // Another session may have made the file between the open
+                // and the look: it is opened again. What stays unopenable
+                // (a link, a FIFO) is passed over after the last attempt.
+                continue;
             }
             Result<UniqueFd> made = openWithoutFollowing(path, O_RDWR | O_CREAT | O_EXCL, 0600);
             if (made) {
@@ -72,7 +80,8 @@ struct NodeLocking {
                 return Outcome::kFailed;
             }
         }
-        error = path + ": made and removed again and again by someone else";
+        error = standing.empty() ? path + ": made and removed again and again by someone else"
+                                 : standing;
         return Outcome::kPassedOver;
     }
 

@@ -162,12 +162,14 @@ TEST(SessionNodeLifeTest, ALockFileThatCannotBeMadeRefusesTheSessionAndSaysWhy) 
 }
 
 // Processes that claim a node at the same moment, each holding what it got
-// until all have answered: never the same node twice.
+// until all have answered: never the same node twice, and none passed over
+// for a lock file that another was making at that moment (each round in a
+// new run directory, where no lock file is there yet).
 TEST(NodeLockTest, ClaimsAtTheSameMomentNeverShareANode) {
-    ScratchDirectory run;
     constexpr int kRounds = 40;
-    constexpr int kClaimers = 3;
+    constexpr int kClaimers = 8;
     for (int round = 0; round < kRounds; ++round) {
+        ScratchDirectory run;
         int go[2];
         int answers[2];
         int release[2];
@@ -207,7 +209,7 @@ TEST(NodeLockTest, ClaimsAtTheSameMomentNeverShareANode) {
         for (pid_t pid : claimers) {
             ::waitpid(pid, nullptr, 0);
         }
-        EXPECT_EQ(nodes, (std::set<std::uint16_t>{1, 2, 3})) << "round " << round;
+        EXPECT_EQ(nodes, (std::set<std::uint16_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "round " << round;
     }
 }
 

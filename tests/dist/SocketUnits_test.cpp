@@ -95,7 +95,7 @@ TEST_F(SocketUnitTest, TwoCallersAtOnceGetNodesOneAndTwo) {
     EXPECT_TRUE(first.waitForEnd());
     EXPECT_TRUE(second.waitForEnd());
     EXPECT_TRUE(listener->waitForSessions());
-    EXPECT_EQ(board.lines("quorvik.log").size(), 4u);  // two starts, two ends
+    EXPECT_EQ(board.lines("quorvik.log").size(), 4u) << board.dir.read("quorvik.log");  // two starts, two ends
 }
 
 // The unit's MemoryDenyWriteExecute=yes: under the system call filter that
