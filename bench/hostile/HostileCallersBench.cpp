@@ -28,25 +28,19 @@
 #include <vector>
 
 #include "tests/bbshost/Receiver.h"
+#include "tests/bbshost/ZmodemFrames.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using qv::kZmodemStart;
+using qv::kZrinit;
+using qv::kZrpos;
 
 constexpr auto kLimit = std::chrono::seconds(40);
 constexpr long kRunawayKilobytes = 2L * 1024 * 1024;
-
-const std::string kZmodemStart =
-    "**\x18"
-    "B00";
-const std::string kZrinit =
-    "**\x18"
-    "B0100000023be50\r\x8a\x11";
-const std::string kZrpos =
-    "**\x18"
-    "B0900000000a87c\r\x8a";
 
 enum class Way { kTelnet, kPlain, kPipes };
 

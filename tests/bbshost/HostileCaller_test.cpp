@@ -21,6 +21,7 @@
 
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/bbshost/Receiver.h"
+#include "tests/bbshost/ZmodemFrames.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace qv {
@@ -37,18 +38,6 @@ constexpr milliseconds kLimitSlack{2000};
 // no session of any build comes near.
 constexpr long kPeakKilobytes = 16 * 1024;
 constexpr long kRunawayKilobytes = 16 * kPeakKilobytes;
-
-// The first bytes of sz's Zmodem start; the receiver's answers (rz's ZRINIT,
-// and ZRPOS 0 for the file offered).
-const std::string kZmodemStart =
-    "**\x18"
-    "B00";
-const std::string kZrinit =
-    "**\x18"
-    "B0100000023be50\r\x8a\x11";
-const std::string kZrpos =
-    "**\x18"
-    "B0900000000a87c\r\x8a";
 
 enum class Way { kTelnetSocket, kPlainSocket, kPipes };
 

@@ -18,6 +18,7 @@
 #include "bbshost/downloads/TransferProtocols.h"
 #include "platform/Descriptors.h"
 #include "tests/bbshost/DoorCaller.h"
+#include "tests/bbshost/ZmodemFrames.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {
@@ -271,16 +272,8 @@ TEST_F(TransferRunnerTest, AReceiverThatAnswersWithinTheWaitGetsTheFiles) {
     expectReceived("TWO.ZIP");
 }
 
-// A receiver's first answers, as rz sends them: ZRINIT, then ZRPOS 0 for
-// the file offered. After them sz sends the file's data.
-const std::string kZrinit =
-    "**\x18"
-    "B0100000023be50\r\x8a\x11";
-const std::string kZrpos =
-    "**\x18"
-    "B0900000000a87c\r\x8a";
-
-// Writes the answers as a receiver does, once sz has asked for them.
+// Writes a receiver's first answers as rz does, once sz has asked for
+// them; after them sz sends the file's data.
 void answerAsReceiver(int fd) {
     writeAllBytes(fd, kZrinit);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
