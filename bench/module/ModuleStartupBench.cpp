@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/module/InstantClock.h"
 #include "bindings/console/ConsoleHost.h"
 #include "formats/TopFilesIndex.h"
 #include "input/ConsoleKeySource.h"
@@ -27,14 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A clock whose pauses take no time: the closing fade is not measured.
-class InstantClock : public qv::Clock {
-  public:
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override { now += ms; }
-    std::uint64_t now = 0;
-};
 
 class EscOnly : public qv::ByteSource {
   public:

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/module/InstantClock.h"
 #include "bindings/console/ConsoleHost.h"
 #include "input/ConsoleKeySource.h"
 #include "localfiles/LocalFileServices.h"
@@ -28,14 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A clock whose pauses take no time: the closing fade is not measured.
-class InstantClock : public qv::Clock {
-  public:
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override { now += ms; }
-    std::uint64_t now = 0;
-};
 
 // s, then g as often as asked, then Esc; the moment each g is read is kept.
 class TaggedGets : public qv::ByteSource {
