@@ -3,9 +3,10 @@
 // host's answers are the same however the input is cut; no more data comes
 // out than went in, and no more answer than one per command (and the
 // questions an offer brings once); IAC IAC gives
-// one 0xFF and CR NUL, CR LF give CR. The first byte picks the layer (the
-// session's, with or without its opening negotiation, or a transfer's relay)
-// and the next part holds the cut lengths, one byte each.
+// one 0xFF and CR NUL, CR LF give CR (a transfer's bytes keep them). The
+// first byte picks the layer (the session's, with or without its opening
+// negotiation, or a transfer's relay on it) and the next part holds the cut
+// lengths, one byte each.
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ struct Decoded {
 
 class Layer {
   public:
-    explicit Layer(std::uint8_t mode) : relay_(mode % 3 == 2) {
+    explicit Layer(std::uint8_t mode) : relay_(mode % 3 == 2), transfer_(wire_) {
         if (!relay_ && mode % 3 == 1) {
             std::string opening;
             wire_.start(opening);

@@ -6,7 +6,7 @@
 namespace qv {
 
 DownloadMenuFunction::DownloadMenuFunction(CallerSession& session, CallerConnection& connection,
-                                           const TelnetWire* telnet, LineLog& systemLog,
+                                           TelnetWire* telnet, LineLog& systemLog,
                                            MenuFunction* record, DownloadSetup setup)
     : session_(session),
       connection_(connection),
@@ -46,8 +46,7 @@ std::optional<TransferDescriptors> DownloadMenuFunction::handOver() {
     if (session_.lost()) {
         return std::nullopt;
     }
-    return TransferDescriptors{connection_.inputFd(), connection_.outputFd(), telnet_ != nullptr,
-                               telnet_ != nullptr ? telnet_->lineEnds() : TelnetLineEnds{}};
+    return TransferDescriptors{connection_.inputFd(), connection_.outputFd(), telnet_};
 }
 
 void DownloadMenuFunction::takeBack(TransferResult result) {

@@ -31,11 +31,10 @@ void discardTrailingInput(CallerStream& stream, Clock& clock);
 class DownloadMenuFunction : public MenuFunction, private DownloadLine {
   public:
     // None of the references is owned; record may be null. telnet: the
-    // telnet layer when the connection is a telnet stream (relayed during a
-    // transfer, with the line ends it has negotiated), else null.
-    DownloadMenuFunction(CallerSession& session, CallerConnection& connection,
-                         const TelnetWire* telnet, LineLog& systemLog, MenuFunction* record,
-                         DownloadSetup setup);
+    // telnet layer when the connection is a telnet stream (the transfer's
+    // bytes go through it, with what it has negotiated), else null.
+    DownloadMenuFunction(CallerSession& session, CallerConnection& connection, TelnetWire* telnet,
+                         LineLog& systemLog, MenuFunction* record, DownloadSetup setup);
 
     void run(const std::string& data) override;
     std::string recordedDetail(const std::string& data) override;
@@ -51,7 +50,7 @@ class DownloadMenuFunction : public MenuFunction, private DownloadLine {
 
     CallerSession& session_;
     CallerConnection& connection_;
-    const TelnetWire* telnet_;
+    TelnetWire* telnet_;
     LineLog& systemLog_;
     MenuFunction* record_;
     DownloadSetup setup_;

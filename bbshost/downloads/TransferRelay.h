@@ -1,32 +1,31 @@
 // The byte streams of a transfer over a telnet connection, between the
 // transfer program and the caller. Nothing here touches a descriptor: the
-// runner's loop moves the bytes; this only changes them.
+// runner's loop moves the bytes; this only changes them, through the
+// connection's own telnet layer (TelnetWire), which the menu used before
+// and uses again after:
 //   to the caller:    every 0xFF (IAC) doubled; to a caller that has not
 //                     taken BINARY, a CR not followed by LF as CR NUL
 //   from the caller:  IAC IAC undone to one 0xFF, every other telnet command
-//                     and subnegotiation taken out, wherever the input is cut
-//                     (subnegotiations before libtelnet sees them); from a
-//                     caller that does not send BINARY, CR NUL as CR
-// The telnet layer is libtelnet's, with no options of its own: the
-// connection was negotiated before the transfer, and a request the caller
-// makes now is refused as telnet demands (the answer goes to the caller).
+//                     and subnegotiation taken out, wherever the input is cut;
+//                     from a caller that does not send BINARY, CR NUL as CR
+// A negotiation or subnegotiation the caller sends now is the wire's as in
+// the menu (answered to the caller from its options, a BINARY agreed
+// changing the line ends from then on, a window size or terminal type
+// told kept for the session).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "bbshost/session/TelnetLineEnds.h"
+#include "bbshost/session/TelnetWire.h"
 
 namespace qv {
 
 class TelnetTransferRelay {
   public:
-    explicit TelnetTransferRelay(TelnetLineEnds lineEnds = {});
-    ~TelnetTransferRelay();
-    TelnetTransferRelay(const TelnetTransferRelay&) = delete;
-    TelnetTransferRelay& operator=(const TelnetTransferRelay&) = delete;
+    // wire: the connection's telnet layer; not owned, outlives the relay.
+    explicit TelnetTransferRelay(TelnetWire& wire) : wire_(wire) {}
 
     // Appends to toCaller what the program's bytes become on the line.
     void fromProgram(const std::uint8_t* bytes, std::size_t size, std::string& toCaller);
@@ -35,9 +34,7 @@ class TelnetTransferRelay {
                     std::string& toCaller);
 
   private:
-    struct Telnet;
-    std::unique_ptr<Telnet> telnet_;
-    TelnetLineEnds lineEnds_;
+    TelnetWire& wire_;
 };
 
 // A caller's abort: five Ctrl-X (CAN) in a row, as the X-, Y- and Zmodem

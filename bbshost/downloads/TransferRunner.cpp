@@ -296,9 +296,12 @@ class RelayedTransfer {
           watch_(watch),
           clock_(clock),
           program_(program),
-          relay_(caller.lineEnds),
           receiver_(clock, watch),
-          writeLimit_(clock, watch, caller.out) {}
+          writeLimit_(clock, watch, caller.out) {
+        if (caller.telnet != nullptr) {
+            relay_.emplace(*caller.telnet);
+        }
+    }
 
     TransferOutcome run(TransferChild& child, ErrorOutput& errors) {
         std::optional<ClockWait> flush;  // from the program's end on
@@ -412,15 +415,15 @@ class RelayedTransfer {
 
     // The bytes as they go on: through the telnet layer, or as they are.
     void fromCaller(const std::uint8_t* bytes, std::size_t size) {
-        if (caller_.telnet) {
-            relay_.fromCaller(bytes, size, toProgram_, toCaller_);
+        if (relay_) {
+            relay_->fromCaller(bytes, size, toProgram_, toCaller_);
         } else {
             toProgram_.append(reinterpret_cast<const char*>(bytes), size);
         }
     }
     void fromProgram(const std::uint8_t* bytes, std::size_t size) {
-        if (caller_.telnet) {
-            relay_.fromProgram(bytes, size, toCaller_);
+        if (relay_) {
+            relay_->fromProgram(bytes, size, toCaller_);
         } else {
             toCaller_.append(reinterpret_cast<const char*>(bytes), size);
         }
@@ -463,7 +466,7 @@ class RelayedTransfer {
     const TransferWatch& watch_;
     Clock& clock_;
     UniqueFd program_;
-    TelnetTransferRelay relay_;
+    std::optional<TelnetTransferRelay> relay_;  // on a telnet stream
     CancelWatch cancels_;
     ReceiverWait receiver_;
     WriteLimitStop writeLimit_;
@@ -489,7 +492,7 @@ TransferOutcome runTransfer(const std::vector<std::string>& argv, const Transfer
     // sz flushes a terminal it holds as it ends; on a pseudo-terminal that
     // throws away what the other side has not read yet (Zmodem's closing
     // "OO"). So no program is given the terminal: it is relayed.
-    if (!caller.telnet && !::isatty(caller.in)) {
+    if (caller.telnet == nullptr && !::isatty(caller.in)) {
         int input[2];
         if (::pipe2(input, O_CLOEXEC) != 0) {
             return notStarted(std::string("cannot make a pipe: ") + std::strerror(errno));

@@ -6,7 +6,9 @@
 //   small), so that the host sees whether the receiver answers and when the
 //   caller hangs up.
 //   Telnet: the program gets a socket of its own and the host relays between
-//   it and the caller through TelnetTransferRelay.
+//   it and the caller through TelnetTransferRelay, on the connection's own
+//   telnet layer (what the caller agrees to during the transfer holds after
+//   it).
 //   Terminal: relayed as well, byte for byte, with the terminal in raw mode
 //   while the program runs and in its own modes again afterwards. (A
 //   program that had the terminal could flush it as it ends, as sz does, and
@@ -28,7 +30,7 @@
 #include <vector>
 
 #include "bbshost/downloads/ReceiverAnswer.h"
-#include "bbshost/session/TelnetLineEnds.h"
+#include "bbshost/session/TelnetWire.h"
 #include "platform/TickClock.h"
 
 namespace qv {
@@ -36,8 +38,9 @@ namespace qv {
 struct TransferDescriptors {
     int in = 0;
     int out = 1;
-    bool telnet = false;
-    TelnetLineEnds lineEnds;  // telnet only
+    // The connection's telnet layer when it is a telnet stream (not owned;
+    // it outlives the transfer), else null.
+    TelnetWire* telnet = nullptr;
 };
 
 struct TransferWatch {

@@ -196,13 +196,27 @@ void TelnetWire::received(std::string_view bytes) {
         return;
     }
     for (char c : bytes) {
-        if (afterCr_ && (c == '\0' || c == static_cast<char>(control::kLineFeed))) {
+        if (endsLine(c)) {
             afterCr_ = false;
             continue;
         }
         afterCr_ = c == static_cast<char>(control::kCarriageReturn);
         *data_ += c;
     }
+}
+
+// Whether c, after the caller's CR, is the line's and not the data's: the
+// session takes CR NUL and CR LF as CR; a transfer program gets the
+// caller's bytes as they were sent, but for a network virtual terminal's
+// CR NUL.
+bool TelnetWire::endsLine(char c) const {
+    if (!afterCr_) {
+        return false;
+    }
+    if (transfer_) {
+        return c == '\0' && lineEnds_.nvtFromCaller;
+    }
+    return c == '\0' || c == static_cast<char>(control::kLineFeed);
 }
 
 void TelnetWire::start(std::string& wire) {
@@ -224,9 +238,19 @@ void TelnetWire::start(std::string& wire) {
 }
 
 void TelnetWire::decode(std::string_view wire, std::string& data, std::string& reply) {
+    decodeWith(false, wire, data, reply);
+}
+
+void TelnetWire::decodeTransfer(std::string_view wire, std::string& data, std::string& reply) {
+    decodeWith(true, wire, data, reply);
+}
+
+void TelnetWire::decodeWith(bool transfer, std::string_view wire, std::string& data,
+                            std::string& reply) {
     if (telnet_ == nullptr) {
         return;
     }
+    transfer_ = transfer;
     std::string commands;
     subnegotiations_.remove(wire, commands);
     data_ = &data;
@@ -240,6 +264,7 @@ void TelnetWire::decode(std::string_view wire, std::string& data, std::string& r
         }
     }
     data_ = nullptr;
+    transfer_ = false;
     send_ = nullptr;
 }
 

@@ -162,7 +162,9 @@ double downloadOnce(Way way, const std::string& file, const fs::path& dir,
         sent = sz > 0 && qv::waitReceiver(sz) == 0;
     } else {
         // A telnet caller that took BINARY both ways, as the test client does.
-        qv::TransferDescriptors caller{pair[0], pair[0], way == Way::kRunnerTelnet, {}};
+        qv::TelnetWire telnet;
+        qv::TransferDescriptors caller{pair[0], pair[0],
+                                       way == Way::kRunnerTelnet ? &telnet : nullptr};
         qv::SteadyClock sessionClock;
         sent = qv::runTransfer({"sz", "-q", "--zmodem", file}, caller, {}, sessionClock).result ==
                qv::TransferResult::kCompleted;

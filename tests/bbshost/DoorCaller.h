@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bbshost/downloads/TransferRelay.h"
+#include "tests/bbshost/NegotiatedTelnet.h"
 #include "tests/bbshost/Receiver.h"
 
 namespace qv {
@@ -136,7 +137,10 @@ class DoorCaller {
     }
 
     void run() {
-        TelnetTransferRelay telnet(lineEnds_);
+        // The caller's own telnet layer; its answers to the host are dropped.
+        TelnetWire wire;
+        negotiateLineEnds(wire, lineEnds_);
+        TelnetTransferRelay telnet(wire);
         char block[16384];
         while (!stop_) {
             int receiver = receiver_;

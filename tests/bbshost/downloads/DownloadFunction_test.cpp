@@ -23,7 +23,7 @@ class FakeLine : public DownloadLine {
         if (carrierLost) {
             return std::nullopt;
         }
-        return TransferDescriptors{hostEnd_, hostEnd_, false, {}};
+        return TransferDescriptors{hostEnd_, hostEnd_, nullptr};
     }
     void takeBack(TransferResult result) override {
         results.push_back(result);

@@ -44,8 +44,8 @@ class TransferRunnerTest : public ::testing::Test {
         }
     }
 
-    TransferDescriptors host(bool telnet) const {
-        return TransferDescriptors{line_[0], line_[0], telnet, {}};
+    TransferDescriptors host(bool telnet) {
+        return TransferDescriptors{line_[0], line_[0], telnet ? &wire_ : nullptr};
     }
     int callerEnd() const { return line_[1]; }
     Argv send(const char* key, const Argv& names) const {
@@ -62,6 +62,7 @@ class TransferRunnerTest : public ::testing::Test {
     ChildWatch children_;
     ScratchDirectory tmp_;
     SteadyClock clock_;
+    TelnetWire wire_;  // the connection's telnet layer, binary both ways
     int line_[2] = {-1, -1};
 };
 
@@ -101,12 +102,37 @@ TEST_F(TransferRunnerTest, ZmodemOverTelnetToANetworkVirtualTerminalKeepsItsLine
     const TelnetLineEnds nvt{true, true};
     DoorCaller client(callerEnd(), callerEnd(), true, nvt);
     pid_t rz = client.attachReceiver(tmp_.file("caller"));
+    TelnetWire wire;
+    negotiateLineEnds(wire, nvt);
     TransferOutcome outcome = runTransfer(
-        send("Z", {"CRNUL.ZIP"}), TransferDescriptors{line_[0], line_[0], true, nvt}, {}, clock_);
+        send("Z", {"CRNUL.ZIP"}), TransferDescriptors{line_[0], line_[0], &wire}, {}, clock_);
     EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
     EXPECT_EQ(waitReceiver(rz), 0);
     client.stop();
     expectReceived("CRNUL.ZIP");
+}
+
+// A caller whose answer to the BINARY offer and whose window size come in
+// while the program runs: the program's CR goes as it is from then on, and
+// the connection's telnet layer knows both after the transfer.
+TEST_F(TransferRunnerTest, WhatTheCallerAgreesToDuringATransferHoldsAfterIt) {
+    TelnetWire wire;
+    negotiateLineEnds(wire, TelnetLineEnds{true, true});
+    const std::string naws("\xff\xfa\x1f\x00\x84\x00\x32\xff\xf0", 9);  // 132 x 50
+    writeAllBytes(callerEnd(), kPeerDoesBinary + kPeerWillBinary + naws);
+    TransferOutcome outcome = runTransfer(
+        {"printf", "a\\rb\\r"}, TransferDescriptors{line_[0], line_[0], &wire}, {}, clock_);
+    EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
+    setNonBlocking(callerEnd());
+    char block[64];
+    const ssize_t got = read(callerEnd(), block, sizeof block);
+    EXPECT_EQ(std::string(block, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), "a\rb\r");
+    EXPECT_FALSE(wire.lineEnds().nvtToCaller);
+    EXPECT_FALSE(wire.lineEnds().nvtFromCaller);
+    ASSERT_TRUE(wire.peerTerminal().size.has_value());
+    EXPECT_EQ(wire.peerTerminal().size->columns, 132);
+    EXPECT_EQ(wire.peerTerminal().size->rows, 50);
+    EXPECT_TRUE(children_.noChildLeft());
 }
 
 TEST_F(TransferRunnerTest, YmodemAndXmodemToo) {
@@ -169,8 +195,8 @@ TEST_F(TransferRunnerTest, ATerminalGetsEveryByteOfAProgramThatFlushesItAsItEnds
     const std::string bytes = "O\nO\r\xff";
     for (int run = 0; run < 20 && !HasFailure(); ++run) {
         TransferOutcome outcome =
-            runTransfer({QV_FLUSH_ON_EXIT, bytes},
-                        TransferDescriptors{terminal, terminal, false, {}}, {}, clock_);
+            runTransfer({QV_FLUSH_ON_EXIT, bytes}, TransferDescriptors{terminal, terminal, nullptr},
+                        {}, clock_);
         EXPECT_EQ(outcome.result, TransferResult::kCompleted) << outcome.detail;
         EXPECT_EQ(readUpTo(master, bytes.size()), bytes) << "run " << run;
     }
@@ -223,8 +249,10 @@ TEST_F(TransferRunnerTest, ALostCarrierEndsTheTransfer) {
             EXPECT_GT(read(pair[1], block, sizeof block), 0);
             close(pair[1]);
         });
+        TelnetWire wire;
         TransferOutcome outcome = runTransfer(
-            send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet, {}}, {}, clock_);
+            send("Z", {"ONE.ZIP"}), TransferDescriptors{pair[0], pair[0], telnet ? &wire : nullptr},
+            {}, clock_);
         caller.join();
         close(pair[0]);
         EXPECT_EQ(outcome.result, TransferResult::kCarrierLost) << telnet << outcome.detail;
@@ -304,7 +332,7 @@ TEST_F(TransferRunnerTest, AReceiverThatStopsReadingIsGoneAfterTheWriteLimit) {
         int callerOut;
     } ways[] = {{"telnet socket", host(true), callerEnd()},
                 {"plain socket", host(false), callerEnd()},
-                {"pipes", TransferDescriptors{up[0], down[1], false, {}}, up[1]}};
+                {"pipes", TransferDescriptors{up[0], down[1], nullptr}, up[1]}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         std::thread receiver([&] { answerAsReceiver(way.callerOut); });
