@@ -187,10 +187,10 @@ class TeletypeDrawing : public ScreenEncoder::Drawing {
 
 std::unique_ptr<ScreenEncoder::Drawing> drawingFor(TerminalKind kind, GlyphEncoding glyphs,
                                                    ColourForm colours) {
-    if (kind == TerminalKind::kTty) {
-        return std::make_unique<TeletypeDrawing>(glyphs);
+    if (const TerminalForms* forms = formsOf(kind, colours)) {
+        return std::make_unique<AddressedDrawing>(*forms, glyphs);
     }
-    return std::make_unique<AddressedDrawing>(formsOf(kind, colours), glyphs);
+    return std::make_unique<TeletypeDrawing>(glyphs);
 }
 
 }  // namespace

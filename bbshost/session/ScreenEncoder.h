@@ -87,7 +87,8 @@ class ScreenEncoder {
 
     // How the module's drawing reaches the caller: through the screen model
     // and the forms of a kind that addresses its cursor, or as the stream of
-    // a teletype (kTty). Chosen once, for the kind.
+    // a teletype for a kind whose row has no forms (kTty). Chosen once, by
+    // the kind's row (formsOf).
     class Drawing {
       public:
         virtual ~Drawing() = default;

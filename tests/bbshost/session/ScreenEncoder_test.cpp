@@ -401,7 +401,7 @@ TEST(ScreenEncoder, TheEndLeavesTheFarewellAndAResetTerminalOnAFreshLine) {
         EXPECT_EQ(shown.at(1, 24).attribute, 0x07);
         EXPECT_EQ(shown.rowText(3), drawing.recorded().rowText(3));
         EXPECT_EQ(cursorOf(kind, sent), (ScreenPosition{1, 25}));
-        const std::string ending = terminalEnding(&formsOf(kind), false);
+        const std::string ending = terminalEnding(formsOf(kind), false);
         ASSERT_GE(out.size(), ending.size());
         EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << printable(out);
     }
