@@ -132,9 +132,9 @@ TEST_F(FileSlotsTest, AbandonedSearchesDoNotPileUp) {
 TEST_F(FileSlotsTest, AttributesRemoveRenameAndAccess) {
     dir.write("LIST.1", "x");
     std::uint8_t attributes = 0;
-    EXPECT_EQ(files().setAttributes(path("LIST.1"), attr::kReadOnly), 0);
+    EXPECT_EQ(files().setAttributes(path("LIST.1"), dosattr::kReadOnly), 0);
     EXPECT_EQ(files().getAttributes(path("list.1"), attributes), 0);
-    EXPECT_EQ(attributes & attr::kReadOnly, attr::kReadOnly);
+    EXPECT_EQ(attributes & dosattr::kReadOnly, dosattr::kReadOnly);
     EXPECT_EQ(files().remove(path("LIST.1")), -1);
     EXPECT_EQ(files().setAttributes(path("LIST.1"), 0), 0);
     EXPECT_EQ(files().rename(path("LIST.1"), path("LIST.2")), 0);
