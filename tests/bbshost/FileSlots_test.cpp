@@ -22,8 +22,8 @@ class FileSlotsTest : public ::testing::Test {
     FileSlotsTest()
         : nowhere_(::open("/dev/null", O_RDWR)),
           connection_(nowhere_, nowhere_),
-          screen_(TerminalKind::kAnsi, GlyphEncoding::kCp437),
-          session_(connection_, wire_, screen_, clock_, 0, nullptr),
+          screen_(screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437)),
+          session_(connection_, wire_, *screen_, clock_, 0, nullptr),
           handles_(local_),
           menus_(log_),
           ticks_(clock_),
@@ -41,7 +41,7 @@ class FileSlotsTest : public ::testing::Test {
     int nowhere_;
     CallerConnection connection_;
     PlainWire wire_;
-    ScreenEncoder screen_;
+    std::unique_ptr<ScreenEncoder> screen_;
     SteadyClock clock_;
     CallerSession session_;
     LocalFileServices local_;
