@@ -169,8 +169,9 @@ int serveCaller(const qv::HostOptions& options, qv::ExtensionLibrary& extension,
         learnCaller(options, line, terminal, connection, wire, clock);
     qv::CallerTerminal caller =
         qv::describeTerminal(options.terminal, qv::givenGlyphs(options), learned.facts);
-    qv::ScreenEncoder screen(caller.kind, caller.glyphs, caller.colours);
-    qv::CallerSession session(connection, wire, screen, clock, options.idleSeconds, localKeys);
+    const std::unique_ptr<qv::ScreenEncoder> screen =
+        qv::screenEncoderFor(caller.kind, caller.glyphs, caller.colours);
+    qv::CallerSession session(connection, wire, *screen, clock, options.idleSeconds, localKeys);
     TerminalWindow window(terminal);
     session.watchTerminal(caller, terminal.outputIsTerminal() ? &window : nullptr);
     session.takeEarlyInput(learned.data);

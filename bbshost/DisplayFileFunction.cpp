@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/PrintableText.h"
+#include "bbshost/session/TerminalKind.h"
 #include "config/SauceRecord.h"
 
 namespace qv {
@@ -43,8 +44,8 @@ Result<std::string> DisplayFileFunction::find(const std::string& name) const {
     }
     const std::string base = directory + name;
     std::vector<const char*> extensions = {".ANS", ".ASC"};
-    if (terminal_ == TerminalKind::kAvatar || terminal_ == TerminalKind::kAvatarPlus) {
-        extensions.insert(extensions.begin(), ".AVT");
+    if (const char* own = factsOf(terminal_).displayFileExtension) {
+        extensions.insert(extensions.begin(), own);
     }
     std::string why;
     for (const char* extension : extensions) {

@@ -1,12 +1,12 @@
 #include "bbshost/HostData.h"
 
-#include "host/HostServices.h"
+#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
 
 UserRecordBlock makeUserRecord(const HostOptions& options) {
     return user::encode(options.protocol, options.language,
-                        options.terminal != TerminalKind::kTty ? kTerminalAnsiOrAvatar : 0);
+                        factsOf(options.terminal).terminalFlags);
 }
 
 void fillHostCells(std::uint8_t* cells, const UserRecordBlock& record, const std::string& directory,

@@ -254,8 +254,10 @@ std::string hostUsage() {
            "                      directory)\n"
            "  --language NAME     the caller's language (default ENGLISH)\n"
            "  --protocol C        the caller's protocol key (default none)\n"
-           "  --terminal KIND     ansi, avatar (AVATAR/0), avatar+ (AVATAR/0+) or tty\n"
-           "                      (default ansi)\n"
+           "  --terminal KIND     " +
+           terminalHelpWords() + "\n                      (default " +
+           factsOf(kDefaultTerminalKind).option +
+           ")\n"
            "  --menu-log FILE     a line for each host menu function run\n"
            "  --system-log FILE   a line for each system log line\n"
            "  --local FILE        a file or FIFO of sysop keys, one hex key code a line\n"

@@ -29,7 +29,7 @@ struct HostOptions {
     std::string runDirectory;
     std::string language = "ENGLISH";
     std::uint8_t protocol = 0;
-    TerminalKind terminal = TerminalKind::kAnsi;
+    TerminalKind terminal = kDefaultTerminalKind;
     std::string menuLog;
     std::string systemLog;
     std::string localKeys;

@@ -9,14 +9,15 @@ namespace {
 
 // What a wildcard deletion asks the directory for: read-only, hidden, system,
 // directory and archive entries.
-constexpr std::uint8_t kDeleteSearchMask =
-    attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory | attr::kArchive;
+constexpr std::uint8_t kDeleteSearchMask = dosattr::kReadOnly | dosattr::kHidden |
+                                           dosattr::kSystem | dosattr::kDirectory |
+                                           dosattr::kArchive;
 // The longest extension that replaceExtension treats as one, dot included.
 constexpr std::size_t kMaxExtensionLength = 4;
 
 bool isDeletable(const DirEntry& entry) {
     return !entry.name.empty() && entry.name[0] != '.' &&
-           (entry.attributes & attr::kDirectory) == 0;
+           (entry.attributes & dosattr::kDirectory) == 0;
 }
 
 // The names of the files that match pattern; collected before any deletion so
@@ -70,8 +71,8 @@ int deleteMatching(FileServices& files, const std::string& pattern) {
     for (const std::string& name : deletableNames(files, pattern)) {
         const std::string path = directory + name;
         std::uint8_t attributes = 0;
-        if (files.getAttributes(path, attributes) == 0 && (attributes & attr::kReadOnly) != 0) {
-            files.setAttributes(path, static_cast<std::uint8_t>(attributes & ~attr::kReadOnly));
+        if (files.getAttributes(path, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0) {
+            files.setAttributes(path, static_cast<std::uint8_t>(attributes & ~dosattr::kReadOnly));
         }
         if (files.remove(path) != 0) {
             return -1;

@@ -24,12 +24,12 @@ std::string nameIn(const std::string& directory, const std::string& path) {
 
 bool isReadOnlyFile(FileServices& files, const std::string& path) {
     std::uint8_t attributes = 0;
-    return files.getAttributes(path, attributes) == 0 && (attributes & attr::kReadOnly) != 0;
+    return files.getAttributes(path, attributes) == 0 && (attributes & dosattr::kReadOnly) != 0;
 }
 
 bool isDirectoryEntry(FileServices& files, const std::string& path) {
     std::uint8_t attributes = 0;
-    return files.getAttributes(path, attributes) == 0 && (attributes & attr::kDirectory) != 0;
+    return files.getAttributes(path, attributes) == 0 && (attributes & dosattr::kDirectory) != 0;
 }
 
 std::unique_ptr<ReplacementFile> ReplacementFile::create(FileServices& files,

@@ -12,7 +12,7 @@ constexpr std::uint8_t kEndOfText = 0x1A;
 
 bool isDirectory(FileServices& files, const std::string& path) {
     std::uint8_t attributes = 0;
-    return files.getAttributes(path, attributes) == 0 && (attributes & attr::kDirectory) != 0;
+    return files.getAttributes(path, attributes) == 0 && (attributes & dosattr::kDirectory) != 0;
 }
 
 // True when the file holds anything but further end marks after its first

@@ -10,7 +10,8 @@ namespace {
 constexpr int kUniqueNameTries = 200;
 // Directory search mask for a plain file of any kind: read-only, hidden,
 // system and archive.
-constexpr std::uint8_t kAnyFile = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+constexpr std::uint8_t kAnyFile =
+    dosattr::kReadOnly | dosattr::kHidden | dosattr::kSystem | dosattr::kArchive;
 
 std::string hexName(std::uint32_t value) {
     char text[9];

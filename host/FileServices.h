@@ -11,17 +11,9 @@
 #include <string_view>
 #include <utility>
 
-namespace qv {
+#include "base/DosAttributeBits.h"
 
-// DOS file attribute bits, as the directory search reports and takes them.
-namespace attr {
-constexpr std::uint8_t kReadOnly = 0x01;
-constexpr std::uint8_t kHidden = 0x02;
-constexpr std::uint8_t kSystem = 0x04;
-constexpr std::uint8_t kVolume = 0x08;
-constexpr std::uint8_t kDirectory = 0x10;
-constexpr std::uint8_t kArchive = 0x20;
-}  // namespace attr
+namespace qv {
 
 enum class SeekFrom { kStart, kCurrent, kEnd };
 

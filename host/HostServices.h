@@ -1,8 +1,9 @@
-// HostServices: every screen, key and host operation of the module. The
-// console binding (bindings/console) serves the local PC screen and keyboard;
-// the extension binding calls the host's service table; tests use a
-// recording binding. What differs between the two builds of the module is a
-// method here, never a compile-time switch.
+// HostServices: every screen, key and host operation of the module; its
+// screen operations are those of ScreenOperations, which the host's screen
+// encoder shares. The console binding (bindings/console) serves the local PC
+// screen and keyboard; the extension binding calls the host's service table;
+// tests use a recording binding. What differs between the two builds of the
+// module is a method here, never a compile-time switch.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "host/FileServices.h"
+#include "host/ScreenOperations.h"
 
 namespace qv {
 
@@ -22,29 +24,14 @@ constexpr std::uint32_t kTerminalAnsiOrAvatar = 0x00000002;
 using KeyHandler = std::uint16_t (*)(std::uint16_t code);
 constexpr int kKeyHandlerKind = 6;
 
-class HostServices {
+class HostServices : public ScreenOperations {
   public:
-    virtual ~HostServices() = default;
+    ~HostServices() override = default;
 
     // The file half.
     virtual FileServices& files() = 0;
 
-    // --- Screen of 80 columns and 25 rows (the module draws on rows 1 to
-    // 24), columns and rows from 1 ---
-    // Writes one character at the cursor in the current colour.
-    virtual void writeChar(std::uint8_t ch) = 0;
-    // Writes text as plain characters (never as a format); LF moves to the
-    // next line, as the host's formatted write does.
-    virtual void writeText(std::string_view text) = 0;
-    // Writes text of the board's data (names, descriptions, the fill and tag
-    // characters) at the cursor: every byte is drawn as its glyph, none acts
-    // as a control, so the layout stays whatever the data holds.
-    virtual void writeData(std::string_view text) = 0;
-    virtual void moveCursor(int column, int row) = 0;
-    virtual void setColour(std::uint8_t attribute) = 0;
-    virtual void clearToEndOfLine() = 0;
-    // Console: clears the local screen. Extension: writes a form feed (12).
-    virtual void clearScreen() = 0;
+    // --- Screen: the ScreenOperations, and a pause ---
     virtual void pause(std::uint32_t milliseconds) = 0;
 
     // --- Keys ---

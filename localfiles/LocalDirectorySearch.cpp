@@ -4,11 +4,6 @@
 
 namespace qv {
 
-static_assert(attr::kReadOnly == dosattr::kReadOnly && attr::kHidden == dosattr::kHidden &&
-                  attr::kSystem == dosattr::kSystem && attr::kVolume == dosattr::kVolume &&
-                  attr::kDirectory == dosattr::kDirectory && attr::kArchive == dosattr::kArchive,
-              "the interface and the platform must agree on the attribute bits");
-
 DirEntry toDirEntry(const DosDirEntry& found) {
     DirEntry entry;
     entry.name = found.name;

@@ -16,16 +16,9 @@
 #include <string>
 #include <string_view>
 
-namespace qv {
+#include "base/DosAttributeBits.h"
 
-namespace dosattr {
-constexpr std::uint8_t kReadOnly = 0x01;
-constexpr std::uint8_t kHidden = 0x02;
-constexpr std::uint8_t kSystem = 0x04;
-constexpr std::uint8_t kVolume = 0x08;
-constexpr std::uint8_t kDirectory = 0x10;
-constexpr std::uint8_t kArchive = 0x20;
-}  // namespace dosattr
+namespace qv {
 
 // The attributes of a file with that status and name (its last component).
 std::uint8_t dosAttributesOf(const struct stat& status, std::string_view name);

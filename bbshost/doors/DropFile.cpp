@@ -15,7 +15,7 @@ Result<DropFile> readDropFile(const std::string& path) {
 
 TerminalKind terminalOf(Emulation emulation) {
     // The reader takes no other emulation than those of the table.
-    return terminalKindOfEmulation(static_cast<int>(emulation)).value_or(TerminalKind::kAnsi);
+    return terminalKindOfEmulation(static_cast<int>(emulation)).value_or(kDefaultTerminalKind);
 }
 
 }  // namespace qv

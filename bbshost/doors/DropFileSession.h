@@ -17,7 +17,7 @@ struct DropFileSession {
     // output.
     int socket = -1;
     std::uint16_t node = 0;
-    TerminalKind terminal = TerminalKind::kAnsi;
+    TerminalKind terminal = kDefaultTerminalKind;
     std::int32_t minutesLeft = 0;
     std::string handle;    // the caller's handle, for the log
     std::string realName;  // for the log

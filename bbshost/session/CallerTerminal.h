@@ -15,7 +15,7 @@
 namespace qv {
 
 struct CallerTerminal {
-    TerminalKind kind = TerminalKind::kAnsi;
+    TerminalKind kind = kDefaultTerminalKind;
     GlyphEncoding glyphs = GlyphEncoding::kCp437;
     ColourForm colours = ColourForm::kBoldBright;
     // None: the caller did not say, and the window is taken to be large

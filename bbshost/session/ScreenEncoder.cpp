@@ -24,7 +24,7 @@ constexpr std::uint8_t kFarewellColour = 0x07;
 // A kind that addresses its cursor: the module draws into the screen model,
 // and an update sends the difference from what the caller holds in the
 // kind's forms.
-class AddressedDrawing : public ScreenEncoder::Drawing {
+class AddressedDrawing : public ScreenEncoder {
   public:
     AddressedDrawing(const TerminalForms& forms, GlyphEncoding glyphs)
         : forms_(forms), glyphs_(glyphs), model_(glyphs), difference_(forms, glyphs) {}
@@ -123,7 +123,7 @@ class AddressedDrawing : public ScreenEncoder::Drawing {
 // kTty: the module's text as it is written, the teletype's controls acting
 // and a clear screen as a new line; cursor moves, colours and clearing to
 // the end of the line are not sent.
-class TeletypeDrawing : public ScreenEncoder::Drawing {
+class TeletypeDrawing : public ScreenEncoder {
   public:
     explicit TeletypeDrawing(GlyphEncoding glyphs) : glyphs_(glyphs) {}
 
@@ -185,20 +185,15 @@ class TeletypeDrawing : public ScreenEncoder::Drawing {
     std::string stream_;
 };
 
-std::unique_ptr<ScreenEncoder::Drawing> drawingFor(TerminalKind kind, GlyphEncoding glyphs,
-                                                   ColourForm colours) {
-    if (kind == TerminalKind::kTty) {
-        return std::make_unique<TeletypeDrawing>(glyphs);
-    }
-    return std::make_unique<AddressedDrawing>(formsOf(kind, colours), glyphs);
-}
-
 }  // namespace
 
-ScreenEncoder::ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs, ColourForm colours)
-    : kind_(kind), glyphs_(glyphs), drawing_(drawingFor(kind, glyphs, colours)) {}
-
-ScreenEncoder::~ScreenEncoder() = default;
+std::unique_ptr<ScreenEncoder> screenEncoderFor(TerminalKind kind, GlyphEncoding glyphs,
+                                                ColourForm colours) {
+    if (const TerminalForms* forms = formsOf(kind, colours)) {
+        return std::make_unique<AddressedDrawing>(*forms, glyphs);
+    }
+    return std::make_unique<TeletypeDrawing>(glyphs);
+}
 
 std::string highBytesAsUtf8(std::string_view bytes) {
     std::string text;

@@ -26,93 +26,56 @@
 
 #include "bbshost/session/TerminalForms.h"
 #include "bbshost/session/TerminalKind.h"
+#include "host/ScreenOperations.h"
 #include "platform/TerminalGlyphs.h"
 
 namespace qv {
 
-class ScreenEncoder {
+// The module's screen operations (ScreenOperations) and the host's own. Made
+// once for the kind (screenEncoderFor): through the screen model and the
+// forms of a kind that addresses its cursor, or as the stream of a teletype
+// for a kind whose row has no forms (kTty).
+class ScreenEncoder : public ScreenOperations {
   public:
-    // colours: the form of the bright colours for the ANSI kind.
-    ScreenEncoder(TerminalKind kind, GlyphEncoding glyphs,
-                  ColourForm colours = ColourForm::kBoldBright);
-    ~ScreenEncoder();
-
-    void writeChar(std::uint8_t ch) { drawing_->writeChar(ch); }
-    void writeText(std::string_view text) { drawing_->writeText(text); }
-    // Text from the board's data: every byte is a glyph.
-    void writeData(std::string_view text) { drawing_->writeData(text); }
-    void moveCursor(int column, int row) { drawing_->moveCursor(column, row); }
-    void setColour(std::uint8_t attribute) { drawing_->setColour(attribute); }
-    void clearToEndOfLine() { drawing_->clearToEndOfLine(); }
-    void clearScreen() { drawing_->clearScreen(); }
-
     // Appends what brings the caller's screen to the drawn one and the
     // caller's cursor to the module's; nothing when they agree (or, with
     // nothing drawn, when the caller's cursor is not known).
-    void update(std::string& out) { drawing_->update(out); }
+    virtual void update(std::string& out) = 0;
     // The update, then the terminal's cursor brought to the module's also
     // where it is not known, for what comes next from elsewhere (a display
     // file, a transfer, whatever follows the session).
-    void settle(std::string& out) { drawing_->settle(out); }
+    virtual void settle(std::string& out) = 0;
     // True when update would send something.
-    bool pending() const { return drawing_->pending(); }
+    virtual bool pending() const = 0;
     // A display file (its bytes as stored, code page 437): the update, then
     // from the module's cursor and in its colour the file as the caller takes
     // it (with UTF-8 its bytes from 80h up as UTF-8, the rest as they are).
     // What the file draws, as the system's own interpreter draws it, becomes
     // part of both screens; the module's text goes on where the file left the
     // cursor. The terminal's cursor and colour are taken as not known.
-    void sendDisplayFile(std::string_view content, std::string& out) {
-        drawing_->sendDisplayFile(content, out);
-    }
+    virtual void sendDisplayFile(std::string_view content, std::string& out) = 0;
     // The end of the session: with a farewell, the farewell on the last row
     // of the module's 80 x 24 screen in light grey; the update; then the
     // terminal left as the host found it (TerminalEnding). Nothing is known
     // of what the caller holds afterwards.
-    void leave(std::string_view farewell, std::string& out) { drawing_->leave(farewell, out); }
+    virtual void leave(std::string_view farewell, std::string& out) = 0;
     // Bytes went to the caller's terminal behind the screen's back (a
     // transfer): nothing is known of what it holds, and the next update after
     // a change sends the whole screen.
-    void forgetCaller() { drawing_->forgetCaller(); }
+    virtual void forgetCaller() = 0;
     // A line of the host's own in place of the module's screen: the
     // caller's screen cleared in its kind's form and text at its top left;
     // what the caller holds is forgotten.
-    void notice(std::string_view text, std::string& out) { drawing_->notice(text, out); }
+    virtual void notice(std::string_view text, std::string& out) = 0;
     // The whole of the module's screen again, from a cleared one, with the
     // cursor where the module's is.
-    void redraw(std::string& out) { drawing_->redraw(out); }
-
-    TerminalKind kind() const { return kind_; }
-    GlyphEncoding glyphs() const { return glyphs_; }
-
-    // How the module's drawing reaches the caller: through the screen model
-    // and the forms of a kind that addresses its cursor, or as the stream of
-    // a teletype (kTty). Chosen once, for the kind.
-    class Drawing {
-      public:
-        virtual ~Drawing() = default;
-        virtual void writeChar(std::uint8_t ch) = 0;
-        virtual void writeText(std::string_view text) = 0;
-        virtual void writeData(std::string_view text) = 0;
-        virtual void moveCursor(int column, int row) = 0;
-        virtual void setColour(std::uint8_t attribute) = 0;
-        virtual void clearToEndOfLine() = 0;
-        virtual void clearScreen() = 0;
-        virtual void update(std::string& out) = 0;
-        virtual void settle(std::string& out) = 0;
-        virtual bool pending() const = 0;
-        virtual void sendDisplayFile(std::string_view content, std::string& out) = 0;
-        virtual void leave(std::string_view farewell, std::string& out) = 0;
-        virtual void forgetCaller() = 0;
-        virtual void notice(std::string_view text, std::string& out) = 0;
-        virtual void redraw(std::string& out) = 0;
-    };
-
-  private:
-    TerminalKind kind_;
-    GlyphEncoding glyphs_;
-    std::unique_ptr<Drawing> drawing_;
+    virtual void redraw(std::string& out) = 0;
 };
+
+// The encoder of a kind; colours: the form of the bright colours for the
+// ANSI kind.
+std::unique_ptr<ScreenEncoder> screenEncoderFor(TerminalKind kind, GlyphEncoding glyphs,
+                                                ColourForm colours = ColourForm::kBoldBright);
 
 // Bytes from 80h up as UTF-8, the rest unchanged.
 std::string highBytesAsUtf8(std::string_view bytes);

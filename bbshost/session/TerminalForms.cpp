@@ -276,21 +276,20 @@ void TerminalForms::colour(TerminalState& state, std::uint8_t to, std::string& o
     state.colour = to;
 }
 
-const TerminalForms& formsOf(TerminalKind kind, ColourForm colours) {
-    static const AnsiForms ansi(ColourForm::kBoldBright);
-    static const AnsiForms ansiBrightCodes(ColourForm::kBrightCodes);
+const TerminalForms& ansiForms(ColourForm colours) {
+    static const AnsiForms boldBright(ColourForm::kBoldBright);
+    static const AnsiForms brightCodes(ColourForm::kBrightCodes);
+    return colours == ColourForm::kBrightCodes ? brightCodes : boldBright;
+}
+
+const TerminalForms& avatarForms(ColourForm) {
     static const AvatarForms avatar(false);
+    return avatar;
+}
+
+const TerminalForms& avatarPlusForms(ColourForm) {
     static const AvatarForms avatarPlus(true);
-    switch (kind) {
-        case TerminalKind::kAvatar:
-            return avatar;
-        case TerminalKind::kAvatarPlus:
-            return avatarPlus;
-        case TerminalKind::kAnsi:
-        case TerminalKind::kTty:
-            break;
-    }
-    return colours == ColourForm::kBrightCodes ? ansiBrightCodes : ansi;
+    return avatarPlus;
 }
 
 }  // namespace qv

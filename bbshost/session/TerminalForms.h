@@ -20,7 +20,6 @@
 #include <string>
 
 #include "bbshost/session/ScreenImage.h"
-#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
 
@@ -66,8 +65,11 @@ class TerminalForms {
     virtual std::string clearArea(std::uint8_t, int, int) const { return {}; }
 };
 
-// The forms of a kind that addresses its cursor (not kTty); colours is the
-// ANSI kind's colour form, which the AVATAR kinds have no use for.
-const TerminalForms& formsOf(TerminalKind kind, ColourForm colours = ColourForm::kBoldBright);
+// The forms of each kind that addresses its cursor, as the kinds' table
+// (TerminalKind) names them; colours is the ANSI forms' colour form, which
+// the AVATAR forms have no use for.
+const TerminalForms& ansiForms(ColourForm colours);
+const TerminalForms& avatarForms(ColourForm colours);
+const TerminalForms& avatarPlusForms(ColourForm colours);
 
 }  // namespace qv

@@ -13,12 +13,13 @@
 
 #include "bbshost/session/ScreenImage.h"
 #include "bbshost/session/TerminalForms.h"
+#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
 
 class LowerBound {
   public:
-    explicit LowerBound(TerminalKind kind) : forms_(formsOf(kind)) {}
+    explicit LowerBound(TerminalKind kind) : forms_(*formsOf(kind)) {}
 
     // The bound from the screen before to the screen after with the cursor
     // at cursor; the cursor and colour carry over to the next step.

@@ -22,8 +22,8 @@ class FileSlotsTest : public ::testing::Test {
     FileSlotsTest()
         : nowhere_(::open("/dev/null", O_RDWR)),
           connection_(nowhere_, nowhere_),
-          screen_(TerminalKind::kAnsi, GlyphEncoding::kCp437),
-          session_(connection_, wire_, screen_, clock_, 0, nullptr),
+          screen_(screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437)),
+          session_(connection_, wire_, *screen_, clock_, 0, nullptr),
           handles_(local_),
           menus_(log_),
           ticks_(clock_),
@@ -41,7 +41,7 @@ class FileSlotsTest : public ::testing::Test {
     int nowhere_;
     CallerConnection connection_;
     PlainWire wire_;
-    ScreenEncoder screen_;
+    std::unique_ptr<ScreenEncoder> screen_;
     SteadyClock clock_;
     CallerSession session_;
     LocalFileServices local_;
@@ -132,9 +132,9 @@ TEST_F(FileSlotsTest, AbandonedSearchesDoNotPileUp) {
 TEST_F(FileSlotsTest, AttributesRemoveRenameAndAccess) {
     dir.write("LIST.1", "x");
     std::uint8_t attributes = 0;
-    EXPECT_EQ(files().setAttributes(path("LIST.1"), attr::kReadOnly), 0);
+    EXPECT_EQ(files().setAttributes(path("LIST.1"), dosattr::kReadOnly), 0);
     EXPECT_EQ(files().getAttributes(path("list.1"), attributes), 0);
-    EXPECT_EQ(attributes & attr::kReadOnly, attr::kReadOnly);
+    EXPECT_EQ(attributes & dosattr::kReadOnly, dosattr::kReadOnly);
     EXPECT_EQ(files().remove(path("LIST.1")), -1);
     EXPECT_EQ(files().setAttributes(path("LIST.1"), 0), 0);
     EXPECT_EQ(files().rename(path("LIST.1"), path("LIST.2")), 0);

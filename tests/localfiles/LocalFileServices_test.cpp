@@ -59,10 +59,10 @@ TEST_F(LocalFileServicesTest, OpensThroughDrivesAndCaseInsensitiveNames) {
 
 TEST_F(LocalFileServicesTest, ReadOnlyAttributeProtectsTheFile) {
     const std::string path = "Q:\\BBS\\MERIDEX.INI";
-    ASSERT_EQ(files_.setAttributes(path, attr::kReadOnly | attr::kArchive), 0);
+    ASSERT_EQ(files_.setAttributes(path, dosattr::kReadOnly | dosattr::kArchive), 0);
     std::uint8_t attributes = 0;
     ASSERT_EQ(files_.getAttributes(path, attributes), 0);
-    EXPECT_EQ(attributes, attr::kReadOnly | attr::kArchive);
+    EXPECT_EQ(attributes, dosattr::kReadOnly | dosattr::kArchive);
     EXPECT_EQ(tmp_.permissions("bbs/meridex.ini") & 0222, 0u);
 
     // The binding refuses what DOS refuses, also to root, whom the
@@ -78,9 +78,9 @@ TEST_F(LocalFileServicesTest, ReadOnlyAttributeProtectsTheFile) {
     EXPECT_EQ(files_.access(path, 2), -1);
     EXPECT_EQ(files_.access(path, 6), -1);
 
-    ASSERT_EQ(files_.setAttributes(path, attr::kArchive), 0);
+    ASSERT_EQ(files_.setAttributes(path, dosattr::kArchive), 0);
     ASSERT_EQ(files_.getAttributes(path, attributes), 0);
-    EXPECT_EQ(attributes, attr::kArchive);
+    EXPECT_EQ(attributes, dosattr::kArchive);
     EXPECT_NE(tmp_.permissions("bbs/meridex.ini") & 0200, 0u);
     EXPECT_EQ(files_.access(path, 6), 0);
     EXPECT_EQ(files_.remove(path), 0);
@@ -195,7 +195,7 @@ TEST_F(LocalFileServicesTest, RenameResolvesBothSides) {
 
     // A read-only file is not replaced, as it would not be deleted.
     tmp_.write("bbs/copy", "again");
-    ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", attr::kReadOnly), 0);
+    ASSERT_EQ(files_.setAttributes("Q:\\BBS\\MERIDEX.INI", dosattr::kReadOnly), 0);
     EXPECT_EQ(files_.rename("Q:\\BBS\\COPY", "Q:\\BBS\\MERIDEX.INI"), -1);
     EXPECT_EQ(tmp_.readIfReadable("bbs/meridex.ini"), "copy");
     EXPECT_TRUE(tmp_.exists("bbs/copy"));
@@ -238,7 +238,7 @@ TEST_F(LocalFileServicesTest, FindFirstAndNextWalkTheMatches) {
     ASSERT_TRUE(search);
     EXPECT_EQ(entry.name, "topfiles.1");
     EXPECT_EQ(entry.size, 5u);
-    EXPECT_EQ(entry.attributes, attr::kArchive);
+    EXPECT_EQ(entry.attributes, dosattr::kArchive);
     std::tm local{};
     const std::time_t moment = 1000000000;
     ASSERT_TRUE(::localtime_r(&moment, &local));

@@ -23,17 +23,18 @@ ScreenPosition cellOf(int n) {
 
 // The colours that the terminal shows wrong, of every pass.
 std::vector<int> wrongColours(ColourForm form, SgrRules rules, std::vector<std::string>& faults) {
-    ScreenEncoder encoder(TerminalKind::kAnsi, GlyphEncoding::kCp437, form);
+    const std::unique_ptr<ScreenEncoder> encoder =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437, form);
     SgrTerminal terminal(rules, GlyphEncoding::kCp437);
     std::vector<int> wrong;
     for (int pass = 0; pass < 2; ++pass) {
         for (int n = 0; n < 256; ++n) {
-            encoder.moveCursor(cellOf(n).column, cellOf(n).row);
-            encoder.setColour(colourOf(n, pass));
-            encoder.writeChar(static_cast<std::uint8_t>('A' + (n + pass) % 26));
+            encoder->moveCursor(cellOf(n).column, cellOf(n).row);
+            encoder->setColour(colourOf(n, pass));
+            encoder->writeChar(static_cast<std::uint8_t>('A' + (n + pass) % 26));
         }
         std::string out;
-        encoder.update(out);
+        encoder->update(out);
         terminal.feed(out);
         for (int n = 0; n < 256; ++n) {
             const Cell shown = terminal.screen().at(cellOf(n).column, cellOf(n).row);

@@ -53,9 +53,10 @@ class IdlePollTest : public ::testing::Test {
     Pipe output_;
     CallerConnection connection_{line_.ends[0], output_.ends[1]};
     PlainWire wire_;
-    ScreenEncoder screen_{TerminalKind::kAnsi, GlyphEncoding::kCp437};
+    std::unique_ptr<ScreenEncoder> screen_ =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
     SteadyClock clock_;
-    CallerSession session_{connection_, wire_, screen_, clock_, 0, nullptr};
+    CallerSession session_{connection_, wire_, *screen_, clock_, 0, nullptr};
 };
 
 TEST_F(IdlePollTest, PollsBetweenTickReadsWaitAMomentAndGiveNothing) {
@@ -91,9 +92,10 @@ TEST(IdlePollLimitTest, AWaitingPollEndsForTheBellAndTheLimit) {
     Pipe output;
     CallerConnection connection(line.ends[0], output.ends[1]);
     PlainWire wire;
-    ScreenEncoder screen(TerminalKind::kAnsi, GlyphEncoding::kCp437);
+    const std::unique_ptr<ScreenEncoder> screen =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
     SteadyClock clock;
-    CallerSession session(connection, wire, screen, clock, 2, nullptr);
+    CallerSession session(connection, wire, *screen, clock, 2, nullptr);
     const auto start = Clock::now();
     ASSERT_EQ(session.readKey(), 0);
     ASSERT_EQ(session.readKey(), 0);

@@ -40,7 +40,7 @@ class CallerLine : public RecordingHost {
         ::pipe2(out_, O_CLOEXEC | O_NONBLOCK);
         connection_ = std::make_unique<CallerConnection>(in_[0], out_[1]);
         session_ =
-            std::make_unique<CallerSession>(*connection_, wire(), screen_, clock_, 0, nullptr);
+            std::make_unique<CallerSession>(*connection_, wire(), *screen_, clock_, 0, nullptr);
         session_->start();
     }
     ~CallerLine() override {
@@ -87,7 +87,8 @@ class CallerLine : public RecordingHost {
     FakeClock clock_;
     PlainWire plain_;
     TelnetWire telnetWire_;
-    ScreenEncoder screen_{TerminalKind::kAnsi, GlyphEncoding::kCp437};
+    std::unique_ptr<ScreenEncoder> screen_ =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
     std::unique_ptr<CallerConnection> connection_;
     std::unique_ptr<CallerSession> session_;
     std::deque<Piece> pieces_;

@@ -47,42 +47,42 @@ ScreenPosition cursorOf(TerminalKind kind, const std::string& bytes) {
 class Drawing {
   public:
     explicit Drawing(TerminalKind kind, GlyphEncoding glyphs = GlyphEncoding::kCp437)
-        : kind_(kind), encoder_(kind, glyphs) {}
+        : kind_(kind), encoder_(screenEncoderFor(kind, glyphs)) {}
 
     void moveCursor(int column, int row) {
-        encoder_.moveCursor(column, row);
+        encoder_->moveCursor(column, row);
         recorded_.moveCursor(column, row);
     }
     void setColour(std::uint8_t attribute) {
-        encoder_.setColour(attribute);
+        encoder_->setColour(attribute);
         recorded_.setColour(attribute);
     }
     void writeText(const std::string& text) {
-        encoder_.writeText(text);
+        encoder_->writeText(text);
         recorded_.writeText(text);
     }
     void writeData(const std::string& text) {
-        encoder_.writeData(text);
+        encoder_->writeData(text);
         recorded_.writeData(text);
     }
     void clearToEndOfLine() {
-        encoder_.clearToEndOfLine();
+        encoder_->clearToEndOfLine();
         recorded_.clearToEndOfLine();
     }
     // As the extension's binding clears: a form feed through the text slot.
     void clearScreen() {
-        encoder_.writeText("\f");
+        encoder_->writeText("\f");
         recorded_.clearScreen();
     }
     // The bytes of one update (also kept).
     std::string update() {
         std::string out;
-        encoder_.update(out);
+        encoder_->update(out);
         sent_ += out;
         return out;
     }
 
-    ScreenEncoder& encoder() { return encoder_; }
+    ScreenEncoder& encoder() { return *encoder_; }
     const std::string& sent() const { return sent_; }
     RecordedScreen shown(std::vector<std::string>* faults = nullptr) const {
         return shownBy(kind_, sent_, faults);
@@ -96,7 +96,7 @@ class Drawing {
 
   private:
     TerminalKind kind_;
-    ScreenEncoder encoder_;
+    std::unique_ptr<ScreenEncoder> encoder_;
     RecordingHost recorded_;
     std::string sent_;
 };
@@ -357,27 +357,29 @@ TEST(ScreenEncoder, TextOfTheDataNeverActsOnTheTerminal) {
     }
     for (const DataCase& c : cases) {
         SCOPED_TRACE("UTF-8 byte " + std::to_string(c.byte));
-        ScreenEncoder encoder(TerminalKind::kAnsi, GlyphEncoding::kUtf8);
+        const std::unique_ptr<ScreenEncoder> encoder =
+            screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kUtf8);
         std::string out;
-        encoder.writeText("\f");
-        encoder.writeData(std::string("a") + static_cast<char>(c.byte) + "b");
-        encoder.update(out);
+        encoder->writeText("\f");
+        encoder->writeData(std::string("a") + static_cast<char>(c.byte) + "b");
+        encoder->update(out);
         EXPECT_NE(out.find("a" + std::string(cp437ToUtf8(c.byte)) + "b"), std::string::npos);
     }
 }
 
 TEST(ScreenEncoder, ATerminalWithoutAnsiGetsTheTextAlone) {
-    ScreenEncoder encoder(TerminalKind::kTty, GlyphEncoding::kCp437);
-    encoder.writeText("\fline one\n");
-    encoder.moveCursor(10, 10);
-    encoder.setColour(0x1E);
-    encoder.clearToEndOfLine();
-    encoder.writeData(
+    const std::unique_ptr<ScreenEncoder> encoder =
+        screenEncoderFor(TerminalKind::kTty, GlyphEncoding::kCp437);
+    encoder->writeText("\fline one\n");
+    encoder->moveCursor(10, 10);
+    encoder->setColour(0x1E);
+    encoder->clearToEndOfLine();
+    encoder->writeData(
         "a\x0c"
         "b");
-    encoder.writeText("\a");
+    encoder->writeText("\a");
     std::string out;
-    encoder.update(out);
+    encoder->update(out);
     EXPECT_EQ(out, "\r\nline one\r\naFb\a");
 }
 
@@ -401,7 +403,7 @@ TEST(ScreenEncoder, TheEndLeavesTheFarewellAndAResetTerminalOnAFreshLine) {
         EXPECT_EQ(shown.at(1, 24).attribute, 0x07);
         EXPECT_EQ(shown.rowText(3), drawing.recorded().rowText(3));
         EXPECT_EQ(cursorOf(kind, sent), (ScreenPosition{1, 25}));
-        const std::string ending = terminalEnding(&formsOf(kind), false);
+        const std::string ending = terminalEnding(formsOf(kind), false);
         ASSERT_GE(out.size(), ending.size());
         EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << printable(out);
     }
@@ -414,10 +416,11 @@ TEST(ScreenEncoder, TheEndLeavesTheFarewellAndAResetTerminalOnAFreshLine) {
 }
 
 TEST(ScreenEncoder, ATerminalWithoutAnsiEndsWithTheFarewellOnALineOfItsOwn) {
-    ScreenEncoder encoder(TerminalKind::kTty, GlyphEncoding::kCp437);
-    encoder.writeText("text");
+    const std::unique_ptr<ScreenEncoder> encoder =
+        screenEncoderFor(TerminalKind::kTty, GlyphEncoding::kCp437);
+    encoder->writeText("text");
     std::string out;
-    encoder.leave("Your time is up: goodbye.", out);
+    encoder->leave("Your time is up: goodbye.", out);
     EXPECT_EQ(out, "text\r\nYour time is up: goodbye.\r\n");
 }
 

@@ -48,9 +48,10 @@ class ScreenUpdatesTest : public ::testing::Test {
     PacketLine line_;
     CallerConnection connection_{line_.ends[0], line_.ends[0]};
     PlainWire wire_;
-    ScreenEncoder screen_{TerminalKind::kAnsi, GlyphEncoding::kCp437};
+    std::unique_ptr<ScreenEncoder> screen_ =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
     SteadyClock clock_;
-    CallerSession session_{connection_, wire_, screen_, clock_, 0, nullptr};
+    CallerSession session_{connection_, wire_, *screen_, clock_, 0, nullptr};
 };
 
 TEST_F(ScreenUpdatesTest, AScreenWithADisplayFileInItIsOneWrite) {

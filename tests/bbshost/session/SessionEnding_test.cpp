@@ -65,11 +65,12 @@ class EndingLine {
     std::string received_;
     CallerConnection connection_{pipes_.in[0], pipes_.out[1]};
     PlainWire wire_;
-    ScreenEncoder screen_{TerminalKind::kAnsi, GlyphEncoding::kCp437};
+    std::unique_ptr<ScreenEncoder> screen_ =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
 
   public:
     FakeClock clock;
-    CallerSession session{connection_, wire_, screen_, clock, kIdleSeconds, nullptr};
+    CallerSession session{connection_, wire_, *screen_, clock, kIdleSeconds, nullptr};
 };
 
 struct EndingCase {

@@ -26,9 +26,10 @@ TEST(SessionTimeLimitTest, BellsOneMinuteBeforeAndThenEnds) {
     ASSERT_EQ(pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
     CallerConnection connection(in[0], out[1]);
     PlainWire wire;
-    ScreenEncoder screen(TerminalKind::kAnsi, GlyphEncoding::kCp437);
+    const std::unique_ptr<ScreenEncoder> screen =
+        screenEncoderFor(TerminalKind::kAnsi, GlyphEncoding::kCp437);
     FakeClock clock;
-    CallerSession session(connection, wire, screen, clock, 0, nullptr);
+    CallerSession session(connection, wire, *screen, clock, 0, nullptr);
     session.setTimeLimit(5 * 60'000);
     // Polls of a module that reads the clock between them never wait long;
     // the fake clock moves only when the test moves it.

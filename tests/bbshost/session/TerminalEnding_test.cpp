@@ -6,16 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "base/PrintableText.h"
+#include "bbshost/session/TerminalKind.h"
 
 namespace qv {
 namespace {
 
 TEST(TerminalEnding, IsTheResetOfTheKindThenCrLf) {
-    EXPECT_EQ(terminalEnding(&formsOf(TerminalKind::kAnsi), false), "\x1b[0m\r\n");
-    EXPECT_EQ(terminalEnding(&formsOf(TerminalKind::kAnsi), true), "\x1b[?25h\x1b[0m\r\n");
+    EXPECT_EQ(terminalEnding(formsOf(TerminalKind::kAnsi), false), "\x1b[0m\r\n");
+    EXPECT_EQ(terminalEnding(formsOf(TerminalKind::kAnsi), true), "\x1b[?25h\x1b[0m\r\n");
     // AVATAR: light grey on black, the attribute its terminals start in.
-    EXPECT_EQ(terminalEnding(&formsOf(TerminalKind::kAvatar), false), "\x16\x01\x07\r\n");
-    EXPECT_EQ(terminalEnding(&formsOf(TerminalKind::kAvatarPlus), false), "\x16\x01\x07\r\n");
+    EXPECT_EQ(terminalEnding(formsOf(TerminalKind::kAvatar), false), "\x16\x01\x07\r\n");
+    EXPECT_EQ(terminalEnding(formsOf(TerminalKind::kAvatarPlus), false), "\x16\x01\x07\r\n");
     // A teletype gets no control sequence.
     EXPECT_EQ(terminalEnding(nullptr, false), "\r\n");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bbshost/session/TerminalKind.h"
+
 namespace qv {
 namespace {
 
@@ -37,8 +39,8 @@ TEST(TerminalForms, CursorMovesTakeTheShortestForm) {
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.to.column) + "," + std::to_string(c.to.row));
-        EXPECT_EQ(formsOf(TerminalKind::kAnsi).moveForm(c.from, c.to), c.ansi);
-        EXPECT_EQ(formsOf(TerminalKind::kAvatar).moveForm(c.from, c.to), c.avatar);
+        EXPECT_EQ(formsOf(TerminalKind::kAnsi)->moveForm(c.from, c.to), c.ansi);
+        EXPECT_EQ(formsOf(TerminalKind::kAvatar)->moveForm(c.from, c.to), c.avatar);
     }
 }
 
@@ -65,15 +67,15 @@ TEST(TerminalForms, ColoursChangeOnlyWhatDiffers) {
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.to));
-        EXPECT_EQ(formsOf(TerminalKind::kAnsi).colourForm(c.from, c.to), c.ansi);
-        EXPECT_EQ(formsOf(TerminalKind::kAvatar).colourForm(c.from, c.to), c.avatar);
+        EXPECT_EQ(formsOf(TerminalKind::kAnsi)->colourForm(c.from, c.to), c.ansi);
+        EXPECT_EQ(formsOf(TerminalKind::kAvatar)->colourForm(c.from, c.to), c.avatar);
     }
 }
 
 // A terminal whose palette black is not its background would show a band
 // wherever black was set explicitly.
 TEST(TerminalForms, ABlackBackgroundIsTheDefaultOneNeverSgr40) {
-    const TerminalForms& ansi = formsOf(TerminalKind::kAnsi);
+    const TerminalForms& ansi = *formsOf(TerminalKind::kAnsi);
     for (int from = 0; from < 256; ++from) {
         for (std::uint8_t to : {0x00, 0x07, 0x0E, 0x8F}) {
             const std::string form = ansi.colourForm(static_cast<std::uint8_t>(from), to);
@@ -88,7 +90,7 @@ TEST(TerminalForms, ABlackBackgroundIsTheDefaultOneNeverSgr40) {
 }
 
 TEST(TerminalForms, ClearingTheScreen) {
-    const TerminalForms& ansi = formsOf(TerminalKind::kAnsi);
+    const TerminalForms& ansi = *formsOf(TerminalKind::kAnsi);
     TerminalState state{ScreenPosition{4, 4}, 0x1E};
     std::string out;
     EXPECT_EQ(ansi.clearScreen(state, ScreenCell{' ', 0x00}, out).background(), 0);
@@ -104,7 +106,7 @@ TEST(TerminalForms, ClearingTheScreen) {
     TerminalState avatar{ScreenPosition{4, 4}, 0x1E};
     out.clear();
     EXPECT_EQ(
-        formsOf(TerminalKind::kAvatar).clearScreen(avatar, ScreenCell{' ', 0x17}, out).attribute,
+        formsOf(TerminalKind::kAvatar)->clearScreen(avatar, ScreenCell{' ', 0x17}, out).attribute,
         0x03);
     EXPECT_EQ(out, "\f");
     EXPECT_EQ(avatar.cursor, (ScreenPosition{1, 1}));
@@ -112,12 +114,12 @@ TEST(TerminalForms, ClearingTheScreen) {
 }
 
 TEST(TerminalForms, OnlyAvatarPlusClearsAreas) {
-    EXPECT_FALSE(formsOf(TerminalKind::kAnsi).clearsAreas());
-    EXPECT_FALSE(formsOf(TerminalKind::kAvatar).clearsAreas());
-    EXPECT_TRUE(formsOf(TerminalKind::kAvatarPlus).clearsAreas());
-    EXPECT_EQ(formsOf(TerminalKind::kAvatarPlus).clearArea(0x81, 3, 80), "\x16\x0c\x01\x03\x50");
-    EXPECT_EQ(formsOf(TerminalKind::kAvatar).repeat('.', 9), "\x19.\x09");
-    EXPECT_EQ(formsOf(TerminalKind::kAnsi).shortestRepeat(), 0);
+    EXPECT_FALSE(formsOf(TerminalKind::kAnsi)->clearsAreas());
+    EXPECT_FALSE(formsOf(TerminalKind::kAvatar)->clearsAreas());
+    EXPECT_TRUE(formsOf(TerminalKind::kAvatarPlus)->clearsAreas());
+    EXPECT_EQ(formsOf(TerminalKind::kAvatarPlus)->clearArea(0x81, 3, 80), "\x16\x0c\x01\x03\x50");
+    EXPECT_EQ(formsOf(TerminalKind::kAvatar)->repeat('.', 9), "\x19.\x09");
+    EXPECT_EQ(formsOf(TerminalKind::kAnsi)->shortestRepeat(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The terminal kinds' one name table: option words, log names and the drop
-// file's emulations agree with each other.
+// The terminal kinds' one table: option words, log names and the drop
+// file's emulations agree with each other, and each row holds its kind's
+// drawing, display files, user-record flags and probe.
 #include "bbshost/session/TerminalKind.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,40 @@ TEST(TerminalKind, EachEmulationOfADropFileGivesOneKind) {
     }
     EXPECT_FALSE(terminalKindOfEmulation(-1));
     EXPECT_FALSE(terminalKindOfEmulation(200));
+}
+
+TEST(TerminalKind, EachRowHoldsWhatTheHostAsksOfItsKind) {
+    struct Case {
+        TerminalKind kind;
+        const TerminalForms* forms;  // none: drawn as a teletype's stream
+        const char* displayFileExtension;
+        std::uint32_t terminalFlags;
+        bool reportsCursor;
+    };
+    const Case cases[] = {
+        {TerminalKind::kAnsi, &ansiForms(ColourForm::kBoldBright), nullptr, kTerminalAnsiOrAvatar,
+         true},
+        {TerminalKind::kAvatar, &avatarForms(ColourForm::kBoldBright), ".AVT",
+         kTerminalAnsiOrAvatar, false},
+        {TerminalKind::kAvatarPlus, &avatarPlusForms(ColourForm::kBoldBright), ".AVT",
+         kTerminalAnsiOrAvatar, false},
+        {TerminalKind::kTty, nullptr, nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        const TerminalKindFacts& facts = factsOf(c.kind);
+        EXPECT_EQ(facts.kind, c.kind);
+        EXPECT_EQ(formsOf(c.kind), c.forms) << facts.option;
+        EXPECT_STREQ(facts.displayFileExtension, c.displayFileExtension) << facts.option;
+        EXPECT_EQ(facts.terminalFlags, c.terminalFlags) << facts.option;
+        EXPECT_EQ(reportsCursor(c.kind), c.reportsCursor) << facts.option;
+    }
+    EXPECT_EQ(formsOf(TerminalKind::kAnsi, ColourForm::kBrightCodes),
+              &ansiForms(ColourForm::kBrightCodes));
+    EXPECT_NE(formsOf(TerminalKind::kAnsi, ColourForm::kBrightCodes),
+              formsOf(TerminalKind::kAnsi, ColourForm::kBoldBright));
+    EXPECT_EQ(formsOf(TerminalKind::kAvatar, ColourForm::kBrightCodes),
+              formsOf(TerminalKind::kAvatar, ColourForm::kBoldBright));
+    EXPECT_EQ(terminalHelpWords(), "ansi, avatar (AVATAR/0), avatar+ (AVATAR/0+) or tty");
 }
 
 }  // namespace
