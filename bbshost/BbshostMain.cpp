@@ -37,9 +37,9 @@
 #include "bbshost/session/WireCodec.h"
 #include "config/BbsPaths.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/ProgramOptions.h"
-#include "platform/Terminal.h"
 #include "platform/TickClock.h"
+#include "terminal/ProgramOptions.h"
+#include "terminal/Terminal.h"
 
 namespace {
 

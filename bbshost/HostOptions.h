@@ -10,7 +10,7 @@
 #include "base/Result.h"
 #include "bbshost/session/NodeLock.h"
 #include "bbshost/session/TerminalKind.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 
 #include "bbshost/session/TerminalForms.h"
 #include "bbshost/session/TerminalKind.h"
-#include "platform/TerminalGlyphs.h"
-#include "platform/TerminalSize.h"
+#include "terminal/TerminalGlyphs.h"
+#include "terminal/TerminalSize.h"
 
 namespace qv {
 

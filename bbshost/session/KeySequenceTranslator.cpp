@@ -5,7 +5,7 @@
 
 #include "base/ControlBytes.h"
 #include "base/KeySequences.h"
-#include "platform/ControlSequenceBytes.h"
+#include "terminal/ControlSequenceBytes.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/ControlBytes.h"
-#include "platform/Cp437.h"
+#include "codepage/Cp437.h"
 
 namespace qv {
 

@@ -25,7 +25,7 @@
 
 #include "bbshost/session/ScreenImage.h"
 #include "bbshost/session/TerminalForms.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 
 namespace qv {
 

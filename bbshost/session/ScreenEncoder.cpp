@@ -8,7 +8,7 @@
 #include "bbshost/session/ScreenModel.h"
 #include "bbshost/session/TerminalEnding.h"
 #include "bbshost/session/TerminalForms.h"
-#include "platform/Cp437.h"
+#include "codepage/Cp437.h"
 #include "platform/Teletype.h"
 
 namespace qv {

@@ -26,7 +26,7 @@
 
 #include "bbshost/session/TerminalForms.h"
 #include "bbshost/session/TerminalKind.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 
 namespace qv {
 

@@ -22,7 +22,7 @@
 
 #include "bbshost/session/ScreenImage.h"
 #include "platform/Teletype.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TerminalGlyphs.h"
-#include "platform/TerminalSize.h"
+#include "terminal/TerminalGlyphs.h"
+#include "terminal/TerminalSize.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 
 #include "base/PrintableText.h"
 #include "bbshost/session/TerminalEnding.h"
-#include "platform/Cp437.h"
+#include "codepage/Cp437.h"
 #include "tests/bbshost/CallerScreen.h"
 
 namespace qv {
