@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "bbshost/screen/TerminalKind.h"
 #include "bbshost/session/NodeLock.h"
-#include "bbshost/session/TerminalKind.h"
 #include "terminal/TerminalGlyphs.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "base/ControlBytes.h"
-#include "bbshost/session/TelnetLineEnds.h"
-#include "bbshost/session/TelnetSubnegotiations.h"
+#include "bbshost/wire/TelnetLineEnds.h"
+#include "bbshost/wire/TelnetSubnegotiations.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "bbshost/session/TelnetLineEnds.h"
+#include "bbshost/wire/TelnetLineEnds.h"
 
 namespace qv {
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bbshost/downloads/ReceiverAnswer.h"
-#include "bbshost/session/TelnetLineEnds.h"
+#include "bbshost/wire/TelnetLineEnds.h"
 #include "platform/TickClock.h"
 
 namespace qv {

@@ -11,8 +11,8 @@
 
 #include <cstddef>
 
-#include "bbshost/session/ScreenImage.h"
-#include "bbshost/session/TerminalForms.h"
+#include "bbshost/screen/ScreenImage.h"
+#include "bbshost/screen/TerminalForms.h"
 
 namespace qv {
 
