@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Descriptors.h"
 #include "dos/DosFile.h"
+#include "platform/Descriptors.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/TickClock.h"
 #include "terminal/TerminalInput.h"
 #include "terminal/TerminalKeyDecoder.h"
-#include "platform/TickClock.h"
 
 namespace qv {
 
