@@ -54,13 +54,13 @@ sample: demo-deps configure
 
 demo: sample
 	cmake --build $(BUILD) -j $(JOBS) --target quorvik-console
-	@echo "The sysop's console: Enter and g only draw the screen again here; to download, be a caller (make demo-caller, ztelnet, make demo-web: README, Running it)."
+	@echo "The sysop's console: Enter and g only draw the screen again here; to download, be a caller (make demo-caller, ztelnet, make demo-web: doc/sysop.md, Running it)."
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs PROBOARD=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik-console
 
 # Be a caller: bbshost runs the extension on the sample board in this terminal.
 demo-caller: demo-caller-deps sample
 	cmake --build $(BUILD) -j $(JOBS) --target bbshost quorvik
-	@echo "Enter and g send by Zmodem and wait 20 s for a receiver, which this terminal lacks; to receive, use ztelnet over socat or make demo-web (README, Running it)."
+	@echo "Enter and g send by Zmodem and wait 20 s for a receiver, which this terminal lacks; to receive, use ztelnet over socat or make demo-web (doc/sysop.md, Running it)."
 	DOSDRIVE_C=$(abspath $(BUILD))/sample-bbs $(BUILD)/bin/bbshost --utf8 --sysdir $(abspath $(BUILD))/sample-bbs $(BUILD)/bin/quorvik.so
 
 # The web caller's packages from the npm registry (web/node_modules), its

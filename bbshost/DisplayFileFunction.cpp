@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/PrintableText.h"
-#include "bbshost/session/TerminalKind.h"
+#include "bbshost/screen/TerminalKind.h"
 #include "config/SauceRecord.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "bbshost/DownloadConfig.h"
 
-#include "platform/DosPath.h"
+#include "dos/DosPath.h"
 
 namespace qv {
 

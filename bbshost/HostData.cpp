@@ -1,6 +1,6 @@
 #include "bbshost/HostData.h"
 
-#include "bbshost/session/TerminalKind.h"
+#include "bbshost/screen/TerminalKind.h"
 
 namespace qv {
 

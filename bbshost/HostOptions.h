@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "bbshost/screen/TerminalKind.h"
 #include "bbshost/session/NodeLock.h"
-#include "bbshost/session/TerminalKind.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 #include "config/SettingsFile.h"
 
+#include "codepage/Utf8Text.h"
 #include "config/SettingsLine.h"
 #include "config/SettingsPass.h"
 #include "config/SettingsValue.h"
-#include "platform/Utf8Text.h"
 
 namespace qv {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/Cp437.h"
 #include "config/SauceRecord.h"
 #include "console/DisplayFileViewer.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/Cp437.h"
 #include "platform/PcScreen.h"
-#include "platform/ProgramOptions.h"
-#include "platform/Terminal.h"
-#include "platform/TerminalPresenter.h"
-#include "platform/TerminfoControls.h"
+#include "terminal/ProgramOptions.h"
+#include "terminal/Terminal.h"
+#include "terminal/TerminalPresenter.h"
+#include "terminal/TerminfoControls.h"
 
 namespace qv {
 namespace {

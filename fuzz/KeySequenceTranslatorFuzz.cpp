@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/session/KeySequenceTranslator.h"
+#include "bbshost/wire/KeySequenceTranslator.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 #include "formats/Door32Sys.h"
 #include "fuzz/FuzzInput.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "bbshost/downloads/TransferRelay.h"
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzInput.h"
-#include "platform/TerminalKeyDecoder.h"
+#include "terminal/TerminalKeyDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qv::fuzz::FuzzInput input(data, size);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/DosFile.h"
 #include "host/FileServices.h"
-#include "platform/DosFile.h"
 
 namespace qv {
 

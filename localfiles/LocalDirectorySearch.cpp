@@ -1,6 +1,6 @@
 #include "localfiles/LocalDirectorySearch.h"
 
-#include "platform/DosAttributes.h"
+#include "dos/DosAttributes.h"
 
 namespace qv {
 

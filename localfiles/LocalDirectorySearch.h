@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "dos/DosDirectory.h"
 #include "host/FileServices.h"
-#include "platform/DosDirectory.h"
 
 namespace qv {
 

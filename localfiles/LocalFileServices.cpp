@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "dos/DosDirectory.h"
+#include "dos/DosFile.h"
+#include "dos/DosFileOps.h"
+#include "dos/DosPath.h"
+#include "dos/DosPathFailure.h"
+#include "dos/HeldDirectory.h"
 #include "localfiles/BinaryStream.h"
 #include "localfiles/LocalDirectorySearch.h"
 #include "localfiles/OpenMode.h"
 #include "localfiles/TextStream.h"
-#include "platform/DosDirectory.h"
-#include "platform/DosFile.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosPath.h"
-#include "platform/DosPathFailure.h"
 #include "platform/ExitSignals.h"
-#include "platform/HeldDirectory.h"
 
 namespace qv {
 

@@ -1,5 +1,5 @@
 // FileServices on the local file system, through the DOS stand-in of
-// platform/: DOS paths with either separator, drive letters mapped by the
+// dos/: DOS paths with either separator, drive letters mapped by the
 // DOSDRIVE_X environment variables, names found ignoring case. qelutil and
 // the console build use it.
 #pragma once
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/DosPath.h"
 #include "host/FileServices.h"
-#include "platform/DosPath.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/DosFile.h"
+#include "dos/DosFile.h"
 
 namespace qv {
 

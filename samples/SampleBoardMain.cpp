@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ProgramOptions.h"
 #include "samples/SampleBoard.h"
+#include "terminal/ProgramOptions.h"
 
 namespace {
 

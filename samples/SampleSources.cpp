@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Cp437.h"
-#include "platform/Utf8Text.h"
+#include "codepage/Cp437.h"
+#include "codepage/Utf8Text.h"
 
 namespace qv {
 

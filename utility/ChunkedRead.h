@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dos/PageBuffer.h"
 #include "host/FileServices.h"
-#include "platform/PageBuffer.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "codepage/Utf8Text.h"
 #include "config/ReplacementFile.h"
-#include "platform/Utf8Text.h"
 
 namespace qv {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/Cp437.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/Cp437.h"
-#include "platform/ProgramOptions.h"
-#include "platform/Terminal.h"
+#include "terminal/ProgramOptions.h"
+#include "terminal/Terminal.h"
 #include "utility/Qelutil.h"
 #include "utility/UtilityTexts.h"
 

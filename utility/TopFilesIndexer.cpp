@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/Utf8Text.h"
 #include "config/ReplacementFile.h"
 #include "formats/TopFilesIndex.h"
-#include "platform/Utf8Text.h"
 #include "utility/ChunkedRead.h"
 #include "utility/DosTextLines.h"
 #include "utility/FailureCause.h"

@@ -1,7 +1,7 @@
 #include "bbshost/doors/DropFile.h"
 
-#include "platform/DosPath.h"
-#include "platform/SmallTextFile.h"
+#include "dos/DosPath.h"
+#include "dos/SmallTextFile.h"
 
 namespace qv {
 

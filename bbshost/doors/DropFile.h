@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/Result.h"
-#include "bbshost/session/TerminalKind.h"
+#include "bbshost/screen/TerminalKind.h"
 #include "formats/Door32Sys.h"
 
 namespace qv {
@@ -17,7 +17,7 @@ namespace qv {
 // lines, or a number line holds no number or one out of its range.
 Result<DropFile> readDropFile(const std::string& path);
 
-// The terminal kind of the drop file's emulation (bbshost/session/
+// The terminal kind of the drop file's emulation (bbshost/screen/
 // TerminalKind.h).
 TerminalKind terminalOf(Emulation emulation);
 

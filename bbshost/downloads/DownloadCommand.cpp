@@ -1,8 +1,8 @@
 #include "bbshost/downloads/DownloadCommand.h"
 
 #include "base/TextLines.h"
-#include "platform/DosPath.h"
-#include "platform/SmallTextFile.h"
+#include "dos/DosPath.h"
+#include "dos/SmallTextFile.h"
 
 namespace qv {
 

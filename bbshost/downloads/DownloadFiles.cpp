@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "base/PrintableText.h"
-#include "platform/DosPath.h"
+#include "dos/DosPath.h"
 
 namespace qv {
 

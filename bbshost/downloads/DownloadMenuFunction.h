@@ -12,7 +12,7 @@
 #include "bbshost/session/CallerSession.h"
 #include "bbshost/session/LineLog.h"
 #include "bbshost/session/MenuFunctions.h"
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 
 namespace qv {
 

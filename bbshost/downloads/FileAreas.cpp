@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/TextLines.h"
-#include "platform/DosPath.h"
-#include "platform/SmallTextFile.h"
+#include "dos/DosPath.h"
+#include "dos/SmallTextFile.h"
 
 namespace qv {
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@
 #include "bbshost/downloads/TransferWriteLimit.h"
 #include "platform/ClockWait.h"
 #include "platform/Descriptors.h"
-#include "platform/TerminalModes.h"
+#include "terminal/TerminalModes.h"
 
 namespace qv {
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "bbshost/downloads/ReceiverAnswer.h"
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 #include "platform/TickClock.h"
 
 namespace qv {

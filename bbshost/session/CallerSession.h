@@ -43,14 +43,14 @@
 #include <string>
 #include <string_view>
 
+#include "bbshost/screen/ScreenEncoder.h"
 #include "bbshost/session/CallerConnection.h"
-#include "bbshost/session/CallerTerminal.h"
 #include "bbshost/session/KeyPollPace.h"
-#include "bbshost/session/KeySequenceTranslator.h"
 #include "bbshost/session/LocalKeyFile.h"
-#include "bbshost/session/ScreenEncoder.h"
 #include "bbshost/session/SessionLimits.h"
-#include "bbshost/session/WireCodec.h"
+#include "bbshost/wire/CallerTerminal.h"
+#include "bbshost/wire/KeySequenceTranslator.h"
+#include "bbshost/wire/WireCodec.h"
 #include "hostabi/ServiceSlots.h"
 #include "input/KeyCodes.h"
 #include "platform/TickClock.h"

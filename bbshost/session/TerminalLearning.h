@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bbshost/session/CallerConnection.h"
-#include "bbshost/session/TerminalDetection.h"
-#include "bbshost/session/WireCodec.h"
+#include "bbshost/wire/TerminalDetection.h"
+#include "bbshost/wire/WireCodec.h"
 #include "platform/TickClock.h"
 
 namespace qv {

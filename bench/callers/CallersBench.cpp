@@ -33,7 +33,7 @@
 
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 #include "tests/dist/SocketActivation.h"
 #include "tests/dist/TelnetCaller.h"
 

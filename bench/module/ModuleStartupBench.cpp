@@ -22,8 +22,8 @@
 #include "localfiles/LocalFileServices.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
-#include "platform/TerminalKeyboard.h"
-#include "platform/TerminalPresenter.h"
+#include "terminal/TerminalKeyboard.h"
+#include "terminal/TerminalPresenter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/session/ScreenImage.h"
+#include "bbshost/screen/ScreenImage.h"
 
 namespace qv {
 

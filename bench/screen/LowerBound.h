@@ -11,9 +11,9 @@
 
 #include <cstddef>
 
-#include "bbshost/session/ScreenImage.h"
-#include "bbshost/session/TerminalForms.h"
-#include "bbshost/session/TerminalKind.h"
+#include "bbshost/screen/ScreenImage.h"
+#include "bbshost/screen/TerminalForms.h"
+#include "bbshost/screen/TerminalKind.h"
 
 namespace qv {
 

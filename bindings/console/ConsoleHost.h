@@ -32,9 +32,9 @@
 #include "host/HostServices.h"
 #include "platform/PcScreen.h"
 #include "platform/Teletype.h"
-#include "platform/TerminalKeyboard.h"
-#include "platform/TerminalOutput.h"
 #include "platform/TickClock.h"
+#include "terminal/TerminalKeyboard.h"
+#include "terminal/TerminalOutput.h"
 
 namespace qv {
 

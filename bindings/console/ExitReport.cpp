@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/BbsPaths.h"
-#include "platform/DosPath.h"
+#include "dos/DosPath.h"
 
 namespace qv {
 

@@ -31,12 +31,12 @@
 #include "localfiles/LocalFileServices.h"
 #include "module/Quorvik.h"
 #include "platform/PcScreen.h"
-#include "platform/ProgramOptions.h"
-#include "platform/Terminal.h"
-#include "platform/TerminalKeyboard.h"
-#include "platform/TerminalTextPresenter.h"
-#include "platform/TerminfoControls.h"
 #include "platform/TickClock.h"
+#include "terminal/ProgramOptions.h"
+#include "terminal/Terminal.h"
+#include "terminal/TerminalKeyboard.h"
+#include "terminal/TerminalTextPresenter.h"
+#include "terminal/TerminfoControls.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // resize the whole screen is sent again.
 #pragma once
 
-#include "platform/Terminal.h"
-#include "platform/TerminalPresenter.h"
+#include "terminal/Terminal.h"
+#include "terminal/TerminalPresenter.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "bbshost/session/ScreenImage.h"
+#include "bbshost/screen/ScreenImage.h"
 #include "console/TerminalInterpreter.h"
 #include "platform/PcScreen.h"
 #include "tests/bbshost/AvatarTerminal.h"

@@ -6,9 +6,9 @@
 // know).
 #include <gtest/gtest.h>
 
-#include "platform/Cp437.h"
-#include "platform/TerminalGlyphs.h"
-#include "platform/Utf8Text.h"
+#include "codepage/Cp437.h"
+#include "codepage/Utf8Text.h"
+#include "terminal/TerminalGlyphs.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/RecordedSession.h"
 

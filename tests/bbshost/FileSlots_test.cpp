@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "bbshost/HostSlots.h"
-#include "bbshost/session/WireCodec.h"
+#include "bbshost/wire/WireCodec.h"
 #include "bindings/proboard/ProBoardHost.h"
 #include "hostabi/HostCellLayout.h"
 #include "localfiles/LocalFileServices.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "bbshost/session/TelnetLineEnds.h"
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetLineEnds.h"
+#include "bbshost/wire/TelnetWire.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TerminalSize.h"
+#include "terminal/TerminalSize.h"
 
 namespace qv {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "base/TextAttribute.h"
-#include "platform/Cp437.h"
-#include "platform/TerminalGlyphs.h"
-#include "platform/Utf8Text.h"
+#include "codepage/Cp437.h"
+#include "codepage/Utf8Text.h"
+#include "terminal/TerminalGlyphs.h"
 #include "tests/support/RecordingHost.h"
 
 namespace qv {

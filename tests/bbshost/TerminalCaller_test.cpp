@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Cp437.h"
+#include "codepage/Cp437.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/RecordedSession.h"

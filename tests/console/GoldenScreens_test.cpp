@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "codepage/Cp437.h"
 #include "console/DisplayFileViewer.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/Cp437.h"
 #include "tests/console/ScreenChecks.h"
 #include "tests/support/ScratchDirectory.h"
 

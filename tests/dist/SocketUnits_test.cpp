@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 #include "tests/bbshost/CallerBoard.h"
 #include "tests/dist/SocketActivation.h"
 #include "tests/dist/TelnetCaller.h"

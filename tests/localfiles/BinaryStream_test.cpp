@@ -7,8 +7,8 @@
 
 #include <numeric>
 
+#include "dos/DosFile.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/DosFile.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

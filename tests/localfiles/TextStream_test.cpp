@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/DosFile.h"
 #include "localfiles/LocalFileServices.h"
-#include "platform/DosFile.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace qv {

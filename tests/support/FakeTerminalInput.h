@@ -1,6 +1,6 @@
 // Stand-ins for the clock and the terminal input of the keyboard, for tests
 // that run the terminal keyboard without a terminal. Header only, so that the
-// platform tests use it without linking the rest of the test support.
+// terminal tests use it without linking the rest of the test support.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/TerminalInput.h"
 #include "platform/TickClock.h"
+#include "terminal/TerminalInput.h"
 
 namespace qv {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/Cp437.h"
 #include "formats/FilesIndex.h"
 #include "formats/TopFilesIndex.h"
-#include "platform/Cp437.h"
 #include "tests/support/TestNames.h"
 #include "tests/utility/BoardFixture.h"
 

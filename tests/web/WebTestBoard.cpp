@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TerminalGlyphs.h"
+#include "terminal/TerminalGlyphs.h"
 #include "tests/module/Board.h"
 #include "tests/support/RecordedSession.h"
 

@@ -10,7 +10,7 @@
 #include <deque>
 
 #include "bbshost/session/CallerSession.h"
-#include "bbshost/session/TelnetWire.h"
+#include "bbshost/wire/TelnetWire.h"
 #include "input/QueuedKeySource.h"
 #include "tests/bbshost/KeySequenceCases.h"
 #include "tests/support/FakeTerminalInput.h"

@@ -9,7 +9,7 @@
 
 #include "localfiles/LocalFileServices.h"
 #include "platform/PcScreen.h"
-#include "platform/TerminalKeyboard.h"
+#include "terminal/TerminalKeyboard.h"
 #include "tests/support/FakeTerminalInput.h"
 
 namespace qv {
